@@ -1,0 +1,80 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+struct LogState {
+    std::mutex mutex;
+    std::vector<LogEntry> entries;
+    std::FILE* file = nullptr;
+    bool toStderr = true;
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+// Bounds the capture list in long runs; tests clear it far sooner.
+constexpr size_t kMaxCaptured = 100000;
+}  // namespace
+
+const char* toString(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Log::write(LogLevel level, std::string_view message) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.entries.size() >= kMaxCaptured) s.entries.erase(s.entries.begin(), s.entries.begin() + kMaxCaptured / 2);
+    s.entries.push_back({level, std::string(message)});
+    const int len = static_cast<int>(message.size());
+    if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", toString(level), len, message.data());
+    if (s.file) {
+        std::fprintf(s.file, "[%s] %.*s\n", toString(level), len, message.data());
+        std::fflush(s.file);
+    }
+}
+
+bool Log::openFile(const std::string& path) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    return path.empty() || s.file != nullptr;
+}
+
+void Log::closeFile() { openFile(""); }
+
+void Log::setStderr(bool on) {
+    std::lock_guard lock(state().mutex);
+    state().toStderr = on;
+}
+
+const std::vector<LogEntry>& Log::entries() { return state().entries; }
+
+void Log::clear() {
+    std::lock_guard lock(state().mutex);
+    state().entries.clear();
+}
+
+bool Log::contains(std::string_view message, LogLevel level) {
+    std::lock_guard lock(state().mutex);
+    for (const auto& e : state().entries)
+        if (e.level == level && e.message == message) return true;
+    return false;
+}
+
+bool Log::contains(std::string_view message) {
+    std::lock_guard lock(state().mutex);
+    for (const auto& e : state().entries)
+        if (e.message == message) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole suite; then again under ASan and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+scripts/build.sh
+(cd build && ctest --output-on-failure -j "$(nproc)")
+if [[ "${HOG_SKIP_SANITIZE:-0}" != 1 ]]; then
+  scripts/build.sh --sanitize
+  (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$(nproc)")
+fi
