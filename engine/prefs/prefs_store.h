@@ -1,0 +1,121 @@
+#pragma once
+// The game's saved state: a typed key-value store in one SQLite file, `prefs.sqlite` in the data
+// folder, table prefs(key TEXT PRIMARY KEY, kind TEXT, value) with kind 'int', 'float' or 'text'.
+//
+// Reads come from memory. Writes and deletes change memory and mark the key; save() writes every
+// marked key in one transaction. The database runs in WAL mode with synchronous=NORMAL: a commit
+// is in the kernel's page cache when save() returns, so it survives the process being killed
+// (not a power cut, which may lose the last commits but never corrupts the file). Automatic
+// checkpoints are off; a worker thread checkpoints once the log grows, and checkpoint() does it
+// at once (the app calls it when it goes to the background or quits).
+//
+// A damaged or unreadable file is moved aside (see damaged_file.h), logged as an error, and a
+// fresh store starts; if no file can be used at all, this run's values live in memory only.
+// Main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/prefs/pref_value.h"
+#include "engine/prefs/sqlite_connection.h"
+#include "engine/prefs/sqlite_statement.h"
+
+namespace engine {
+
+class WalCheckpointer;
+
+class PrefsStore {
+  public:
+    static constexpr const char* kFileName = "prefs.sqlite";
+
+    // Opens or creates dataDir/prefs.sqlite; creates dataDir when missing.
+    explicit PrefsStore(const std::filesystem::path& dataDir);
+    // Checkpoints but does not save: unsaved changes are dropped, as after a kill.
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // A key stored with another kind reads as the default.
+    std::int32_t getInt(std::string_view key, std::int32_t def) const;
+    float getFloat(std::string_view key, float def) const;
+    std::string getString(std::string_view key, std::string_view def) const;
+    bool hasKey(std::string_view key) const;
+
+    void setInt(std::string_view key, std::int32_t value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Writes the changes since the last save in one transaction; nothing to write, no
+    // transaction. False when they could not be written: they stay in memory and go with the
+    // next save.
+    bool save();
+    // Copies the log into the database file now.
+    void checkpoint();
+
+    // {key: {"kind": "int"|"float"|"text", "value": ...}}
+    nlohmann::json toJson() const;
+
+    const std::filesystem::path& filePath() const { return path_; }
+    // False when this run's values are kept in memory only.
+    bool isPersistent() const { return persistent_; }
+
+  private:
+    struct OpenFailure {
+        bool damaged;
+        std::string reason;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    void openOrRecover();
+    std::optional<OpenFailure> openFile();
+    std::optional<OpenFailure> configure();
+    std::optional<OpenFailure> checkIntegrity();
+    std::optional<OpenFailure> checkSchema();
+    std::optional<OpenFailure> loadValues();
+    std::optional<OpenFailure> prepareStatements();
+    std::optional<OpenFailure> failure(int rc, const std::string& what) const;
+    // Moves the file aside and opens a fresh one in its place.
+    std::optional<OpenFailure> replaceDamaged(const std::string& reason);
+    void fallBackToMemory(const std::string& reason);
+    void closeDatabase();
+    void startCheckpointer();
+    static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
+
+    const PrefValue* find(std::string_view key) const;
+    template <class T>
+    const T* findAs(std::string_view key) const;
+    void put(std::string_view key, PrefValue value);
+    void markDirty(std::string_view key);
+
+    // SQLITE_OK or the error, with lastError_ set and the transaction rolled back.
+    int writeChanges();
+    int writeTransaction();
+    int writeKey(const std::string& key);
+    int rewriteIntoFreshFile(const std::string& reason);
+
+    std::filesystem::path path_;
+    bool persistent_ = false;
+    std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>> values_;
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> dirty_;
+    bool clearAll_ = false;
+    bool saveFailing_ = false;
+    std::string lastError_;
+
+    SqliteConnection db_;
+    SqliteStatement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+};
+
+}  // namespace engine

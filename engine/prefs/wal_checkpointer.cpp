@@ -1,0 +1,56 @@
+#include "engine/prefs/wal_checkpointer.h"
+
+#include <sqlite3.h>
+
+#include "engine/core/log.h"
+#include "engine/prefs/sqlite_connection.h"
+
+namespace engine {
+
+WalCheckpointer::WalCheckpointer(std::filesystem::path databasePath)
+    : path_(std::move(databasePath)), worker_([this] { run(); }) {}
+
+WalCheckpointer::~WalCheckpointer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+}
+
+void WalCheckpointer::request() {
+    {
+        std::lock_guard lock(mutex_);
+        requested_ = true;
+    }
+    wake_.notify_one();
+}
+
+bool WalCheckpointer::waitForRequest() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return requested_ || stopping_; });
+    requested_ = false;
+    return !stopping_;
+}
+
+void WalCheckpointer::run() {
+    while (waitForRequest()) checkpointOnce();
+}
+
+void WalCheckpointer::checkpointOnce() {
+    // A connection of its own: SQLite connections are not shared between threads here.
+    SqliteConnection db;
+    if (const int rc = db.open(path_.string(), SQLITE_OPEN_READWRITE); rc != SQLITE_OK) {
+        Log::warning("Prefs: checkpoint of " + path_.string() + " skipped: " + sqlite3_errstr(rc));
+        return;
+    }
+    // PASSIVE never blocks the committing thread; frames it cannot copy yet wait for the next
+    // request.
+    const int rc = sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                             nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        Log::warning("Prefs: checkpoint of " + path_.string() + " failed: " + db.errorMessage());
+}
+
+}  // namespace engine
