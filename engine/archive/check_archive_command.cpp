@@ -1,0 +1,31 @@
+#include "engine/archive/check_archive_command.h"
+
+#include "engine/archive/archive_loader.h"
+
+namespace engine {
+namespace {
+
+void printArchive(const Archive& archive, std::ostream& out) {
+    out << "archive: " << archive.name() << "\n";
+    out << "file: " << archive.filePath() << "\n";
+    out << "scenes: " << archive.scenes().size() << "\n";
+    for (const auto& scene : archive.scenes()) out << "  " << scene.path << "\n";
+    out << "templates: " << archive.templates().size() << "\n";
+    for (const auto& entry : archive.templates()) out << "  " << entry.name << "\n";
+    out << "pictures: " << archive.pictureNames().size() << "\n";
+}
+
+}  // namespace
+
+int checkArchiveCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+    ArchiveLoadResult result = ArchiveLoader::load(path);
+    if (!result) {
+        err << result.error << "\n";
+        return 1;
+    }
+    printArchive(*result.archive, out);
+    ArchiveLoader::unload(result.archive->name());
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+// `hog --check-archive FILE`: loads an archive as the game does and lists what it carries.
+#include <ostream>
+#include <string>
+
+namespace engine {
+
+// Prints the archive's name, scene paths and templates to `out` and returns 0, or prints the
+// refusal to `err` and returns 1. The archive is unloaded again afterwards.
+int checkArchiveCommand(const std::string& path, std::ostream& out, std::ostream& err);
+
+}  // namespace engine

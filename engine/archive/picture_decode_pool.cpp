@@ -1,0 +1,66 @@
+#include "engine/archive/picture_decode_pool.h"
+
+#include <algorithm>
+
+namespace engine {
+
+PictureDecodePool::PictureDecodePool(unsigned threads)
+    : threadLimit_(threads ? threads : std::max(1u, std::thread::hardware_concurrency())) {}
+
+PictureDecodePool::~PictureDecodePool() {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.clear();  // an abandoned load needs no more pictures
+    }
+    joinAll();
+}
+
+void PictureDecodePool::submit(std::string name, std::vector<uint8_t> png) {
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_ || !done_.error.empty()) return;
+        jobs_.push_back({std::move(name), std::move(png)});
+    }
+    if (workers_.size() < threadLimit_) workers_.emplace_back([this] { work(); });
+    wake_.notify_one();
+}
+
+DecodedPictures PictureDecodePool::finish() {
+    joinAll();
+    return std::move(done_);
+}
+
+void PictureDecodePool::joinAll() {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    wake_.notify_all();
+    for (auto& worker : workers_) worker.join();
+    workers_.clear();
+}
+
+void PictureDecodePool::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return closed_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        if (!done_.error.empty()) continue;
+        lock.unlock();
+        std::string reason;
+        auto image = decodePng(job.png, &reason);
+        lock.lock();
+        if (!image) {
+            if (done_.error.empty())
+                done_.error = "picture '" + job.name + "' does not decode: " + reason;
+            jobs_.clear();
+            continue;
+        }
+        done_.pictures.emplace(std::move(job.name),
+                               std::make_shared<const Image>(std::move(*image)));
+    }
+}
+
+}  // namespace engine

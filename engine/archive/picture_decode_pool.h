@@ -1,0 +1,54 @@
+#pragma once
+// Decodes PNG pictures on worker threads while the caller is still reading the next ones, so
+// an archive's load costs little more than its largest decode. Workers start as jobs arrive,
+// up to the thread count; after the first failure the remaining jobs are dropped.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/image.h"
+
+namespace engine {
+
+struct DecodedPictures {
+    std::unordered_map<std::string, std::shared_ptr<const Image>> pictures;
+    std::string error;  // empty when every picture decoded
+};
+
+class PictureDecodePool {
+  public:
+    // 0 threads: one per hardware thread.
+    explicit PictureDecodePool(unsigned threads = 0);
+    ~PictureDecodePool();
+    PictureDecodePool(const PictureDecodePool&) = delete;
+    PictureDecodePool& operator=(const PictureDecodePool&) = delete;
+
+    unsigned threadCount() const { return threadLimit_; }
+    void submit(std::string name, std::vector<uint8_t> png);
+    // Waits for every submitted picture; the pool takes no more jobs afterwards.
+    DecodedPictures finish();
+
+  private:
+    struct Job {
+        std::string name;
+        std::vector<uint8_t> png;
+    };
+    void work();
+    void joinAll();
+
+    unsigned threadLimit_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool closed_ = false;
+    DecodedPictures done_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace engine
