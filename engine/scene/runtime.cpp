@@ -1,0 +1,455 @@
+#include "engine/scene/runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+Runtime* g_current = nullptr;
+
+template <class F>
+void forEachInSubtree(GameObject& root, F&& f) {
+    f(root);
+    for (size_t i = 0; i < root.childCount(); ++i) forEachInSubtree(*root.child(i), f);
+}
+}  // namespace
+
+namespace detail {
+double gameTimeNow() {
+    return Runtime::current().clock().time;
+}
+double realTimeNow() {
+    return Runtime::current().clock().realtimeSinceStartup;
+}
+uint64_t frameNow() {
+    return Runtime::current().clock().frameCount;
+}
+Component* currentRoutineOwner() {
+    return Runtime::current().currentRoutineOwner();
+}
+RoutineHandle startChildRoutine(Routine child) {
+    Component* owner = Runtime::current().currentRoutineOwner();
+    if (!owner) return {};
+    return Runtime::current().startRoutine(*owner, std::move(child));
+}
+bool routineRunning(RoutineHandle handle) {
+    return Runtime::current().routineRunning(handle);
+}
+}  // namespace detail
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::error(std::string("Error: ") + e.what());
+    } catch (...) {
+        Log::error("Error: unknown exception in a routine");
+    }
+}
+
+Runtime::Runtime() : scenes_(std::make_unique<SceneManager>(*this)) {
+    if (g_current) Log::error("A second runtime was made; the newest one is current");
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    scenes_.reset();  // frees every object with its lifecycle, while this runtime is current
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    routines_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Runtime& Runtime::current() {
+    return *g_current;
+}
+bool Runtime::exists() {
+    return g_current != nullptr;
+}
+
+void Runtime::frame(float dt) {
+    clock_.unscaledDeltaTime = std::min(dt, clock_.maximumDeltaTime);
+    clock_.deltaTime = clock_.unscaledDeltaTime * clock_.timeScale;
+    clock_.time += clock_.deltaTime;
+    clock_.unscaledTime += clock_.unscaledDeltaTime;
+    clock_.realtimeSinceStartup = realClock_ ? realClock_() : clock_.realtimeSinceStartup + dt;
+    ++clock_.frameCount;
+
+    runStarts();
+    runUpdates(false);
+    deliverPosted();
+    runRoutines();
+    runDelayedCalls();
+    runUpdates(true);
+    endOfFrame();
+}
+
+void Runtime::post(std::function<void()> work) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(work));
+}
+
+void Runtime::deliverPosted() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(postedMutex_);
+        work.swap(posted_);
+    }
+    for (auto& w : work) w();
+}
+
+void Runtime::runStarts() {
+    // Index loop: a start() may add components, which then start in this same pass.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i].get();
+        if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+    std::erase_if(pendingStarts_, [](const Ref<Component>& r) { return !r || r->started_; });
+}
+
+void Runtime::runUpdates(bool late) {
+    auto& list = late ? lateUpdaters_ : updaters_;
+    const size_t count = list.size();  // components added during the pass wait for the next frame
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
+        if (late)
+            c->lateUpdate();
+        else
+            c->update();
+    }
+}
+
+bool Runtime::waitOver(const Routine::Wait& w) const {
+    if (clock_.frameCount <= w.frame) return false;  // every wait lasts at least one frame
+    switch (w.kind) {
+        case Routine::Wait::Kind::None:
+        case Routine::Wait::Kind::Frame:
+            return true;
+        case Routine::Wait::Kind::Seconds:
+            return clock_.time >= w.until;
+        case Routine::Wait::Kind::RealSeconds:
+            return clock_.realtimeSinceStartup >= w.until;
+        case Routine::Wait::Kind::Condition:
+            return w.condition();
+    }
+    return true;
+}
+
+void Runtime::resume(RunningRoutine& r) {
+    Component* previous = currentOwner_;
+    currentOwner_ = r.owner.get();
+    Routine::Handle h = r.handle;
+    executing_.push_back(h.address());
+    h.resume();
+    executing_.pop_back();
+    currentOwner_ = previous;
+    if (r.ended) {  // stopped while it ran
+        h.destroy();
+        r.handle = {};
+    } else if (h.promise().finished) {
+        r.handle.destroy();
+        r.handle = {};
+        r.ended = true;
+        needsCompact_ = true;
+    }
+}
+
+void Runtime::runRoutines() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RunningRoutine* r = routines_[i].get();
+        if (r->ended || !r->owner) continue;
+        if (waitOver(r->handle.promise().wait)) resume(*r);
+    }
+    std::erase_if(routines_, [](const auto& r) { return r->ended; });
+}
+
+RoutineHandle Runtime::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    if (owner.isDestroying() && !owner.gameObject_) {
+        h.destroy();
+        return {};
+    }
+    routines_.push_back(std::make_unique<RunningRoutine>(
+        RunningRoutine{h, Ref<Component>(owner), nextRoutineId_++}));
+    RunningRoutine* r = routines_.back().get();
+    RoutineHandle handle{r->id};
+    resume(*r);
+    return handle;
+}
+
+void Runtime::stopRoutine(RoutineHandle handle) {
+    for (auto& r : routines_)
+        if (r->id == handle.id && !r->ended && r->handle) {
+            r->ended = true;
+            needsCompact_ = true;
+            // A routine that stops itself is freed by resume() once it has suspended.
+            if (!isExecuting(r->handle)) {
+                r->handle.destroy();
+                r->handle = {};
+            }
+        }
+}
+
+void Runtime::stopRoutines(const Component& owner) {
+    for (auto& r : routines_)
+        if (!r->ended && r->owner.get() == &owner) stopRoutine({r->id});
+}
+
+bool Runtime::isExecuting(Routine::Handle h) const {
+    return std::find(executing_.begin(), executing_.end(), h.address()) != executing_.end();
+}
+
+bool Runtime::routineRunning(RoutineHandle handle) const {
+    for (const auto& r : routines_)
+        if (r->id == handle.id) return !r->ended;
+    return false;
+}
+
+void Runtime::addDelayedCall(Component& owner, std::string name, std::function<void()> call,
+                             float delay, float interval) {
+    delayed_.push_back({Ref<Component>(owner), std::move(name), std::move(call),
+                        clock_.time + std::max(0.0f, delay), interval});
+}
+
+void Runtime::runDelayedCalls() {
+    const size_t count = delayed_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (delayed_[i].cancelled || !delayed_[i].owner || clock_.time < delayed_[i].due) continue;
+        std::function<void()> call = delayed_[i].call;  // the call may add entries
+        if (delayed_[i].interval < 0)
+            delayed_[i].cancelled = true;
+        else
+            delayed_[i].due += std::max(delayed_[i].interval, 1e-4f);
+        call();
+    }
+    std::erase_if(delayed_, [](const DelayedCall& d) { return d.cancelled || !d.owner; });
+}
+
+void Runtime::cancelDelayedCalls(const Component& owner, const std::string* name) {
+    for (auto& d : delayed_)
+        if (d.owner.get() == &owner && (!name || d.name == *name)) d.cancelled = true;
+}
+
+bool Runtime::hasDelayedCall(const Component& owner, const std::string& name) const {
+    for (const auto& d : delayed_)
+        if (!d.cancelled && d.owner.get() == &owner && d.name == name) return true;
+    return false;
+}
+
+GameObject& Runtime::createObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject& ref = *object;
+    if (parent) {
+        parent->adoptChild(std::move(object));
+    } else {
+        Scene* scene = scenes_->activeScene();
+        if (!scene) scene = &scenes_->persistentScene();
+        object->setSceneRecursive(scene);
+        scene->roots.push_back(std::move(object));
+    }
+    return ref;
+}
+
+void Runtime::destroy(Object* target) {
+    if (!target || target->destroying_) return;
+    target->destroying_ = true;
+    if (auto* go = dynamic_cast<GameObject*>(target))
+        forEachInSubtree(*go, [](GameObject& g) { g.destroying_ = true; });
+    destroyQueue_.emplace_back(target);
+}
+
+void Runtime::destroy(Object* target, float delaySeconds) {
+    if (!target) return;
+    Ref<Object> ref(target);
+    Component* owner = nullptr;
+    if (auto* c = dynamic_cast<Component*>(target))
+        owner = c;
+    else if (auto* go = dynamic_cast<GameObject*>(target); go && !go->components().empty())
+        owner = go->components().front().get();
+    if (!owner) {
+        destroy(target);
+        return;
+    }
+    addDelayedCall(
+        *owner, "", [this, ref] { destroy(ref.get()); }, delaySeconds, -1);
+}
+
+void Runtime::dontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    Scene* from = root->scene();
+    Scene& to = scenes_->persistentScene();
+    if (from == &to || !from) return;
+    auto it = std::find_if(from->roots.begin(), from->roots.end(),
+                           [&](auto& r) { return r.get() == root; });
+    if (it == from->roots.end()) return;
+    auto owned = std::move(*it);
+    from->roots.erase(it);
+    owned->setSceneRecursive(&to);
+    to.roots.push_back(std::move(owned));
+}
+
+GameObject* Runtime::find(std::string_view nameOrPath) const {
+    size_t slash = nameOrPath.find('/');
+    std::string_view head = nameOrPath.substr(0, slash);
+    for (Scene* scene : scenes_->loadedScenes()) {
+        GameObject* hit = nullptr;
+        for (auto& root : scene->roots) {
+            if (slash != std::string_view::npos) {
+                if (root->name() == head) hit = root->findChild(nameOrPath.substr(slash + 1));
+            } else {
+                forEachInSubtree(*root, [&](GameObject& g) {
+                    if (!hit && g.name() == nameOrPath && g.activeInHierarchy()) hit = &g;
+                });
+            }
+            if (hit && hit->activeInHierarchy()) return hit;
+            hit = nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void Runtime::onComponentAdded(Component* c) {
+    byType_[c->type_].push_back(c);
+    if (c->hasUpdate_) updaters_.push_back(c);
+    if (c->hasLateUpdate_) lateUpdaters_.push_back(c);
+    pendingStarts_.emplace_back(c);
+    if (!loading() && c->gameObject_->activeInHierarchy()) {
+        awakeComponent(*c);
+        if (c->enabled_ && !c->isDestroying()) enableComponent(*c);
+    }
+}
+
+void Runtime::awakeComponent(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.awake();
+}
+
+void Runtime::enableComponent(Component& c) {
+    if (c.enabledCalled_) return;
+    c.enabledCalled_ = true;
+    c.onEnable();
+}
+
+void Runtime::disableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.onDisable();
+}
+
+void Runtime::activateSubtree(GameObject& root) {
+    // Awake for the whole subtree first, then onEnable: as when a scene loads.
+    std::vector<Ref<Component>> list;
+    forEachInSubtree(root, [&](GameObject& g) {
+        for (auto& c : g.components()) list.emplace_back(c.get());
+    });
+    for (auto& r : list)
+        if (r && r->gameObject_->activeInHierarchy()) awakeComponent(*r);
+    for (auto& r : list)
+        if (r && r->enabled_ && r->awoken_ && r->gameObject_->activeInHierarchy())
+            enableComponent(*r);
+}
+
+void Runtime::deactivateSubtree(GameObject& root) {
+    std::vector<Ref<Component>> list;
+    forEachInSubtree(root, [&](GameObject& g) {
+        for (auto& c : g.components()) list.emplace_back(c.get());
+    });
+    for (auto& r : list)
+        if (r && !r->gameObject_->activeInHierarchy()) disableComponent(*r);
+}
+
+void Runtime::setComponentEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled) return;
+    c.enabled_ = enabled;
+    if (!c.gameObject_->activeInHierarchy()) return;
+    if (enabled) {
+        awakeComponent(c);
+        enableComponent(c);
+    } else {
+        disableComponent(c);
+    }
+}
+
+void Runtime::releaseComponent(Component& c, bool runLifecycle) {
+    if (runLifecycle) {
+        disableComponent(c);
+        if (c.awoken_) c.onDestroy();
+    }
+    for (auto& r : routines_)
+        if (!r->ended && r->owner.get() == &c) stopRoutine({r->id});
+    cancelDelayedCalls(c, nullptr);
+    auto& peers = byType_[c.type_];
+    peers.erase(std::remove(peers.begin(), peers.end(), &c), peers.end());
+    for (auto* list : {&updaters_, &lateUpdaters_})
+        for (auto& u : *list)
+            if (u == &c) u = nullptr;
+    needsCompact_ = true;
+}
+
+void Runtime::freeSubtree(std::unique_ptr<GameObject> root, bool runLifecycle) {
+    std::vector<Component*> all;
+    forEachInSubtree(*root, [&](GameObject& g) {
+        g.destroying_ = true;
+        for (auto& c : g.components()) all.push_back(c.get());
+    });
+    if (runLifecycle)
+        for (Component* c : all) disableComponent(*c);
+    for (Component* c : all) releaseComponent(*c, runLifecycle);
+    root.reset();
+}
+
+void Runtime::endOfFrame() {
+    // onDestroy() may destroy more; keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& ref : queue) {
+            Object* target = ref.get();
+            if (!target) continue;
+            if (auto* c = dynamic_cast<Component*>(target)) {
+                releaseComponent(*c, true);
+                c->gameObject_->detachComponent(c).reset();
+                continue;
+            }
+            auto* go = static_cast<GameObject*>(target);
+            std::unique_ptr<GameObject> owned;
+            if (go->parent()) {
+                owned = go->parent()->detachChild(go);
+            } else if (Scene* s = go->scene()) {
+                auto it = std::find_if(s->roots.begin(), s->roots.end(),
+                                       [&](auto& r) { return r.get() == go; });
+                if (it != s->roots.end()) {
+                    owned = std::move(*it);
+                    s->roots.erase(it);
+                }
+            }
+            if (owned) freeSubtree(std::move(owned), true);
+        }
+    }
+    compact();
+    scenes_->processPendingLoad();
+}
+
+void Runtime::compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::erase(updaters_, nullptr);
+    std::erase(lateUpdaters_, nullptr);
+    std::erase_if(routines_, [](const auto& r) { return r->ended; });
+}
+
+size_t Runtime::liveComponentCount() const {
+    size_t n = 0;
+    for (const auto& [_, list] : byType_) n += list.size();
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#pragma once
+// The component runtime: one per process (tests make a fresh one per case). It owns the scenes,
+// runs the frame and keeps the clocks. A frame, in order:
+//   1. clocks advance (Time)
+//   2. start() of components that have not started and are enabled and active
+//   3. update() of every started, enabled, active component that overrides it
+//   4. timed routines whose wait is over, then delayed calls that are due
+//   5. lateUpdate()
+//   6. end of frame: queued destructions, then a requested scene load
+// Results from outside the frame (HTTP, ad and backend callbacks) are queued with post() and
+// delivered between steps 3 and 4, never in the middle of the loop over components.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+struct Clock {
+    double time = 0;  // game time, seconds, scaled
+    double unscaledTime = 0;
+    float deltaTime = 0;  // seconds of the current frame, scaled
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    double realtimeSinceStartup = 0;  // the host's clock, or the virtual one in headless runs
+    uint64_t frameCount = 0;
+    int targetFrameRate =
+        60;  // the window's loop paces itself to this; -1 means as fast as possible
+    float maximumDeltaTime = 1.0f / 3.0f;  // a long stall counts as this much game time
+};
+
+class Runtime {
+  public:
+    Runtime();
+    ~Runtime();
+    static Runtime& current();
+    static bool exists();
+
+    // Runs one whole frame of dt seconds (before the time scale).
+    void frame(float dt);
+    // Sets the real clock; by default it follows dt, as headless runs want.
+    void setRealClock(std::function<double()> now) { realClock_ = std::move(now); }
+
+    Clock& clock() { return clock_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    // A new object at the root of the active scene (or under parent). Awake runs at once.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    void destroy(Object* target);
+    void destroy(Object* target, float delaySeconds);
+    void dontDestroyOnLoad(GameObject& object);
+
+    // Components on active objects, in creation order; exact type.
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    // The first active object with this name in the loaded scenes, or a path "Parent/Child".
+    GameObject* find(std::string_view nameOrPath) const;
+
+    // Queues work for the next delivery point of the frame (thread-safe).
+    void post(std::function<void()> work);
+
+    // Internal to the scene module.
+    void onComponentAdded(Component* c);
+    void activateSubtree(GameObject& root);    // awake/onEnable where now active
+    void deactivateSubtree(GameObject& root);  // onDisable where no longer active
+    void setComponentEnabled(Component& c, bool enabled);
+    void freeSubtree(std::unique_ptr<GameObject> root, bool runLifecycle);
+    struct LoadGuard {
+        Runtime& rt;
+        explicit LoadGuard(Runtime& r) : rt(r) { ++rt.loadingDepth_; }
+        ~LoadGuard() { --rt.loadingDepth_; }
+    };
+    bool loading() const { return loadingDepth_ > 0; }
+
+    // Routines and delayed calls (reached through Component).
+    RoutineHandle startRoutine(Component& owner, Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopRoutines(const Component& owner);
+    bool routineRunning(RoutineHandle handle) const;
+    Component* currentRoutineOwner() const { return currentOwner_; }
+    void addDelayedCall(Component& owner, std::string name, std::function<void()> call, float delay,
+                        float interval);
+    void cancelDelayedCalls(const Component& owner, const std::string* name);
+    bool hasDelayedCall(const Component& owner, const std::string& name) const;
+
+    size_t liveComponentCount() const;
+
+  private:
+    struct RunningRoutine {
+        Routine::Handle handle;
+        Ref<Component> owner;
+        uint64_t id;
+        bool ended = false;
+    };
+    struct DelayedCall {
+        Ref<Component> owner;
+        std::string name;
+        std::function<void()> call;
+        double due;
+        float interval;  // < 0: once
+        bool cancelled = false;
+    };
+
+    void runStarts();
+    void runUpdates(bool late);
+    void runRoutines();
+    void runDelayedCalls();
+    void deliverPosted();
+    void endOfFrame();
+    bool waitOver(const Routine::Wait& w) const;
+    void resume(RunningRoutine& r);
+    bool isExecuting(Routine::Handle h) const;
+    void awakeComponent(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void releaseComponent(Component& c, bool runLifecycle);
+    void compact();
+
+    Clock clock_;
+    std::function<double()> realClock_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    std::vector<DelayedCall> delayed_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    uint64_t nextRoutineId_ = 1;
+    Component* currentOwner_ = nullptr;
+    std::vector<void*> executing_;  // routines on the call stack, innermost last
+    int loadingDepth_ = 0;
+    bool needsCompact_ = false;
+};
+
+template <class T>
+T* Runtime::findObjectOfType(bool includeInactive) const {
+    auto it = byType_.find(typeid(T));
+    if (it == byType_.end()) return nullptr;
+    for (Component* c : it->second)
+        if (c && !c->isDestroying() && (includeInactive || c->gameObject().activeInHierarchy()))
+            return static_cast<T*>(c);
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Runtime::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    auto it = byType_.find(typeid(T));
+    if (it == byType_.end()) return out;
+    for (Component* c : it->second)
+        if (c && !c->isDestroying() && (includeInactive || c->gameObject().activeInHierarchy()))
+            out.push_back(static_cast<T*>(c));
+    return out;
+}
+
+// Shorthands for game code, which always runs inside the current runtime.
+template <class T>
+T* findObjectOfType(bool includeInactive = false) {
+    return Runtime::current().findObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+    return Runtime::current().findObjectsOfType<T>(includeInactive);
+}
+inline void destroy(Object* target) {
+    Runtime::current().destroy(target);
+}
+inline void destroy(Object& target) {
+    Runtime::current().destroy(&target);
+}
+inline void destroy(Object* target, float seconds) {
+    Runtime::current().destroy(target, seconds);
+}
+
+namespace Time {
+inline float deltaTime() {
+    return Runtime::current().clock().deltaTime;
+}
+inline float unscaledDeltaTime() {
+    return Runtime::current().clock().unscaledDeltaTime;
+}
+inline float time() {
+    return static_cast<float>(Runtime::current().clock().time);
+}
+inline float realtimeSinceStartup() {
+    return static_cast<float>(Runtime::current().clock().realtimeSinceStartup);
+}
+inline uint64_t frameCount() {
+    return Runtime::current().clock().frameCount;
+}
+}  // namespace Time
+
+}  // namespace engine

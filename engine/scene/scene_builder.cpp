@@ -1,0 +1,158 @@
+#include "engine/scene/component_registry.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+
+const char* const kObjectKeys[] = {"name",     "id",       "active", "tag",        "layer",
+                                   "position", "rotation", "scale",  "components", "children"};
+const char* const kComponentKeys[] = {"type", "id", "enabled"};
+
+template <size_t N>
+bool isOneOf(const std::string& key, const char* const (&list)[N]) {
+    for (const char* k : list)
+        if (key == k) return true;
+    return false;
+}
+
+void readComponent(const Json& j, GameObject& go, LoadContext& ctx) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        ctx.fail(ctx.where + ": a component without a \"type\"");
+        return;
+    }
+    const std::string type = j["type"].get<std::string>();
+    Component* c = ComponentRegistry::create(type, go);
+    if (!c) {
+        ctx.fail(ctx.where + ": unknown component type '" + type + "'");
+        return;
+    }
+    std::string objectWhere = ctx.where;
+    ctx.where += ", component '" + type + "'";
+    if (j.contains("id")) ctx.defineId(j["id"].get<std::string>(), c);
+    if (j.contains("enabled"))
+        FieldCodec<bool>::read(j["enabled"], c->enabledFlagForLoad(), ctx, "enabled");
+    Fields f(j, ctx);
+    c->reflect(f);
+    for (const auto& [key, _] : j.items()) {
+        if (isOneOf(key, kComponentKeys)) continue;
+        bool known = false;
+        for (const auto& name : f.consumed()) known = known || name == key;
+        if (!known) ctx.fail(ctx.where + ": unknown field '" + key + "'");
+    }
+    ctx.where = objectWhere;
+}
+
+std::unique_ptr<GameObject> readObject(const Json& j, LoadContext& ctx,
+                                       const std::shared_ptr<AssetSource>& assets) {
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
+        ctx.fail("an object without a \"name\"");
+        return nullptr;
+    }
+    auto go = std::make_unique<GameObject>(j["name"].get<std::string>());
+    go->setAssets(assets);
+    std::string parentWhere = ctx.where;
+    ctx.where = "object '" + go->name() + "'";
+    for (const auto& [key, _] : j.items())
+        if (!isOneOf(key, kObjectKeys)) ctx.fail(ctx.where + ": unknown key '" + key + "'");
+    if (j.contains("id")) ctx.defineId(j["id"].get<std::string>(), go.get());
+    bool active = true;
+    if (j.contains("active")) FieldCodec<bool>::read(j["active"], active, ctx, "active");
+    go->setActiveForLoad(active);
+    if (j.contains("tag")) FieldCodec<std::string>::read(j["tag"], go->tag, ctx, "tag");
+    if (j.contains("layer")) FieldCodec<int>::read(j["layer"], go->layer, ctx, "layer");
+    if (j.contains("position"))
+        FieldCodec<Vec3>::read(j["position"], go->localPosition, ctx, "position");
+    if (j.contains("rotation"))
+        FieldCodec<float>::read(j["rotation"], go->localRotation, ctx, "rotation");
+    if (j.contains("scale")) FieldCodec<Vec2>::read(j["scale"], go->localScale, ctx, "scale");
+    if (j.contains("components")) {
+        if (!j["components"].is_array())
+            ctx.fail(ctx.where + ": \"components\" must be a list");
+        else
+            for (const auto& cj : j["components"]) readComponent(cj, *go, ctx);
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array())
+            ctx.fail(ctx.where + ": \"children\" must be a list");
+        else
+            for (const auto& child : j["children"])
+                if (auto c = readObject(child, ctx, assets)) go->adoptChild(std::move(c));
+    }
+    ctx.where = parentWhere;
+    return go;
+}
+
+void nameSubtree(const GameObject& g, SaveContext& ctx, int& next) {
+    ctx.name(&g, "o" + std::to_string(next++));
+    for (const auto& c : g.components()) ctx.name(c.get(), "c" + std::to_string(next++));
+    for (const auto& child : g.children()) nameSubtree(*child, ctx, next);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::unique_ptr<GameObject>>> SceneBuilder::build(
+    const Json& file, const std::string& label, const std::shared_ptr<AssetSource>& assets,
+    std::string* error) {
+    Runtime& rt = Runtime::current();
+    Runtime::LoadGuard guard(rt);
+    LoadContext ctx(label);
+    std::vector<std::unique_ptr<GameObject>> roots;
+    if (!file.is_object()) {
+        ctx.fail("not a JSON object");
+    } else if (file.contains("objects") && file["objects"].is_array()) {
+        for (const auto& j : file["objects"])
+            if (auto go = readObject(j, ctx, assets)) roots.push_back(std::move(go));
+    } else if (file.contains("object")) {
+        if (auto go = readObject(file["object"], ctx, assets)) roots.push_back(std::move(go));
+    } else {
+        ctx.fail("no \"objects\" list");
+    }
+    if (!ctx.failed()) ctx.resolveAll();
+    if (ctx.failed()) {
+        if (error) *error = ctx.error();
+        for (auto& root : roots) rt.freeSubtree(std::move(root), false);
+        return std::nullopt;
+    }
+    return roots;
+}
+
+Json SceneBuilder::writeComponent(const Component& c, SaveContext& ctx) {
+    Json out = Json::object();
+    out["type"] = c.typeName();
+    out["enabled"] = c.enabled();
+    Fields f(out, ctx);
+    const_cast<Component&>(c).reflect(f);
+    return out;
+}
+
+Json SceneBuilder::write(const GameObject& root, SaveContext& ctx, bool assignIds) {
+    if (assignIds) {
+        int next = 0;
+        nameSubtree(root, ctx, next);
+    }
+    Json out = Json::object();
+    out["name"] = root.name();
+    if (std::string ref = ctx.refFor(&root); ref[0] == '#') out["id"] = ref.substr(1);
+    out["active"] = root.activeSelf();
+    out["tag"] = root.tag;
+    out["layer"] = root.layer;
+    out["position"] = detail::writeFloats(&root.localPosition.x, 3);
+    out["rotation"] = root.localRotation;
+    out["scale"] = detail::writeFloats(&root.localScale.x, 2);
+    Json comps = Json::array();
+    for (const auto& c : root.components()) {
+        if (c->typeName().empty() || c->isDestroying()) continue;
+        Json cj = writeComponent(*c, ctx);
+        if (std::string ref = ctx.refFor(c.get()); ref[0] == '#') cj["id"] = ref.substr(1);
+        comps.push_back(std::move(cj));
+    }
+    out["components"] = std::move(comps);
+    Json children = Json::array();
+    for (const auto& child : root.children())
+        if (!child->isDestroying()) children.push_back(write(*child, ctx, false));
+    out["children"] = std::move(children);
+    return out;
+}
+
+}  // namespace engine
