@@ -111,19 +111,22 @@ std::optional<PrefsStore::OpenFailure> PrefsStore::openFile() {
         return OpenFailure{unreadable || isDamageCode(rc),
                            std::string("cannot be opened: ") + sqlite3_errstr(rc)};
     }
-    for (auto step : {&PrefsStore::configure, &PrefsStore::checkIntegrity, &PrefsStore::checkSchema,
+    sqlite3_busy_timeout(db_.handle(), kBusyTimeoutMs);
+    // The checks only read: a file that fails them is moved aside as it was found.
+    for (auto step : {&PrefsStore::checkIntegrity, &PrefsStore::checkSchema, &PrefsStore::configure,
                       &PrefsStore::loadValues, &PrefsStore::prepareStatements})
         if (auto failed = (this->*step)()) return failed;
     return std::nullopt;
 }
 
 std::optional<PrefsStore::OpenFailure> PrefsStore::configure() {
-    sqlite3_busy_timeout(db_.handle(), kBusyTimeoutMs);
     SqliteStatement mode(db_.handle(), "PRAGMA journal_mode=WAL");
     if (!mode.valid()) return failure(mode.prepareResult(), "cannot be read");
     if (const int rc = mode.step(); rc != SQLITE_ROW) return failure(rc, "cannot be read");
     if (mode.columnText(0) != "wal") return OpenFailure{false, "refuses a write-ahead log"};
-    for (const char* pragma : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0"})
+    for (const char* pragma :
+         {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0",
+          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)"})
         if (const int rc = db_.exec(pragma); rc != SQLITE_OK) return failure(rc, pragma);
     // Replaces SQLite's automatic checkpoint, which would run inside a save.
     sqlite3_wal_hook(db_.handle(), &PrefsStore::onWalCommit, this);
@@ -146,10 +149,10 @@ std::optional<PrefsStore::OpenFailure> PrefsStore::checkSchema() {
     int rc;
     while ((rc = tables.step()) == SQLITE_ROW) names.push_back(tables.columnText(0));
     if (rc != SQLITE_DONE) return failure(rc, "cannot list its tables");
+    // An empty file gets its table in configure().
     if (std::find(names.begin(), names.end(), "prefs") == names.end()) {
-        if (!names.empty()) return OpenFailure{true, "holds other tables but no prefs table"};
-        rc = db_.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value)");
-        return rc == SQLITE_OK ? std::nullopt : failure(rc, "cannot create the prefs table");
+        if (names.empty()) return std::nullopt;
+        return OpenFailure{true, "holds other tables but no prefs table"};
     }
     SqliteStatement info(db_.handle(), "PRAGMA table_info(prefs)");
     std::string columns;
