@@ -21,8 +21,8 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* erro
     // Pictures of the game stay far below this; a header claiming more is damaged or hostile.
     constexpr png_uint_32 kMaxSide = 16384;
     if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
-        std::snprintf(png.message, sizeof png.message, "picture size %ux%u out of range",
-                      png.width, png.height);
+        std::snprintf(png.message, sizeof png.message, "picture size %ux%u out of range", png.width,
+                      png.height);
         return fail();
     }
     Image image(static_cast<int>(png.width), static_cast<int>(png.height));
@@ -39,9 +39,11 @@ std::vector<uint8_t> encodePng(const Image& image) {
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) return {};
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr))
+        return {};
     std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) return {};
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr))
+        return {};
     out.resize(size);
     return out;
 }

@@ -21,9 +21,12 @@ constexpr size_t kMaxCaptured = 100000;
 
 const char* toString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -31,7 +34,8 @@ const char* toString(LogLevel level) {
 void Log::write(LogLevel level, std::string_view message) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.entries.size() >= kMaxCaptured) s.entries.erase(s.entries.begin(), s.entries.begin() + kMaxCaptured / 2);
+    if (s.entries.size() >= kMaxCaptured)
+        s.entries.erase(s.entries.begin(), s.entries.begin() + kMaxCaptured / 2);
     s.entries.push_back({level, std::string(message)});
     const int len = static_cast<int>(message.size());
     if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", toString(level), len, message.data());
@@ -49,14 +53,18 @@ bool Log::openFile(const std::string& path) {
     return path.empty() || s.file != nullptr;
 }
 
-void Log::closeFile() { openFile(""); }
+void Log::closeFile() {
+    openFile("");
+}
 
 void Log::setStderr(bool on) {
     std::lock_guard lock(state().mutex);
     state().toStderr = on;
 }
 
-const std::vector<LogEntry>& Log::entries() { return state().entries; }
+const std::vector<LogEntry>& Log::entries() {
+    return state().entries;
+}
 
 void Log::clear() {
     std::lock_guard lock(state().mutex);

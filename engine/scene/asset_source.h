@@ -14,7 +14,7 @@
 namespace engine {
 
 class AssetSource {
-  public:
+public:
     virtual ~AssetSource() = default;
     // Decoded picture, or nullptr (after logging why) when it is missing or broken.
     virtual std::shared_ptr<const Image> picture(std::string_view name) = 0;
@@ -27,14 +27,14 @@ class AssetSource {
 bool isContainedName(std::string_view name);
 
 class FolderAssets final : public AssetSource {
-  public:
+public:
     explicit FolderAssets(std::filesystem::path root) : root_(std::move(root)) {}
     std::shared_ptr<const Image> picture(std::string_view name) override;
     std::optional<std::string> text(std::string_view name) override;
     std::string label() const override { return root_.string(); }
     const std::filesystem::path& root() const { return root_; }
 
-  private:
+private:
     std::filesystem::path root_;
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> pictures_;

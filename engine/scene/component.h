@@ -26,7 +26,7 @@
 namespace engine {
 
 class Component : public Object {
-  public:
+public:
     Component() = default;
     ~Component() override = default;
 
@@ -68,7 +68,7 @@ class Component : public Object {
 
     bool& enabledFlagForLoad() { return enabled_; }  // scene loading only
 
-  private:
+private:
     friend class Runtime;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;

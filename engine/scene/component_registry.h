@@ -10,7 +10,7 @@
 namespace engine {
 
 class ComponentRegistry {
-  public:
+public:
     using Factory = std::function<Component&(GameObject&)>;
 
     template <class T>
@@ -25,7 +25,7 @@ class ComponentRegistry {
     // The scene-file name of a component's type, or "" when it is not registered.
     static const std::string& nameOf(std::type_index type);
 
-  private:
+private:
     struct Entry {
         Factory factory;
     };

@@ -21,7 +21,7 @@ class GameObject;
 
 // Collects references of a file by "#id" and resolves them once every object exists.
 class LoadContext {
-  public:
+public:
     explicit LoadContext(std::string file) : file_(std::move(file)) {}
     const std::string& file() const { return file_; }
 
@@ -36,7 +36,7 @@ class LoadContext {
 
     std::string where;  // "object 'X', component 'Y'": the place errors name
 
-  private:
+private:
     struct Pending {
         std::string ref;
         std::function<bool(Object*)> assign;
@@ -51,11 +51,11 @@ class LoadContext {
 // Names the objects of a subtree being written; references into it are written as "#id",
 // references outside it as a live handle ("@index:generation") so a clone keeps pointing there.
 class SaveContext {
-  public:
+public:
     std::string refFor(const Object* target) const;
     void name(const Object* target, std::string id) { ids_.emplace_back(target, std::move(id)); }
 
-  private:
+private:
     std::vector<std::pair<const Object*, std::string>> ids_;
 };
 
@@ -70,7 +70,7 @@ template <class T>
 struct FieldCodec;
 
 class Fields {
-  public:
+public:
     enum class Mode { Load, Save, FindMethod };
     using Method = std::function<void(const Json& argument)>;
 
@@ -120,7 +120,7 @@ class Fields {
     const std::vector<std::string>& consumed() const { return consumed_; }
     Method takeMethod() { return std::move(found_); }
 
-  private:
+private:
     Mode mode_;
     const Json* in_ = nullptr;
     Json* out_ = nullptr;

@@ -15,7 +15,7 @@ class Scene;
 class AssetSource;
 
 class GameObject final : public Object {
-  public:
+public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -79,7 +79,7 @@ class GameObject final : public Object {
     void setSceneRecursive(Scene* scene);
     std::unique_ptr<Component> detachComponent(Component* component);
 
-  private:
+private:
     friend class Runtime;
     std::string name_;
     bool activeSelf_ = true;

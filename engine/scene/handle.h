@@ -17,7 +17,7 @@ struct ObjectId {
 };
 
 class ObjectTable {
-  public:
+public:
     static ObjectId add(Object* object);
     static void remove(ObjectId id);
     static Object* resolve(ObjectId id) {
@@ -27,7 +27,7 @@ class ObjectTable {
     }
     static size_t liveCount();
 
-  private:
+private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -38,7 +38,7 @@ class ObjectTable {
 
 // Base of everything a handle can name. Not copyable: identity matters.
 class Object {
-  public:
+public:
     Object() : id_(ObjectTable::add(this)) {}
     virtual ~Object() { ObjectTable::remove(id_); }
     Object(const Object&) = delete;
@@ -48,11 +48,11 @@ class Object {
     // True once destroy() was asked for; the object still exists until the end of the frame.
     bool isDestroying() const { return destroying_; }
 
-  protected:
+protected:
     friend class Runtime;
     bool destroying_ = false;
 
-  private:
+private:
     ObjectId id_;
 };
 
@@ -60,7 +60,7 @@ class Object {
 // destruction). Cheap to copy and safe to hold across frames, in routines and delayed calls.
 template <class T>
 class Ref {
-  public:
+public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : id_(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
@@ -82,7 +82,7 @@ class Ref {
         return r;
     }
 
-  private:
+private:
     ObjectId id_;
 };
 

@@ -59,7 +59,7 @@ concept Completion = requires(const T& t) {
 };
 
 class Routine {
-  public:
+public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -122,7 +122,7 @@ class Routine {
 
     Handle release() { return std::exchange(handle_, {}); }
 
-  private:
+private:
     Handle handle_;
 };
 

@@ -48,9 +48,28 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+std::vector<std::function<void(Runtime&)>>& installers() {
+    static std::vector<std::function<void(Runtime&)>> list;
+    return list;
+}
+
+void Runtime::addSystemInstaller(std::function<void(Runtime&)> installer) {
+    installers().push_back(std::move(installer));
+}
+
+void Runtime::addSystem(FramePhase phase, System system) {
+    systems_.emplace_back(phase, std::move(system));
+}
+
+void Runtime::runSystems(FramePhase phase) {
+    for (auto& [p, system] : systems_)
+        if (p == phase) system(*this);
+}
+
 Runtime::Runtime() : scenes_(std::make_unique<SceneManager>(*this)) {
     if (g_current) Log::error("A second runtime was made; the newest one is current");
     g_current = this;
+    for (auto& install : installers()) install(*this);
 }
 
 Runtime::~Runtime() {
@@ -76,12 +95,15 @@ void Runtime::frame(float dt) {
     clock_.realtimeSinceStartup = realClock_ ? realClock_() : clock_.realtimeSinceStartup + dt;
     ++clock_.frameCount;
 
+    runSystems(FramePhase::Input);
     runStarts();
     runUpdates(false);
+    runSystems(FramePhase::AfterUpdate);
     deliverPosted();
     runRoutines();
     runDelayedCalls();
     runUpdates(true);
+    runSystems(FramePhase::Late);
     endOfFrame();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The component runtime: one per process (tests make a fresh one per case). It owns the scenes,
 // runs the frame and keeps the clocks. A frame, in order:
-//   1. clocks advance (Time)
+//   1. clocks advance (Time); systems of FramePhase::Input (pointer events, UI hits)
 //   2. start() of components that have not started and are enabled and active
-//   3. update() of every started, enabled, active component that overrides it
+//   3. update() of every started, enabled, active component that overrides it;
+//      systems of FramePhase::AfterUpdate (tweens, animators, physics)
 //   4. timed routines whose wait is over, then delayed calls that are due
-//   5. lateUpdate()
+//   5. lateUpdate(); systems of FramePhase::Late
 //   6. end of frame: queued destructions, then a requested scene load
 // Results from outside the frame (HTTP, ad and backend callbacks) are queued with post() and
 // delivered between steps 3 and 4, never in the middle of the loop over components.
@@ -36,8 +37,15 @@ struct Clock {
     float maximumDeltaTime = 1.0f / 3.0f;  // a long stall counts as this much game time
 };
 
+enum class FramePhase { Input, AfterUpdate, Late };
+
 class Runtime {
-  public:
+public:
+    using System = std::function<void(Runtime&)>;
+    // Engine modules' per-frame work. Installers run for every runtime made after they are added.
+    static void addSystemInstaller(std::function<void(Runtime&)> installer);
+    void addSystem(FramePhase phase, System system);
+
     Runtime();
     ~Runtime();
     static Runtime& current();
@@ -94,7 +102,7 @@ class Runtime {
 
     size_t liveComponentCount() const;
 
-  private:
+private:
     struct RunningRoutine {
         Routine::Handle handle;
         Ref<Component> owner;
@@ -125,6 +133,8 @@ class Runtime {
     void releaseComponent(Component& c, bool runLifecycle);
     void compact();
 
+    std::vector<std::pair<FramePhase, System>> systems_;
+    void runSystems(FramePhase phase);
     Clock clock_;
     std::function<double()> realClock_;
     std::unique_ptr<SceneManager> scenes_;

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Scene {
-  public:
+public:
     std::string name;
     std::string path;
     int buildIndex = -1;  // -1 for scenes opened by path from an archive
@@ -41,12 +41,12 @@ struct BuildEntry {
 
 // Progress of a background load; progress reaches 1 when the scene is active.
 class AsyncLoad {
-  public:
+public:
     float progress() const { return progress_.load(); }
     bool isDone() const { return done_.load(); }
     bool failed() const { return failed_.load(); }
 
-  private:
+private:
     friend class SceneManager;
     std::atomic<float> progress_{0};
     std::atomic<bool> done_{false};
@@ -54,7 +54,7 @@ class AsyncLoad {
 };
 
 class SceneManager {
-  public:
+public:
     explicit SceneManager(class Runtime& rt);
     ~SceneManager();
 
@@ -89,7 +89,7 @@ class SceneManager {
     void processPendingLoad();
     Json dump() const;
 
-  private:
+private:
     struct Pending {
         std::optional<SceneSource> source;
         std::string path;
@@ -117,7 +117,7 @@ class SceneManager {
 
 // Builds objects from scene-file JSON. Used for scenes, templates and copies.
 class SceneBuilder {
-  public:
+public:
     // Builds the objects of "objects" (a scene) or "object" (a template) without running any
     // lifecycle step. On failure returns nothing and sets *error naming the file and the object.
     static std::optional<std::vector<std::unique_ptr<GameObject>>> build(

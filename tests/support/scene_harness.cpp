@@ -2,11 +2,14 @@
 
 #include <random>
 
+#include "app/registry.h"
+
 namespace hogtest {
 
 void SceneHarness::SetUp() {
     engine::Log::setStderr(false);
     engine::Log::clear();
+    app::registerAllComponents();
     rt = std::make_unique<engine::Runtime>();
 }
 
