@@ -33,7 +33,7 @@ struct ArchiveContents {
 };
 
 class Archive {
-  public:
+public:
     explicit Archive(ArchiveContents contents) : contents_(std::move(contents)) {}
 
     const std::string& name() const { return contents_.name; }
@@ -57,7 +57,7 @@ class Archive {
     // `name` is relative to "pictures/" ("bell.png"); null when absent.
     std::shared_ptr<const Image> picture(std::string_view name) const;
 
-  private:
+private:
     ArchiveContents contents_;
 };
 

@@ -14,7 +14,7 @@
 namespace engine {
 
 class ArchiveLoader {
-  public:
+public:
     static ArchiveLoadResult load(const std::string& path);
 
     // In load order.

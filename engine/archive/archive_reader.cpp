@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "engine/archive/archive_manifest.h"
 #include "engine/archive/member_path.h"
@@ -27,6 +28,21 @@ struct MemberInfo {
     std::string name;
     uint64_t size;  // declared, uncompressed
 };
+
+// Width times height from a PNG's IHDR chunk, which must come first; nothing when the bytes do
+// not start like a PNG (decoding then refuses them with libpng's reason).
+std::optional<uint64_t> pngPixelCount(const std::vector<uint8_t>& png) {
+    static constexpr uint8_t kHead[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (png.size() < sizeof kHead + 8 ||
+        !std::equal(std::begin(kHead), std::end(kHead), png.begin()))
+        return std::nullopt;
+    auto bigEndian = [&](size_t at) {
+        return uint64_t{png[at]} << 24 | uint64_t{png[at + 1]} << 16 | uint64_t{png[at + 2]} << 8 |
+               uint64_t{png[at + 3]};
+    };
+    return bigEndian(16) * bigEndian(20);
+}
 
 bool isPicture(const MemberInfo& member) {
     return member.name.starts_with(kPictureFolder);
@@ -54,7 +70,7 @@ std::string openFailure(const std::string& path, zip_error_t* error) {
 }
 
 class ZipArchiveReader {
-  public:
+public:
     ZipArchiveReader(const std::string& path, const ArchiveLimits& limits)
         : path_(path), limits_(limits) {}
     ~ZipArchiveReader() {
@@ -76,7 +92,7 @@ class ZipArchiveReader {
         return contents;
     }
 
-  private:
+private:
     void open() {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path_, ec)) throw Refusal{"no such file"};
@@ -113,7 +129,9 @@ class ZipArchiveReader {
     MemberInfo stat(zip_uint64_t index) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        constexpr zip_uint64_t kNeeded =
+            ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_ENCRYPTION_METHOD;
+        if (zip_stat_index(zip_, index, 0, &st) != 0 || (st.valid & kNeeded) != kNeeded)
             throw Refusal{"entry " + std::to_string(index) +
                           " is unreadable: " + zip_strerror(zip_)};
         MemberInfo member{index, st.name, st.size};
@@ -182,7 +200,18 @@ class ZipArchiveReader {
         std::stable_sort(
             pictures.begin(), pictures.end(),
             [](const MemberInfo* a, const MemberInfo* b) { return a->size > b->size; });
-        for (const MemberInfo* member : pictures) pool.submit(member->name, readMember(*member));
+        for (const MemberInfo* member : pictures) {
+            auto png = readMember(*member);
+            countDecodedSize(png);
+            pool.submit(member->name, std::move(png));
+        }
+    }
+
+    void countDecodedSize(const std::vector<uint8_t>& png) {
+        decodedBytes_ += pngPixelCount(png).value_or(0) * 4;
+        if (decodedBytes_ > limits_.maxDecodedPictureBytes)
+            throw Refusal{"pictures decode to more than the cap of " +
+                          std::to_string(limits_.maxDecodedPictureBytes) + " bytes"};
     }
 
     void applyManifest(ArchiveContents& contents) {
@@ -227,6 +256,7 @@ class ZipArchiveReader {
     zip_t* zip_ = nullptr;
     std::vector<MemberInfo> members_;
     uint64_t bytesRead_ = 0;
+    uint64_t decodedBytes_ = 0;
 };
 
 }  // namespace

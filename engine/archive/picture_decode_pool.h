@@ -22,7 +22,7 @@ struct DecodedPictures {
 };
 
 class PictureDecodePool {
-  public:
+public:
     // 0 threads: one per hardware thread.
     explicit PictureDecodePool(unsigned threads = 0);
     ~PictureDecodePool();
@@ -34,7 +34,7 @@ class PictureDecodePool {
     // Waits for every submitted picture; the pool takes no more jobs afterwards.
     DecodedPictures finish();
 
-  private:
+private:
     struct Job {
         std::string name;
         std::vector<uint8_t> png;

@@ -154,6 +154,18 @@ ZipMaker duplicateOf(std::string name) {
     };
 }
 
+// A real small PNG whose header claims 16000x16000 pixels (about 1 GB decoded).
+std::string pictureClaimingHugeSize() {
+    std::string png = pictureOf(2, 2, 0);
+    for (size_t at : {16u, 20u}) {
+        png[at] = 0;
+        png[at + 1] = 0;
+        png[at + 2] = static_cast<char>(16000 >> 8);
+        png[at + 3] = static_cast<char>(16000 & 0xff);
+    }
+    return png;
+}
+
 ArchiveLimits limitsWith(std::function<void(ArchiveLimits&)> edit) {
     ArchiveLimits limits;
     edit(limits);
@@ -161,7 +173,7 @@ ArchiveLimits limitsWith(std::function<void(ArchiveLimits&)> edit) {
 }
 
 class ArchiveTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::setStderr(false);
         Log::clear();
@@ -220,7 +232,8 @@ TEST_F(ArchiveTest, GoodArchiveLoadsWithItsManifestMembersAndPictures) {
     EXPECT_EQ(bell->pixel(2, 1)[1], 20);
     EXPECT_EQ(archive.picture("ui/star.png")->width, 5);
     EXPECT_EQ(archive.picture("pictures/bell.png"), nullptr);
-    EXPECT_FALSE(Log::contains(result.error, LogLevel::Error));
+    for (const auto& entry : Log::entries())
+        EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
 }
 
 TEST_F(ArchiveTest, LoadedArchivesAreFoundByNameScenePathAndTemplate) {
@@ -335,6 +348,8 @@ const RefusalCase kRefusals[] = {
      "template 'Scroll' in 'templates/Scroll.json' does not parse"},
     {"PictureDoesNotDecode", withMember("pictures/broken.png", "\x89PNG not really"),
      "picture 'pictures/broken.png' does not decode"},
+    {"PictureTooLargeDecoded", withMember("pictures/huge.png", pictureClaimingHugeSize()),
+     "pictures decode to more than the cap"},
     {"DuplicateMember", duplicateOf("notes.txt"), "two members share one name"},
 };
 
