@@ -1,0 +1,13 @@
+#pragma once
+// Paints a level's illustrated backdrop: sky, sun or moon, clouds, layered hills and the trees,
+// bushes, flowers and stones scattered on them, so hidden objects have a busy scene to sit in.
+#include <cstdint>
+
+#include "engine/core/image.h"
+#include "tools/levelgen/background_theme.h"
+
+namespace levelgen {
+
+engine::Image paintBackground(const BackgroundTheme& theme, uint64_t seed, int width, int height);
+
+}  // namespace levelgen

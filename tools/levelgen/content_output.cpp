@@ -1,0 +1,71 @@
+#include "tools/levelgen/content_output.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "tools/levelgen/content_error.h"
+#include "tools/levelgen/home_scene.h"
+
+namespace levelgen {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::vector<uint8_t> bytesOf(const json& value) {
+    const std::string text = value.dump(1);
+    return {text.begin(), text.end()};
+}
+
+void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw ContentError(path.string() + ": cannot write");
+}
+
+}  // namespace
+
+void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1) {
+    const fs::path root(folder);
+    const json build = {
+        {"scenes",
+         {{{"path", "Scenes/Home"}, {"file", "scenes/home.json"}},
+          {{"path", "Scenes/" + level1.level.sceneName()}, {"file", level1.sceneFile()}}}}};
+    writeFile(root / "build.json", bytesOf(build));
+    writeFile(root / "scenes/home.json", bytesOf(homeScene()));
+    writeFile(root / level1.sceneFile(), bytesOf(level1.scene));
+    for (const auto& file : level1.files) writeFile(root / file.name, file.bytes);
+}
+
+void writeLevelArchive(const std::string& path, const BuiltLevel& level) {
+    const json manifest = {
+        {"name", level.level.archiveName()},
+        {"scenes", {{{"path", level.level.archiveScenePath()}, {"file", level.sceneFile()}}}},
+        {"templates", json::array()}};
+    std::vector<ArchiveMember> members{{"manifest.json", bytesOf(manifest)},
+                                       {level.sceneFile(), bytesOf(level.scene)}};
+    members.insert(members.end(), level.files.begin(), level.files.end());
+    writeZip(path, members);
+}
+
+void writeTemplateArchive(const std::string& path, const std::string& archiveName,
+                          const std::string& templateName, const std::string& templateFile) {
+    std::ifstream in(templateFile);
+    if (!in) throw ContentError(templateFile + ": cannot read the template");
+    const json tmpl = json::parse(in, nullptr, false);
+    if (tmpl.is_discarded() || !tmpl.contains("object") || !tmpl["object"].is_object())
+        throw ContentError(templateFile + ": a template needs one root object under \"object\"");
+    if (tmpl["object"].value("name", "") != templateName)
+        throw ContentError(templateFile + ": the root object must be named \"" + templateName +
+                           "\"");
+    const std::string member = "templates/" + templateName + ".json";
+    const json manifest = {{"name", archiveName},
+                           {"scenes", json::array()},
+                           {"templates", {{{"name", templateName}, {"file", member}}}}};
+    writeZip(path, {{"manifest.json", bytesOf(manifest)}, {member, bytesOf(tmpl)}});
+}
+
+}  // namespace levelgen

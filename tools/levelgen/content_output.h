@@ -1,0 +1,19 @@
+#pragma once
+// Where generated content goes: the built-in scene folder of the game and the archives laid out
+// like the cloud store.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tools/levelgen/level_builder.h"
+
+namespace levelgen {
+
+// build.json, scenes/home.json, scenes/level1.json and level 1's pictures and controllers.
+void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1);
+// A level archive: manifest (named after the level and variant), the scene, its files.
+void writeLevelArchive(const std::string& path, const BuiltLevel& level);
+// A template archive holding one template file, its root object named `templateName`.
+void writeTemplateArchive(const std::string& path, const std::string& archiveName,
+                          const std::string& templateName, const std::string& templateFile);
+
+}  // namespace levelgen

@@ -1,0 +1,135 @@
+#include "tools/levelgen/fairness_checker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "tools/levelgen/colour_difference.h"
+#include "tools/levelgen/picture_ops.h"
+#include "tools/levelgen/sprite_compositor.h"
+
+namespace levelgen {
+
+namespace {
+
+constexpr uint8_t kOpaqueAlpha = 127;
+
+std::array<float, 3> labOf(const uint8_t* px, float alpha) {
+    return srgbToLab(static_cast<float>(px[0]) / 255 / alpha,
+                     static_cast<float>(px[1]) / 255 / alpha,
+                     static_cast<float>(px[2]) / 255 / alpha);
+}
+
+// Fixed number with `decimals` places.
+std::string fixed(float value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+ObjectFairness FairnessChecker::measure(size_t index) const {
+    const SpriteInstance& subject = layout_[index];
+    const SpritePose pose = poseOf(art_, subject);
+    ObjectFairness figures;
+    const PixelRect opaque = opaqueBounds(*pose.picture, kOpaqueAlpha);
+    figures.sizePx = static_cast<float>(std::min(opaque.w, opaque.h)) / kPixelsPerUnit *
+                     subject.scale * kClosestZoomPixelsPerUnit;
+
+    const WorldBox box = pose.bounds();
+    const WorldWindow window = windowAround(box, kClosestZoomPixelsPerUnit);
+    const size_t pixels = static_cast<size_t>(window.width) * static_cast<size_t>(window.height);
+    std::vector<float> above(pixels, 0.0f);
+    engine::Image behind(window.width, window.height), self(window.width, window.height);
+    drawColour(behind, window, backgroundPose(art_));
+    drawColour(self, window, pose);
+
+    std::vector<size_t> order(layout_.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return layout_[a].sortingOrder < layout_[b].sortingOrder;
+    });
+    for (size_t j : order) {
+        if (j == index) continue;
+        const SpritePose other = poseOf(art_, layout_[j]);
+        if (!other.bounds().overlaps(box)) continue;
+        if (drawsAbove(layout_, j, index))
+            drawAlpha(above, window, other);
+        else
+            drawColour(behind, window, other);
+    }
+
+    size_t opaqueCount = 0, coveredCount = 0;
+    double contrastSum = 0;
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x) {
+            const uint8_t* own = self.pixel(x, y);
+            if (own[3] <= kOpaqueAlpha) continue;
+            ++opaqueCount;
+            if (above[static_cast<size_t>(y) * static_cast<size_t>(window.width) +
+                      static_cast<size_t>(x)] > 0.5f)
+                ++coveredCount;
+            const uint8_t* back = behind.pixel(x, y);
+            contrastSum +=
+                deltaE76(labOf(own, static_cast<float>(own[3]) / 255),
+                         labOf(back, std::max(static_cast<float>(back[3]) / 255, 1e-3f)));
+        }
+    if (opaqueCount > 0) {
+        figures.coverage = static_cast<float>(coveredCount) / static_cast<float>(opaqueCount);
+        figures.contrast = static_cast<float>(contrastSum / static_cast<double>(opaqueCount));
+    }
+    return figures;
+}
+
+bool FairnessChecker::passes(const ObjectFairness& f, std::string* why) const {
+    std::string broken;
+    if (f.sizePx < rules_.minSizePx)
+        broken += "spans " + fixed(f.sizePx, 1) + " px < " + fixed(rules_.minSizePx, 0) + " px; ";
+    if (f.coverage > rules_.maxCoverage)
+        broken += fixed(f.coverage * 100, 0) + "% covered > " + fixed(rules_.maxCoverage * 100, 0) +
+                  "%; ";
+    if (f.contrast < rules_.minContrast)
+        broken +=
+            "contrast dE " + fixed(f.contrast, 1) + " < " + fixed(rules_.minContrast, 1) + "; ";
+    if (why) *why += broken;
+    return broken.empty();
+}
+
+FairnessReport FairnessChecker::check(const std::vector<std::string>& groupNames) const {
+    FairnessReport report;
+    for (size_t i = 0; i < layout_.size(); ++i) {
+        if (!layout_[i].hidden()) continue;
+        const ObjectFairness figures = measure(i);
+        report.objects.push_back(figures);
+        std::string why;
+        if (!passes(figures, &why)) {
+            const SpriteInstance& s = layout_[i];
+            const auto group = static_cast<size_t>(s.group);
+            const std::string name = group < groupNames.size() ? groupNames[group] : "?";
+            report.violations.push_back(name + " at (" + fixed(s.position.x, 2) + ", " +
+                                        fixed(s.position.y, 2) + "): " + why);
+        }
+    }
+    return report;
+}
+
+std::string FairnessReport::summary() const {
+    if (objects.empty()) return "no hidden objects";
+    float minSize = 1e9f, maxCover = 0, minContrast = 1e9f, sumSize = 0, sumCover = 0,
+          sumContrast = 0;
+    for (const auto& o : objects) {
+        minSize = std::min(minSize, o.sizePx);
+        maxCover = std::max(maxCover, o.coverage);
+        minContrast = std::min(minContrast, o.contrast);
+        sumSize += o.sizePx;
+        sumCover += o.coverage;
+        sumContrast += o.contrast;
+    }
+    const auto n = static_cast<float>(objects.size());
+    return "size px min " + fixed(minSize, 1) + " mean " + fixed(sumSize / n, 1) +
+           " | coverage max " + fixed(maxCover, 2) + " mean " + fixed(sumCover / n, 2) +
+           " | contrast dE min " + fixed(minContrast, 1) + " mean " + fixed(sumContrast / n, 1);
+}
+
+}  // namespace levelgen

@@ -1,0 +1,43 @@
+#pragma once
+// Merges content/hud/level_hud.json into a level scene. The file holds "objects" (appended to the
+// scene) and optional "hiddenObjectFields" (merged into every HiddenObjects component). Inside
+// them, before merging:
+//   - an object with "$repeat": "groups" becomes one copy per group; "$step": [dx, dy] moves
+//     copy i's RectTransform anchoredPosition by i * step;
+//   - "${group.name}", "${group.index}", "${group.sprite}", "${group.size}" (inside a repeated
+//     object) and "${level.sceneName}", "${level.number}", "${level.objectCount}",
+//     "${level.groupCount}" are replaced in texts; a text that is only a numeric placeholder
+//     becomes a number;
+//   - the text "${hiddenObjects}" becomes the list of references to every hidden object.
+// A group's card must get the id "card<index>": hidden objects refer to it as their item.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace levelgen {
+
+struct HudGroup {
+    std::string name;
+    std::string sprite;
+};
+
+struct HudValues {
+    std::string sceneName;
+    int levelNumber = 0;
+    int objectsPerGroup = 5;
+    std::vector<HudGroup> groups;
+    std::vector<std::string> hiddenObjectRefs;  // "#obj0", ...
+};
+
+std::string cardId(size_t groupIndex);
+
+struct ExpandedHud {
+    nlohmann::json objects;             // array
+    nlohmann::json hiddenObjectFields;  // object
+};
+
+// Throws ContentError (naming `source`) when the template is malformed or a card id is missing.
+ExpandedHud expandHud(const nlohmann::json& hudTemplate, const HudValues& values,
+                      const std::string& source);
+
+}  // namespace levelgen

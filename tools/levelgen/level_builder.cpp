@@ -1,0 +1,74 @@
+#include "tools/levelgen/level_builder.h"
+
+#include <fstream>
+
+#include "tools/levelgen/atlas_packer.h"
+#include "tools/levelgen/background_painter.h"
+#include "tools/levelgen/collider_outline.h"
+#include "tools/levelgen/content_error.h"
+#include "tools/levelgen/layout_planner.h"
+#include "tools/levelgen/level_scene_writer.h"
+
+namespace levelgen {
+
+namespace {
+
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+void refuseUnfair(const LevelDescription& level, const FairnessReport& report) {
+    if (report.fair()) return;
+    std::string text = level.sceneName() + " is not fair (" + report.summary() + "):";
+    for (const auto& v : report.violations) text += "\n  " + v;
+    throw ContentError(text);
+}
+
+}  // namespace
+
+std::string BuiltLevel::sceneFile() const {
+    return "scenes/level" + std::to_string(level.number) + ".json";
+}
+
+BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, const HudSource& hud) {
+    BuiltLevel built{level, {}, {}, {}, {}, {}};
+    for (const auto& g : level.groups)
+        built.art.sprites.push_back(font.render(g.codepoint, kSpriteBox));
+    for (uint32_t cp : level.decoys) built.art.sprites.push_back(font.render(cp, kSpriteBox));
+    const Atlas atlas = packAtlas(built.art.sprites);
+    built.art.background =
+        paintBackground(findTheme(level.theme), level.seed, kBackgroundWidth, kBackgroundHeight);
+    built.art.backgroundScale = kBackgroundWorldWidth * kPixelsPerUnit / kBackgroundWidth;
+
+    built.layout = planLayout(level, built.art);
+    std::vector<std::string> groupNames;
+    for (const auto& g : level.groups) groupNames.push_back(g.name);
+    built.fairness = FairnessChecker(built.art, built.layout).check(groupNames);
+    refuseUnfair(level, built.fairness);
+
+    LevelSceneInput input{level, built.art, built.layout, {}, {}, hud.json, hud.path};
+    for (size_t i = 0; i < built.art.sprites.size(); ++i)
+        input.spriteNames.push_back(atlas.spriteName(kAtlasPicture, i));
+    for (size_t g = 0; g < level.groups.size(); ++g)
+        input.outlines.push_back(convexOutline(built.art.sprites[g]));
+    LevelScene scene = writeLevelScene(input);
+    built.scene = std::move(scene.scene);
+
+    built.files.push_back(
+        {std::string("pictures/") + kAtlasPicture, engine::encodePng(atlas.picture)});
+    built.files.push_back(
+        {std::string("pictures/") + kBackgroundPicture, engine::encodePng(built.art.background)});
+    for (const auto& [file, controller] : scene.controllers)
+        built.files.push_back({file, bytesOf(controller.dump(1))});
+    return built;
+}
+
+HudSource loadHudTemplate(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw ContentError(path + ": cannot read the HUD template");
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) throw ContentError(path + ": not valid JSON");
+    return {std::move(json), path};
+}
+
+}  // namespace levelgen

@@ -1,0 +1,43 @@
+#pragma once
+// Turns one level description into its scene, pictures and animation controllers: renders the
+// sprites, packs the atlas, paints the background, plans the layout, refuses an unfair level
+// and writes the scene.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tools/levelgen/emoji_font.h"
+#include "tools/levelgen/fairness_checker.h"
+#include "tools/levelgen/level_description.h"
+#include "tools/levelgen/scene_layout.h"
+#include "tools/levelgen/zip_writer.h"
+
+namespace levelgen {
+
+inline constexpr int kSpriteBox = 128;  // pixels; 1.28 world units at scale 1
+inline constexpr int kBackgroundWidth = 2048, kBackgroundHeight = 1152;
+inline constexpr float kBackgroundWorldWidth = 32.0f;  // units; the view at zoomOutMax is 25.6
+inline constexpr const char* kAtlasPicture = "atlas0.png";
+
+struct BuiltLevel {
+    LevelDescription level;
+    LevelArt art;
+    SceneLayout layout;
+    FairnessReport fairness;
+    nlohmann::json scene;
+    std::vector<ArchiveMember> files;  // pictures/..., anims/...: everything but the scene
+
+    std::string sceneFile() const;  // "scenes/level2.json"
+};
+
+struct HudSource {
+    nlohmann::json json;
+    std::string path;
+};
+
+// Throws ContentError with every broken rule and the figures when the layout is not fair.
+BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, const HudSource& hud);
+
+HudSource loadHudTemplate(const std::string& path);
+
+}  // namespace levelgen

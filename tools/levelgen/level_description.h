@@ -1,0 +1,37 @@
+#pragma once
+// A level as written in content/levels/*.txt; the line format is described in content/README.md.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace levelgen {
+
+struct GroupSpec {
+    std::string name;    // scene name of the group's five objects and of its card
+    uint32_t codepoint;  // emoji drawn for the group
+};
+
+struct LevelDescription {
+    int number = 0;
+    int variant = 0;  // 0 = the plain level
+    uint64_t seed = 0;
+    std::string theme;
+    int decoyCount = 170;
+    std::vector<GroupSpec> groups;
+    std::vector<uint32_t> decoys;
+    std::vector<std::string> animatedGroups;  // one object of each named group sits in a holder
+
+    std::string sceneName() const;         // "Level 2"
+    std::string archiveName() const;       // "level2" or "level2.3"
+    std::string archiveScenePath() const;  // "Levels/Level 2" or "Levels/Level 2.3"
+    int objectCount() const;
+};
+
+inline constexpr int kObjectsPerGroup = 5;
+
+// Throws ContentError naming `source` and the line on any malformed or inconsistent entry.
+LevelDescription parseLevelDescription(std::string_view text, const std::string& source);
+LevelDescription loadLevelDescription(const std::string& path);
+
+}  // namespace levelgen

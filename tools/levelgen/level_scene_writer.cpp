@@ -1,0 +1,182 @@
+#include "tools/levelgen/level_scene_writer.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "tools/levelgen/holder_animation.h"
+#include "tools/levelgen/hud_template.h"
+#include "tools/levelgen/prng.h"
+
+namespace levelgen {
+
+namespace {
+
+using nlohmann::json;
+
+// Four decimals: a tenth of a picture pixel, and tidy files.
+double tidy(float v) {
+    return std::round(static_cast<double>(v) * 10000) / 10000;
+}
+
+json colour(const std::array<float, 4>& c) {
+    return {tidy(c[0]), tidy(c[1]), tidy(c[2]), tidy(c[3])};
+}
+
+json spriteRenderer(const std::string& sprite, const SpriteInstance& s) {
+    return {{"type", "SpriteRenderer"},  {"sprite", sprite},
+            {"color", colour(s.tint)},   {"flipX", s.flipX},
+            {"sortingLayer", "Default"}, {"sortingOrder", s.sortingOrder}};
+}
+
+// Collider points in the frame of the object that carries the collider: the sprite's own frame,
+// or, for a holder, its child's rotation, scale and flip applied.
+json polygonCollider(const std::vector<engine::Vec2>& outline, bool flipX, float rotation,
+                     float scale) {
+    const float a = rotation * std::numbers::pi_v<float> / 180;
+    json points = json::array();
+    std::vector<engine::Vec2> ordered(outline);
+    if (flipX) std::reverse(ordered.begin(), ordered.end());  // keep counter-clockwise
+    for (engine::Vec2 p : ordered) {
+        if (flipX) p.x = -p.x;
+        p = p * scale;
+        points.push_back({tidy(p.x * std::cos(a) - p.y * std::sin(a)),
+                          tidy(p.x * std::sin(a) + p.y * std::cos(a))});
+    }
+    return {{"type", "PolygonCollider2D"}, {"points", points}};
+}
+
+json transform(json object, engine::Vec2 position, float rotation, float scale) {
+    object["position"] = {tidy(position.x), tidy(position.y)};
+    object["rotation"] = tidy(rotation);
+    object["scale"] = {tidy(scale), tidy(scale)};
+    return object;
+}
+
+class SceneWriter {
+public:
+    explicit SceneWriter(const LevelSceneInput& in) : in_(in), rng_(in.level.seed ^ 0xA11A7EDULL) {}
+
+    LevelScene run() {
+        json decoys = json::array(), hidden = json::array();
+        std::vector<std::string> refs;
+        for (const SpriteInstance& s : in_.layout) {
+            if (!s.hidden()) {
+                decoys.push_back(decoy(s));
+                continue;
+            }
+            const std::string id = "obj" + std::to_string(refs.size());
+            refs.push_back("#" + id);
+            hidden.push_back(s.animated ? holder(s, id) : plainObject(s, id));
+        }
+        const ExpandedHud hud = expandHud(in_.hudTemplate, hudValues(refs), in_.hudSource);
+        mergeHiddenObjectFields(hidden, hud.hiddenObjectFields);
+
+        json objects = json::array({camera(),
+                                    background(),
+                                    {{"name", "Decoys"}, {"children", decoys}},
+                                    {{"name", "Hidden Objects"}, {"children", hidden}}});
+        for (const auto& o : hud.objects) objects.push_back(o);
+        result_.scene = {{"name", in_.level.sceneName()}, {"objects", objects}};
+        return std::move(result_);
+    }
+
+private:
+    static json camera() {
+        return {{"name", "Main Camera"},
+                {"id", "cam"},
+                {"tag", "MainCamera"},
+                {"position", {0, 0, -10}},
+                {"components",
+                 {{{"type", "Camera"}, {"orthographicSize", 7.2}},
+                  {{"type", "ZoomAndPan"},
+                   {"zoomOutMin", 5},
+                   {"zoomOutMax", 7.2},
+                   {"smoothness", 8},
+                   {"backgroundSprite", "#background"}}}}};
+    }
+
+    json background() const {
+        return transform({{"name", "Background"},
+                          {"id", "background"},
+                          {"components",
+                           {{{"type", "SpriteRenderer"},
+                             {"sprite", kBackgroundPicture},
+                             {"sortingLayer", "Background"},
+                             {"sortingOrder", 0}}}}},
+                         {0, 0}, 0, in_.art.backgroundScale);
+    }
+
+    json decoy(const SpriteInstance& s) const {
+        return transform({{"name", "Decoy"}, {"components", {spriteRenderer(name(s), s)}}},
+                         s.position, s.rotation, s.scale);
+    }
+
+    json hiddenObjects(bool animated, size_t group) const {
+        return {{"type", "HiddenObjects"}, {"item", "#" + cardId(group)}, {"animated", animated}};
+    }
+
+    json plainObject(const SpriteInstance& s, const std::string& id) const {
+        const auto g = static_cast<size_t>(s.group);
+        return transform(
+            {{"name", in_.level.groups[g].name},
+             {"id", id},
+             {"layer", kHiddenObjectLayer},
+             {"components",
+              {spriteRenderer(name(s), s), polygonCollider(in_.outlines[g], s.flipX, 0, 1),
+               hiddenObjects(false, g)}}},
+            s.position, s.rotation, s.scale);
+    }
+
+    // The holder carries the controller and the collider; the object is its first child.
+    json holder(const SpriteInstance& s, const std::string& id) {
+        const auto g = static_cast<size_t>(s.group);
+        const std::string& groupName = in_.level.groups[g].name;
+        const std::string file =
+            "anims/holder" + std::to_string(result_.controllers.size()) + ".json";
+        result_.controllers.emplace_back(file, holderController(groupName, rng_));
+        json child =
+            transform({{"name", groupName},
+                       {"id", id},
+                       {"layer", kHiddenObjectLayer},
+                       {"components", {spriteRenderer(name(s), s), hiddenObjects(true, g)}}},
+                      {0, 0}, s.rotation, s.scale);
+        return transform({{"name", groupName + " Holder"},
+                          {"layer", kHiddenObjectLayer},
+                          {"components",
+                           {{{"type", "Animator"}, {"controller", file}},
+                            polygonCollider(in_.outlines[g], s.flipX, s.rotation, s.scale)}},
+                          {"children", {child}}},
+                         s.position, 0, 1);
+    }
+
+    static void mergeHiddenObjectFields(json& objects, const json& fields) {
+        for (auto& object : objects) {
+            for (auto& component : object["components"])
+                if (component["type"] == "HiddenObjects") component.update(fields);
+            if (object.contains("children")) mergeHiddenObjectFields(object["children"], fields);
+        }
+    }
+
+    HudValues hudValues(const std::vector<std::string>& refs) const {
+        HudValues v{in_.level.sceneName(), in_.level.number, kObjectsPerGroup, {}, refs};
+        for (size_t g = 0; g < in_.level.groups.size(); ++g)
+            v.groups.push_back({in_.level.groups[g].name, in_.spriteNames[g]});
+        return v;
+    }
+
+    const std::string& name(const SpriteInstance& s) const {
+        return in_.spriteNames[static_cast<size_t>(s.sprite)];
+    }
+
+    const LevelSceneInput& in_;
+    Prng rng_;
+    LevelScene result_;
+};
+
+}  // namespace
+
+LevelScene writeLevelScene(const LevelSceneInput& input) {
+    return SceneWriter(input).run();
+}
+
+}  // namespace levelgen

@@ -1,0 +1,92 @@
+// levelgen: builds the game's content at build time.
+//   levelgen builtin  --level FILE --hud FILE --out DIR [--preview PNG] [--font TTF]
+//   levelgen level    --level FILE --hud FILE --out ZIP [--font TTF]
+//   levelgen template --name ARCHIVE --template NAME --file JSON --out ZIP
+// Prints each level's fairness figures; exits non-zero with the reason on any refusal.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tools/levelgen/content_error.h"
+#include "tools/levelgen/content_output.h"
+#include "tools/levelgen/level_builder.h"
+#include "tools/levelgen/scene_preview.h"
+
+namespace {
+
+using namespace levelgen;
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+constexpr float kPreviewPixelsPerUnit = 60;
+
+class Options {
+public:
+    Options(int argc, char** argv) {
+        for (int i = 2; i + 1 < argc; i += 2) values_[argv[i]] = argv[i + 1];
+    }
+    std::string get(const std::string& key) const {
+        auto it = values_.find(key);
+        if (it == values_.end()) throw ContentError("missing option " + key);
+        return it->second;
+    }
+    std::string get(const std::string& key, const std::string& fallback) const {
+        auto it = values_.find(key);
+        return it == values_.end() ? fallback : it->second;
+    }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+BuiltLevel build(const Options& options) {
+    const EmojiFont font(options.get("--font", kDefaultFont));
+    const LevelDescription level = loadLevelDescription(options.get("--level"));
+    BuiltLevel built = buildLevel(level, font, loadHudTemplate(options.get("--hud")));
+    std::printf("%s (%s): %d objects in %zu groups, %d decoys | %s\n", level.sceneName().c_str(),
+                level.archiveName().c_str(), level.objectCount(), level.groups.size(),
+                level.decoyCount, built.fairness.summary().c_str());
+    return built;
+}
+
+void writePreviews(const BuiltLevel& built, const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(path).parent_path());
+    engine::writePngFile(renderPreview(built.art, built.layout, kPreviewPixelsPerUnit, false),
+                         path);
+    fs::path marked(path);
+    marked.replace_filename(marked.stem().string() + "_marked.png");
+    engine::writePngFile(renderPreview(built.art, built.layout, kPreviewPixelsPerUnit, true),
+                         marked.string());
+}
+
+int run(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    const Options options(argc, argv);
+    if (command == "builtin") {
+        const BuiltLevel level1 = build(options);
+        writeBuiltinScenes(options.get("--out"), level1);
+        if (const std::string preview = options.get("--preview", ""); !preview.empty())
+            writePreviews(level1, preview);
+    } else if (command == "level") {
+        writeLevelArchive(options.get("--out"), build(options));
+    } else if (command == "template") {
+        writeTemplateArchive(options.get("--out"), options.get("--name"), options.get("--template"),
+                             options.get("--file"));
+    } else {
+        std::fprintf(stderr, "usage: levelgen builtin|level|template --option value ...\n");
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "levelgen: %s\n", e.what());
+        return 1;
+    }
+}

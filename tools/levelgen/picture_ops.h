@@ -1,0 +1,19 @@
+#pragma once
+// Small operations on RGBA pictures used while making sprites and atlases.
+#include "engine/core/image.h"
+
+namespace levelgen {
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Area-averaged resize with premultiplied colour, so transparent edges stay clean.
+engine::Image resizeToFit(const engine::Image& source, int box);
+// The smallest rectangle holding every pixel whose alpha exceeds `threshold`.
+PixelRect opaqueBounds(const engine::Image& image, uint8_t threshold);
+engine::Image crop(const engine::Image& image, PixelRect rect);
+// Copies `source` into `target` with its top-left at (x, y); no blending.
+void blit(engine::Image& target, const engine::Image& source, int x, int y);
+
+}  // namespace levelgen
