@@ -10,7 +10,7 @@ std::vector<std::string> g_calls;
 
 // Records every lifecycle call it gets as "<name>.<step>".
 class Probe : public Component {
-  public:
+public:
     std::string label;
     Ref<GameObject> other;
     void reflect(Fields& f) override {
@@ -30,7 +30,7 @@ class Probe : public Component {
 class Idle : public Component {};
 
 class Lifecycle : public hogtest::SceneHarness {
-  protected:
+protected:
     void SetUp() override {
         SceneHarness::SetUp();
         ComponentRegistry::add<Probe>("Probe");
