@@ -12,7 +12,7 @@
 namespace engine {
 
 class Prefs {
-  public:
+public:
     // Replaces any open store by the one in dataDir (see PrefsStore).
     static void open(const std::filesystem::path& dataDir);
     // Checkpoints and closes without saving.

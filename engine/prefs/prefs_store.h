@@ -32,7 +32,7 @@ namespace engine {
 class WalCheckpointer;
 
 class PrefsStore {
-  public:
+public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
     // Opens or creates dataDir/prefs.sqlite; creates dataDir when missing.
@@ -68,7 +68,7 @@ class PrefsStore {
     // False when this run's values are kept in memory only.
     bool isPersistent() const { return persistent_; }
 
-  private:
+private:
     struct OpenFailure {
         bool damaged;
         std::string reason;

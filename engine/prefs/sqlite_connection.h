@@ -7,7 +7,7 @@
 namespace engine {
 
 class SqliteConnection {
-  public:
+public:
     SqliteConnection() = default;
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
@@ -22,7 +22,7 @@ class SqliteConnection {
     explicit operator bool() const { return db_ != nullptr; }
     std::string errorMessage() const;
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 

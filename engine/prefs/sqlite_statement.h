@@ -10,7 +10,7 @@
 namespace engine {
 
 class SqliteStatement {
-  public:
+public:
     SqliteStatement() = default;
     // On failure the statement stays invalid and prepareResult() tells why.
     SqliteStatement(sqlite3* db, std::string_view sql);
@@ -40,7 +40,7 @@ class SqliteStatement {
     // Byte for byte, embedded NULs included.
     std::string columnText(int column) const;
 
-  private:
+private:
     sqlite3_stmt* stmt_ = nullptr;
     int prepareResult_ = SQLITE_MISUSE;
 };

@@ -39,18 +39,31 @@ void WalCheckpointer::run() {
 }
 
 void WalCheckpointer::checkpointOnce() {
-    // A connection of its own: SQLite connections are not shared between threads here.
-    SqliteConnection db;
-    if (const int rc = db.open(path_.string(), SQLITE_OPEN_READWRITE); rc != SQLITE_OK) {
-        Log::warning("Prefs: checkpoint of " + path_.string() + " skipped: " + sqlite3_errstr(rc));
-        return;
-    }
+    if (gaveUp_ || (!db_ && !openConnection())) return;
     // PASSIVE never blocks the committing thread; frames it cannot copy yet wait for the next
     // request.
-    const int rc = sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+    const int rc = sqlite3_wal_checkpoint_v2(db_.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                              nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-        Log::warning("Prefs: checkpoint of " + path_.string() + " failed: " + db.errorMessage());
+        Log::warning("Prefs: checkpoint of " + path_.string() + " failed: " + db_.errorMessage());
+}
+
+bool WalCheckpointer::openConnection() {
+    // A connection of its own: SQLite connections are not shared between threads here.
+    if (const int rc = db_.open(path_.string(), SQLITE_OPEN_READWRITE); rc != SQLITE_OK) {
+        Log::warning("Prefs: checkpoints of " + path_.string() + " are off: " + sqlite3_errstr(rc));
+        gaveUp_ = true;
+        return false;
+    }
+    // A connection learns that the file is in WAL mode from its first read; until then a
+    // checkpoint silently does nothing.
+    if (const int rc = db_.exec("SELECT count(*) FROM sqlite_schema"); rc != SQLITE_OK) {
+        Log::warning("Prefs: checkpoints of " + path_.string() + " are off: " + db_.errorMessage());
+        db_.close();
+        gaveUp_ = true;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

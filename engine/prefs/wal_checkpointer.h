@@ -6,10 +6,12 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/prefs/sqlite_connection.h"
+
 namespace engine {
 
 class WalCheckpointer {
-  public:
+public:
     explicit WalCheckpointer(std::filesystem::path databasePath);
     // Finishes a checkpoint in progress, then stops the worker.
     ~WalCheckpointer();
@@ -19,16 +21,20 @@ class WalCheckpointer {
     // Never waits for the checkpoint; requests made while one runs are merged into the next.
     void request();
 
-  private:
+private:
     void run();
     bool waitForRequest();
     void checkpointOnce();
+    bool openConnection();
 
     std::filesystem::path path_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool requested_ = false;
     bool stopping_ = false;
+    // Worker only. After a failed open the worker leaves the log to the explicit checkpoints.
+    SqliteConnection db_;
+    bool gaveUp_ = false;
     std::thread worker_;
 };
 

@@ -47,7 +47,7 @@ struct DamageCase {
 
 class DamagedFileTest : public prefs_test::QuietLog,
                         public ::testing::WithParamInterface<DamageCase> {
-  protected:
+protected:
     TempDir dir;
 };
 

@@ -17,7 +17,7 @@ using prefs_test::TempDir;
 namespace {
 
 class PrefsStoreTest : public prefs_test::QuietLog {
-  protected:
+protected:
     TempDir dir;
 };
 

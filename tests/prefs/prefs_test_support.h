@@ -67,7 +67,7 @@ inline bool loggedError() {
 }
 
 class QuietLog : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Log::setStderr(false);
         engine::Log::clear();

@@ -1,0 +1,189 @@
+// The preferences store's per-frame save against its floor: the same 20-key transaction on an
+// in-memory SQLite database. Also the save that commits each key on its own, and the stalls of
+// SQLite's automatic checkpoint that the store avoids.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_store.h"
+
+namespace {
+
+constexpr int kSaves = 10000;
+constexpr int kKeys = 20;
+
+struct Percentiles {
+    double medianUs = 0;
+    double p99Us = 0;
+    double maxUs = 0;
+    int over1ms = 0;
+};
+
+Percentiles floorResult;
+Percentiles storeResult;
+
+const std::vector<std::string>& keys() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int k = 0; k < kKeys; ++k) out.push_back("MAP_OBJECTS_IN_MAP" + std::to_string(k));
+        return out;
+    }();
+    return names;
+}
+
+// A fresh folder on the build's disk: the temp folder may be a RAM disk.
+std::filesystem::path freshDir(const std::string& name) {
+    const auto dir = std::filesystem::path(HOG_BUILD_DIR) / "bench-prefs" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Times `save` once per iteration; `prepare` runs outside the timing.
+Percentiles timeSaves(benchmark::State& state, const std::function<void(int)>& prepare,
+                      const std::function<void()>& save) {
+    std::vector<double> us;
+    us.reserve(kSaves);
+    int round = 0;
+    for (auto _ : state) {
+        prepare(++round);
+        const auto start = std::chrono::steady_clock::now();
+        save();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        us.push_back(took.count() * 1e6);
+    }
+    std::sort(us.begin(), us.end());
+    Percentiles p;
+    p.medianUs = us[us.size() / 2];
+    p.p99Us = us[us.size() * 99 / 100];
+    p.maxUs = us.back();
+    p.over1ms = static_cast<int>(us.end() - std::upper_bound(us.begin(), us.end(), 1000.0));
+    state.counters["median_us"] = p.medianUs;
+    state.counters["p99_us"] = p.p99Us;
+    state.counters["max_us"] = p.maxUs;
+    state.counters["saves_over_1ms"] = p.over1ms;
+    return p;
+}
+
+// The store's transaction written by hand on a raw connection.
+class RawTransaction {
+  public:
+    RawTransaction(const std::string& path, const std::vector<const char*>& pragmas) {
+        sqlite3_open(path.c_str(), &db_);
+        for (const char* pragma : pragmas) sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value)", nullptr,
+                     nullptr, nullptr);
+        sqlite3_prepare_v2(
+            db_,
+            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) "
+            "DO UPDATE SET kind = excluded.kind, value = excluded.value",
+            -1, &upsert_, nullptr);
+        sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr);
+        sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr);
+    }
+    ~RawTransaction() {
+        for (auto* statement : {upsert_, begin_, commit_}) sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
+    void save(int value) {
+        step(begin_);
+        for (const auto& key : keys()) {
+            sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
+            sqlite3_bind_int(upsert_, 3, value);
+            step(upsert_);
+        }
+        step(commit_);
+    }
+
+  private:
+    static void step(sqlite3_stmt* statement) {
+        if (sqlite3_step(statement) != SQLITE_DONE) std::fprintf(stderr, "bench: step failed\n");
+        sqlite3_reset(statement);
+    }
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+};
+
+void BM_Floor_InMemory20Keys(benchmark::State& state) {
+    RawTransaction db(":memory:", {});
+    db.save(0);
+    int value = 0;
+    floorResult = timeSaves(
+        state, [&](int round) { value = round; }, [&] { db.save(value); });
+}
+
+void BM_Store_Save20Keys(benchmark::State& state) {
+    engine::PrefsStore store(freshDir("store"));
+    auto setAll = [&](int round) {
+        for (const auto& key : keys()) store.setInt(key, round);
+    };
+    setAll(0);
+    store.save();
+    storeResult = timeSaves(state, setAll, [&] { store.save(); });
+    state.counters["p99_vs_floor"] = storeResult.p99Us / floorResult.p99Us;
+}
+
+void BM_Store_CommitEachKeyOnItsOwn(benchmark::State& state) {
+    engine::PrefsStore store(freshDir("each"));
+    int value = 0;
+    timeSaves(
+        state, [&](int round) { value = round; },
+        [&] {
+            for (const auto& key : keys()) {
+                store.setInt(key, value);
+                store.save();
+            }
+        });
+}
+
+// What the store would pay with SQLite's automatic checkpoint inside the commit.
+void BM_AutoCheckpoint_Save20Keys(benchmark::State& state) {
+    RawTransaction db((freshDir("auto") / "prefs.sqlite").string(),
+                      {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"});
+    db.save(0);
+    int value = 0;
+    timeSaves(
+        state, [&](int round) { value = round; }, [&] { db.save(value); });
+}
+
+BENCHMARK(BM_Floor_InMemory20Keys)
+    ->Iterations(kSaves)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Store_Save20Keys)->Iterations(kSaves)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Store_CommitEachKeyOnItsOwn)
+    ->Iterations(kSaves)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoCheckpoint_Save20Keys)
+    ->Iterations(kSaves)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::setStderr(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (floorResult.p99Us > 0 && storeResult.p99Us > 0)
+        std::printf(
+            "save of %d keys, p99 store/floor: %.2f (target <= 2); store saves over 1 ms: %d of "
+            "%d\n",
+            kKeys, storeResult.p99Us / floorResult.p99Us, storeResult.over1ms, kSaves);
+    return 0;
+}

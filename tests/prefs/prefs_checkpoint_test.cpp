@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/prefs/prefs_store.h"
+#include "prefs_test_support.h"
+
+using engine::PrefsStore;
+using prefs_test::TempDir;
+
+namespace {
+
+class PrefsCheckpoint : public prefs_test::QuietLog {
+protected:
+    std::uintmax_t walBytes() const {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(dir.path / "prefs.sqlite-wal", ec);
+        return ec ? 0 : size;
+    }
+    TempDir dir;
+};
+
+void saveManyFrames(PrefsStore& store, int saves) {
+    for (int n = 0; n < saves; ++n) {
+        for (int k = 0; k < 20; ++k) store.setInt("key" + std::to_string(k), n);
+        store.save();
+    }
+}
+
+// A log restarts from its start only when a save finds it fully copied, so the game's pauses
+// between frames let it stay small; saves back to back outrun the worker and only add to it.
+TEST_F(PrefsCheckpoint, WorkerLetsTheLogStartOverBetweenFrames) {
+    constexpr std::uintmax_t kFrameBytes = 4096 + 24;
+    PrefsStore store(dir.path);
+    saveManyFrames(store, 300);
+    const auto afterFirstBurst = walBytes();
+    for (int frame = 0; frame < 25; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        saveManyFrames(store, 1);
+    }
+    saveManyFrames(store, 300);
+    EXPECT_LT(walBytes(), afterFirstBurst + 100 * kFrameBytes)
+        << "the second burst was appended to the first instead of starting the log over";
+    EXPECT_FALSE(prefs_test::loggedError());
+}
+
+TEST_F(PrefsCheckpoint, ExplicitCheckpointLeavesEverythingInTheDatabaseFile) {
+    PrefsStore store(dir.path);
+    saveManyFrames(store, 50);
+    store.checkpoint();
+    EXPECT_EQ(walBytes(), 0u);
+
+    // The database file alone, without its log, holds the last save.
+    TempDir copy;
+    std::filesystem::copy_file(dir.prefsFile(), copy.prefsFile());
+    EXPECT_EQ(PrefsStore(copy.path).getInt("key19", -1), 49);
+}
+
+}  // namespace
