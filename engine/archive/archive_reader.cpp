@@ -95,7 +95,13 @@ public:
 private:
     void open() {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path_, ec)) throw Refusal{"no such file"};
+        if (!std::filesystem::exists(path_, ec)) throw Refusal{"no such file"};
+        if (!std::filesystem::is_regular_file(path_, ec)) throw Refusal{"not a regular file"};
+        // Members inflate to at least the bytes they occupy, so a file above the byte cap cannot
+        // pass it; refusing it here spares libzip parsing a hostile central directory.
+        if (std::filesystem::file_size(path_, ec) > limits_.maxTotalBytes)
+            throw Refusal{"file is larger than the cap of " +
+                          std::to_string(limits_.maxTotalBytes) + " bytes"};
         zip_error_t error;
         zip_error_init(&error);
         zip_source_t* source = zip_source_file_create(path_.c_str(), 0, -1, &error);

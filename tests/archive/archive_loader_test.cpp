@@ -329,7 +329,10 @@ const RefusalCase kRefusals[] = {
      limitsWith([](auto& l) { l.maxEntries = 8; })},
     {"MemberTooLarge", withMember("big.bin", noise(5000)), "more than the cap of 4096",
      limitsWith([](auto& l) { l.maxMemberBytes = 4096; })},
-    {"TotalTooLarge", withMember("big.bin", noise(5000)), "members declare more than the cap",
+    {"TotalTooLarge", withMember("big.txt", std::string(5000, 'a')),
+     "members declare more than the cap of 4096 bytes",
+     limitsWith([](auto& l) { l.maxTotalBytes = 4096; })},
+    {"FileTooLarge", withMember("big.bin", noise(5000)), "file is larger than the cap of 4096",
      limitsWith([](auto& l) { l.maxTotalBytes = 4096; })},
     {"NoManifest", without("manifest.json"), "no manifest.json"},
     {"ManifestDoesNotParse", replacing("manifest.json", "{\"name\": \"level2.3\","),
@@ -356,10 +359,13 @@ const RefusalCase kRefusals[] = {
 INSTANTIATE_TEST_SUITE_P(Broken, ArchiveRefusalTest, ::testing::ValuesIn(kRefusals),
                          [](const auto& param) { return std::string(param.param.label); });
 
-TEST_F(ArchiveTest, MissingFileIsRefused) {
-    auto result = ArchiveLoader::load((root_ / "in" / "level7").string());
-    EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("level7' refused: no such file"), std::string::npos);
+TEST_F(ArchiveTest, MissingFileOrFolderIsRefused) {
+    auto missing = ArchiveLoader::load((root_ / "in" / "level7").string());
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error.find("level7' refused: no such file"), std::string::npos);
+    auto folder = ArchiveLoader::load((root_ / "in").string());
+    EXPECT_NE(folder.error.find("in' refused: not a regular file"), std::string::npos);
+    EXPECT_TRUE(ArchiveLoader::loaded().empty());
 }
 
 TEST_F(ArchiveTest, CheckCommandListsTheArchiveAndLeavesNothingLoaded) {
