@@ -1,6 +1,7 @@
 #include "engine/archive/picture_decode_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace engine {
 
@@ -21,11 +22,27 @@ void PictureDecodePool::submit(std::string name, std::vector<uint8_t> png) {
         if (closed_ || !done_.error.empty()) return;
         jobs_.push_back({std::move(name), std::move(png)});
     }
-    if (workers_.size() < threadLimit_) workers_.emplace_back([this] { work(); });
+    if (workers_.size() < threadLimit_) startWorker();
     wake_.notify_one();
 }
 
+void PictureDecodePool::startWorker() {
+    try {
+        workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+        // Out of threads: the workers already running, or finish() itself, take the jobs.
+        threadLimit_ = static_cast<unsigned>(workers_.size());
+    }
+}
+
 DecodedPictures PictureDecodePool::finish() {
+    if (workers_.empty()) {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        work();
+    }
     joinAll();
     return std::move(done_);
 }

@@ -39,6 +39,7 @@ private:
         std::string name;
         std::vector<uint8_t> png;
     };
+    void startWorker();
     void work();
     void joinAll();
 
