@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "tools/levelgen/collider_outline.h"
+#include "tools/levelgen/content_output.h"
+#include "tools/levelgen/level_builder.h"
+
+using namespace levelgen;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+
+std::string source(const std::string& relative) {
+    return std::string(HOG_SOURCE_DIR) + "/" + relative;
+}
+
+// Level 2 from the shipped description: it has animated holders. Built once for the suite.
+class BuiltLevelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        font_ = new EmojiFont(kFont);
+        hud_ = new HudSource(loadHudTemplate(source("content/hud/level_hud.json")));
+        level_ = new BuiltLevel(build());
+    }
+    static void TearDownTestSuite() {
+        delete level_;
+        delete hud_;
+        delete font_;
+    }
+    static BuiltLevel build() {
+        return buildLevel(loadLevelDescription(source("content/levels/level2.txt")), *font_, *hud_);
+    }
+
+    // Every object of the scene with the given predicate, depth first.
+    static void visit(const json& objects, const std::function<void(const json&, const json*)>& f,
+                      const json* parent = nullptr) {
+        for (const auto& o : objects) {
+            f(o, parent);
+            if (o.contains("children")) visit(o["children"], f, &o);
+        }
+    }
+    static const json* component(const json& object, const std::string& type) {
+        if (!object.contains("components")) return nullptr;
+        for (const auto& c : object["components"])
+            if (c["type"] == type) return &c;
+        return nullptr;
+    }
+
+    static EmojiFont* font_;
+    static HudSource* hud_;
+    static BuiltLevel* level_;
+};
+
+EmojiFont* BuiltLevelTest::font_ = nullptr;
+HudSource* BuiltLevelTest::hud_ = nullptr;
+BuiltLevel* BuiltLevelTest::level_ = nullptr;
+
+}  // namespace
+
+TEST_F(BuiltLevelTest, HasFiveObjectsPerGroupNamedAfterTheGroupAndACardEach) {
+    std::map<std::string, int> perGroup;
+    std::set<std::string> ids, itemRefs;
+    int animated = 0;
+    visit(level_->scene["objects"], [&](const json& o, const json* parent) {
+        if (o.contains("id")) ids.insert(o["id"]);
+        const json* hidden = component(o, "HiddenObjects");
+        if (!hidden) return;
+        ++perGroup[o["name"]];
+        itemRefs.insert((*hidden)["item"]);
+        EXPECT_EQ(o["layer"], 8);
+        EXPECT_TRUE(component(o, "SpriteRenderer"));
+        if ((*hidden)["animated"]) {
+            ++animated;
+            ASSERT_TRUE(parent);
+            EXPECT_TRUE(component(*parent, "Animator"));
+            EXPECT_TRUE(component(*parent, "PolygonCollider2D"));
+            EXPECT_EQ(&(*parent)["children"][0], &o);  // the object is the holder's first child
+        } else {
+            EXPECT_TRUE(component(o, "PolygonCollider2D"));
+        }
+    });
+    ASSERT_EQ(perGroup.size(), 12u);
+    for (const auto& g : level_->level.groups) EXPECT_EQ(perGroup[g.name], 5) << g.name;
+    EXPECT_EQ(animated, 2);
+    EXPECT_EQ(itemRefs.size(), 12u);
+    for (const auto& ref : itemRefs) EXPECT_TRUE(ids.contains(std::string(ref).substr(1))) << ref;
+
+    int cards = 0;
+    visit(level_->scene["objects"], [&](const json& o, const json* parent) {
+        if (parent && (*parent)["name"] == "ItemTray") {
+            ++cards;
+            EXPECT_TRUE(perGroup.contains(o["name"])) << o["name"];
+        }
+    });
+    EXPECT_GE(cards, 12);
+}
+
+TEST_F(BuiltLevelTest, CameraAndBackgroundCoverMoreThanTheWidestView) {
+    const json& objects = level_->scene["objects"];
+    const json* zoom = component(objects[0], "ZoomAndPan");
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ((*zoom)["backgroundSprite"], "#background");
+    EXPECT_EQ((*zoom)["zoomOutMin"], 5);
+    const json& bg = objects[1];
+    EXPECT_EQ(bg["id"], "background");
+    const float scale = bg["scale"][0];
+    // 25.6 x 14.4 units is the view at zoomOutMax on 16:9.
+    EXPECT_GT(static_cast<float>(level_->art.background.width) / 100 * scale, 25.6f);
+    EXPECT_GT(static_cast<float>(level_->art.background.height) / 100 * scale, 14.4f);
+    EXPECT_LE(level_->art.background.width, 2048);
+}
+
+TEST_F(BuiltLevelTest, SpritesComeFromOneAtlasWithinItsBounds) {
+    std::vector<uint8_t> atlasPng;
+    for (const auto& f : level_->files)
+        if (f.name == "pictures/atlas0.png") atlasPng = f.bytes;
+    const auto atlas = engine::decodePng(atlasPng);
+    ASSERT_TRUE(atlas);
+    EXPECT_LE(std::max(atlas->width, atlas->height), 2048);
+    visit(level_->scene["objects"], [&](const json& o, const json*) {
+        const json* sr = component(o, "SpriteRenderer");
+        if (!sr || o["name"] == "Background") return;
+        int x, y, w, h;
+        const std::string name = (*sr)["sprite"];
+        ASSERT_EQ(std::sscanf(name.c_str(), "atlas0.png#%d,%d,%d,%d", &x, &y, &w, &h), 4) << name;
+        EXPECT_LE(x + w, atlas->width);
+        EXPECT_LE(y + h, atlas->height);
+    });
+}
+
+TEST_F(BuiltLevelTest, EveryHiddenObjectPassesTheFairnessRules) {
+    EXPECT_TRUE(level_->fairness.fair());
+    EXPECT_EQ(level_->fairness.objects.size(), 60u);
+}
+
+TEST_F(BuiltLevelTest, SameSeedGivesTheSameArchiveBytes) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("levelgen_test_" + std::to_string(::getpid()));
+    writeLevelArchive((dir / "a").string(), *level_);
+    writeLevelArchive((dir / "b").string(), build());
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(dir / "a"), read(dir / "b"));
+
+    // Pictures are stored, JSON deflated; the manifest carries the archive's name.
+    zip_t* zip = zip_open((dir / "a").c_str(), ZIP_RDONLY, nullptr);
+    ASSERT_TRUE(zip);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st), 0);
+        const std::string name = st.name;
+        EXPECT_EQ(st.comp_method, name.ends_with(".png") ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << name;
+    }
+    zip_file_t* manifest = zip_fopen(zip, "manifest.json", 0);
+    ASSERT_TRUE(manifest);
+    std::string text(4096, '\0');
+    text.resize(static_cast<size_t>(zip_fread(manifest, text.data(), text.size())));
+    zip_fclose(manifest);
+    zip_close(zip);
+    const json m = json::parse(text);
+    EXPECT_EQ(m["name"], "level2");
+    EXPECT_EQ(m["scenes"][0]["path"], "Levels/Level 2");
+    fs::remove_all(dir);
+}
+
+TEST(ColliderOutline, IsConvexWithAtMostEightCornersAroundTheOpaquePixels) {
+    engine::Image disc(100, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            if ((x - 50) * (x - 50) / 2500.0 + (y - 30) * (y - 30) / 900.0 <= 1)
+                disc.pixel(x, y)[3] = 255;
+    const auto outline = convexOutline(disc, 8);
+    ASSERT_GE(outline.size(), 3u);
+    ASSERT_LE(outline.size(), 8u);
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const auto a = outline[i], b = outline[(i + 1) % outline.size()],
+                   c = outline[(i + 2) % outline.size()];
+        EXPECT_GT((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), 0);  // counter-clockwise
+        EXPECT_LE(std::abs(a.x), 0.501f);  // half the 1-unit width
+        EXPECT_LE(std::abs(a.y), 0.301f);
+    }
+}

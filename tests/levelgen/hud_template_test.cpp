@@ -1,0 +1,65 @@
+#include "tools/levelgen/hud_template.h"
+
+#include <gtest/gtest.h>
+
+#include "tools/levelgen/content_error.h"
+
+using namespace levelgen;
+using nlohmann::json;
+
+namespace {
+
+HudValues twoGroups() {
+    return {"Level 4",
+            4,
+            5,
+            {{"Bell", "atlas0.png#0,0,8,8"}, {"Key", "atlas0.png#8,0,8,8"}},
+            {"#obj0", "#obj1"}};
+}
+
+const json kTemplate = json::parse(R"({
+  "hiddenObjectFields": {"pickDialogTemplate": "#bubble"},
+  "objects": [{"name": "Tray", "components": [{"type": "SaveSystem", "hiddenObjects": "${hiddenObjects}"}],
+    "children": [{"$repeat": "groups", "$step": [160, 0], "name": "${group.name}", "id": "card${group.index}",
+      "components": [{"type": "RectTransform", "anchoredPosition": [90, 5]},
+                     {"type": "Text", "text": "0/${group.size} in ${level.sceneName}"},
+                     {"type": "Item", "maxSize": "${group.size}"}]}]}]})");
+
+}  // namespace
+
+TEST(HudTemplate, RepeatsCardsPerGroupWithValuesAndSteps) {
+    const ExpandedHud hud = expandHud(kTemplate, twoGroups(), "hud.json");
+    const json& cards = hud.objects[0]["children"];
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[1]["name"], "Key");
+    EXPECT_EQ(cards[1]["id"], "card1");
+    EXPECT_FALSE(cards[1].contains("$repeat"));
+    EXPECT_EQ(cards[1]["components"][0]["anchoredPosition"], json::parse("[250.0, 5.0]"));
+    EXPECT_EQ(cards[0]["components"][1]["text"], "0/5 in Level 4");
+    EXPECT_EQ(cards[0]["components"][2]["maxSize"],
+              5);  // a lone numeric placeholder stays a number
+    EXPECT_EQ(hud.objects[0]["components"][0]["hiddenObjects"],
+              json::parse(R"(["#obj0", "#obj1"])"));
+    EXPECT_EQ(hud.hiddenObjectFields["pickDialogTemplate"], "#bubble");
+}
+
+TEST(HudTemplate, RefusesTemplatesTheLevelCannotUse) {
+    const struct {
+        const char* text;
+        std::string reason;
+    } cases[] = {
+        {R"({"objects": [{"name": "Tray"}]})", "no card with id \"card0\" for group \"Bell\""},
+        {R"({"objects": [{"$repeat": "groups", "name": "${group.colour}"}]})",
+         "unknown placeholder"},
+        {R"({"objects": [{"$repeat": "levels", "name": "x"}]})", "\"$repeat\" must be \"groups\""},
+        {R"({"items": []})", "needs an \"objects\" list"},
+    };
+    for (const auto& c : cases) {
+        try {
+            expandHud(json::parse(c.text), twoGroups(), "hud.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
