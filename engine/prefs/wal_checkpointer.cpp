@@ -35,7 +35,17 @@ bool WalCheckpointer::waitForRequest() {
 }
 
 void WalCheckpointer::run() {
-    while (waitForRequest()) checkpointOnce();
+    while (waitForRequest()) {
+        checkpointOnce();
+        restBetweenPasses();
+    }
+}
+
+// Saves back to back outrun any checkpoint; passes without a pause would keep the disk busy
+// with syncs under every save.
+void WalCheckpointer::restBetweenPasses() {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, kRest, [this] { return stopping_; });
 }
 
 void WalCheckpointer::checkpointOnce() {

@@ -1,6 +1,7 @@
 #pragma once
 // Copies a WAL database's log back into the database file on a worker thread, so that the
 // thread that commits never pays for a checkpoint (5-13 ms on this kind of machine).
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -22,9 +23,12 @@ public:
     void request();
 
 private:
+    static constexpr std::chrono::milliseconds kRest{100};
+
     void run();
     bool waitForRequest();
     void checkpointOnce();
+    void restBetweenPasses();
     bool openConnection();
 
     std::filesystem::path path_;

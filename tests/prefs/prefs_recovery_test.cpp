@@ -45,6 +45,10 @@ struct DamageCase {
     std::function<void(const TempDir&)> damage;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DamagedFileTest : public prefs_test::QuietLog,
                         public ::testing::WithParamInterface<DamageCase> {
 protected:
