@@ -14,12 +14,14 @@ namespace {
 
 // Hidden objects stay clear of the tray (bottom) and the top bar at every zoom and pan.
 constexpr float kHiddenMinX = -15.0f, kHiddenMaxX = 15.0f;
-constexpr float kHiddenMinY = -5.3f, kHiddenMaxY = 7.2f;
+constexpr float kHiddenMinY = -5.3f, kHiddenMaxY = 4.5f;  // below the open sky
+constexpr float kGroundTop = 3.0f;  // world y below which the hills fill the backdrop
+constexpr float kGroundDecoyShare = 0.75f;
 constexpr float kMinObjectSpacing = 1.45f;  // world units between hidden objects' centres
 constexpr int kDecoyOrders = 30;            // decoys use even orders 0..58, objects odd ones
-constexpr int kCandidatesWanted = 8;
+constexpr int kCandidatesWanted = 12;
 constexpr int kMaxAttempts = 400;
-constexpr float kTargetCoverage = 0.28f;
+constexpr float kTargetCoverage = 0.32f;
 // Margins below the rules, so no object sits at the very edge of fairness.
 constexpr float kCoverageMargin = 0.08f;
 constexpr float kContrastMargin = 1.1f;
@@ -42,8 +44,10 @@ private:
         SpriteInstance s;
         s.sprite = static_cast<int>(level_.groups.size()) +
                    rng_.below(static_cast<int>(level_.decoys.size()));
+        // Most decoys crowd the ground, where the objects hide; a few drift in the sky.
+        const float top = rng_.chance(kGroundDecoyShare) ? kGroundTop : kWorldHalfHeight - 0.4f;
         s.position = {rng_.uniform(-kWorldHalfWidth + 0.4f, kWorldHalfWidth - 0.4f),
-                      rng_.uniform(-kWorldHalfHeight + 0.4f, kWorldHalfHeight - 0.4f)};
+                      rng_.uniform(-kWorldHalfHeight + 0.4f, top)};
         s.rotation = rng_.uniform(-45, 45);
         s.scale = rng_.uniform(0.45f, 1.15f);
         s.flipX = rng_.chance(0.5f);

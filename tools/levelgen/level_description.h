@@ -17,7 +17,7 @@ struct LevelDescription {
     int variant = 0;  // 0 = the plain level
     uint64_t seed = 0;
     std::string theme;
-    int decoyCount = 170;
+    int decoyCount = 220;
     std::vector<GroupSpec> groups;
     std::vector<uint32_t> decoys;
     std::vector<std::string> animatedGroups;  // one object of each named group sits in a holder
