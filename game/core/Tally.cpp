@@ -1,0 +1,40 @@
+#include "game/core/Tally.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace game {
+
+namespace {
+void reportBadTally(std::string_view storedUnder, std::string_view why) {
+    engine::Log::error("Error: the tally under '" + std::string(storedUnder) + "' " +
+                       std::string(why) + "; it is read as empty.");
+}
+}  // namespace
+
+Tally parseTally(std::string_view text, std::string_view storedUnder) {
+    Tally tally;
+    if (text.empty()) return tally;
+    const auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        reportBadTally(storedUnder, "is not a JSON object");
+        return tally;
+    }
+    for (const auto& [key, value] : parsed.items()) {
+        if (!value.is_number_integer()) {
+            reportBadTally(storedUnder, "has a member that is not an integer");
+            return {};
+        }
+        tally[key] = value.get<int>();
+    }
+    return tally;
+}
+
+std::string tallyText(const Tally& tally) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, count] : tally) out[key] = count;
+    return out.dump();
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// The level's tap handler: reads the primary pointer, collects a hidden object hit within the
+// tap radius or marks a miss with a cross, runs the collection chain (grow, tray scroll, jump
+// onto the card, card pop) and triggers the mid-game interstitial. Scene singleton.
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class Camera;
+class Collider2D;
+class RectTransform;
+class ScrollRect;
+}  // namespace engine
+
+namespace game {
+
+class CrossPosition : public engine::Component {
+public:
+    static inline engine::Ref<CrossPosition> instance;
+
+    static constexpr float kTapRadius = 0.1f;           // world units
+    static constexpr float kTutorialTapRadius = 0.65f;  // during the tutorial's find step
+
+    engine::Ref<engine::GameObject> cross;
+    engine::Ref<engine::GameObject> crossParent;  // scale follows the camera zoom
+    engine::Ref<engine::Camera> cam;
+    int whatIsObject = 0;   // layer mask of the findable objects' colliders
+    int ignoredLayers = 0;  // layer mask: a press over these is not a tap on the scene
+    engine::Ref<engine::ScrollRect> scrollRect;
+    engine::Vec3 mousePos;
+    engine::Vec3 crossPosition;
+    std::string rightSFX, wrongSFX;  // clip names
+    engine::Vec2 originalScale{1, 1};
+    // The tray slots, one per card (each carries its Item), in tray order: the flight targets.
+    std::vector<engine::Ref<engine::RectTransform>> collectionAreaItems;
+    int previousPos = 0;
+    engine::Vec2 originalPosition;
+    bool canCollect = true;
+    engine::Vec3 fixedScale{1, 1, 1};
+    float initialCameraSize = 0;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    void reflect(engine::Fields& f) override;
+
+    // Collects a non-animated object, or the first child of an animated holder.
+    void CollectObject(engine::GameObject& collectedObject);
+    // For a hit collider whose object carries an animator: opens it, then collects its child.
+    engine::Routine CollectAnimated(engine::Ref<engine::Collider2D> hitCol);
+    void ShowCross(engine::Vec3 position);
+    engine::Routine DisableCross();
+    engine::Routine ScaleObject(engine::Ref<engine::GameObject> obj, engine::Vec3 targetScale,
+                                float scaleDuration);
+    engine::Routine ScrollToObject(engine::Ref<engine::GameObject> collectedObject);
+    engine::Routine MoveObjectToCollectionArea(engine::Ref<engine::GameObject> collectedObject,
+                                               int pos);
+    engine::Routine PopIn(int pos);
+    engine::Routine showMidGameAd();
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+// One card of the item tray: a group of hidden objects, its count and progress, its name
+// bubble and tick; completed cards settle at the end of the tray.
+#include <array>
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class Text;
+class Image;
+class ScrollRect;
+}  // namespace engine
+
+namespace game {
+
+class Item : public engine::Component {
+public:
+    static constexpr int kTrayPositions = 12;  // positions 0 to 11 are examined
+    static constexpr int kGroupSize = 5;       // the settling step is tied to this count
+
+    int count = 0;  // 6 once the completion step has run
+    float maxSize = 20;
+    engine::Ref<engine::Text> countText;
+    std::string nameOfItem;
+    engine::Ref<engine::GameObject> nameDialog;
+    engine::Ref<engine::GameObject> tick;
+    engine::Ref<engine::Text> nameDialogText;
+    engine::Ref<engine::Image> itemProgressBar;
+    bool isAllItemFound = false;
+    int totalCompletedItems = 0;
+    int lastIndexSet = 0;
+    std::array<int, kTrayPositions> CompletedItemsArr{};
+    bool isSwapped = false;
+    engine::Ref<engine::ScrollRect> scrollRect;
+
+    void start() override;
+    void update() override;
+    void reflect(engine::Fields& f) override;
+
+    void IncreaseCount();
+    void UpdateText();
+    std::string GetCount() const;  // count + 1, " / ", maxSize
+    int GetCurrentCount() const { return count + 1; }
+    std::string NameOfItem() const { return nameOfItem; }
+    void OpenNameDialog();
+    engine::Routine DisableNameDialog();
+    void _DisableNameDialog();
+
+private:
+    engine::GameObject* content() const;
+    Item* cardAt(int position) const;
+    void settle();
+    void swapWithSettledPlace();
+};
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/level/register.h"
+
+#include "engine/scene/component_registry.h"
+#include "game/level/CrossPosition.h"
+#include "game/level/FoundText.h"
+#include "game/level/HiddenObjects.h"
+#include "game/level/HiddenObjectsController.h"
+#include "game/level/Item.h"
+#include "game/level/PickedDialog.h"
+#include "game/level/ProgressBar.h"
+#include "game/level/SaveSystem.h"
+
+namespace game {
+
+void registerLevelComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::add<SaveSystem>("SaveSystem");
+    ComponentRegistry::add<HiddenObjects>("HiddenObjects");
+    ComponentRegistry::add<HiddenObjectsController>("HiddenObjectsController");
+    ComponentRegistry::add<Item>("Item");
+    ComponentRegistry::add<PickedDialog>("PickedDialog");
+    ComponentRegistry::add<FoundText>("FoundText");
+    ComponentRegistry::add<ProgressBar>("ProgressBar");
+    ComponentRegistry::add<CrossPosition>("CrossPosition");
+}
+
+}  // namespace game
