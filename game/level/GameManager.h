@@ -1,0 +1,49 @@
+#pragma once
+// The level's game manager: intro animations on the first five tray cards, music and effect
+// volumes from the settings, and the state of the automatic hints. Scene singleton.
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+class GameManager : public engine::Component {
+public:
+    static inline engine::Ref<GameManager> instance;
+
+    static constexpr int kIntroCards = 5;
+    static constexpr float kMusicVolume = 0.5f;
+
+    float time1 = 0;  // seconds of uninterrupted idle time
+    float time2 = 0;  // seconds since the last successful tap
+    bool isSecondObjectTimerActive = false;
+    bool isThirdObjectTimerActive = false;
+    bool isSecondObjectFound = false;
+    bool isThirdObjectFound = false;
+    bool SecondObjAutoHint = false;
+    bool ThirdObjAutoHint = false;
+    int typeEvent = 1;     // which timer fired last: 1 the first, 2 the second
+    bool isUpdate = true;  // request to arm the second-object stage
+    bool isThird = false;
+    engine::Ref<engine::GameObject> FindObjTimer;  // hint timer panel
+    engine::Ref<engine::AudioSource> musicSource;
+    engine::Ref<engine::AudioSource> soundSource;  // one-shot effects
+    std::vector<std::string> introAnimations;      // clip files for tray slots 0 to 4
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    void reflect(engine::Fields& f) override;
+
+private:
+    void playIntro(int slot);
+    void applyVolumes();
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// The level-complete panel: the next level's picture and name, and its next-level button.
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class LevelCompletePanelController : public engine::Component {
+public:
+    engine::Ref<engine::Image> nextLevelImage;
+    engine::Ref<engine::Text> nextLevelName;
+    // Indexed one apart: the picture of level m + 1 is levelSprites[m], its name levelNames[m - 1].
+    std::vector<std::string> levelSprites;  // picture names
+    std::vector<std::string> levelNames;
+
+    void onEnable() override;
+    void reflect(engine::Fields& f) override;
+
+    // Advances the level numbers and opens the next level, or the home scene's level list.
+    void NextLevel();
+};
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#pragma once
+// The level's HUD: overall progress against the level's total, completion and the
+// level-complete panel, play-time counters, the automatic rating prompt, leaving the level,
+// and the flags through which boosters, the tap handler and the hints learn what is going on.
+// Scene singleton.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Item;
+
+class UIManager : public engine::Component {
+public:
+    static inline engine::Ref<UIManager> instance;
+
+    static constexpr float kProgressRate = 3.5f;    // progress bar easing per second
+    static constexpr int kFirstLevelRatingAt = 15;  // counted objects on level 1
+    static constexpr int kRatingBeforeEnd = 5;      // objects before the total
+    static constexpr int kEndScreenChildIndex = 15;
+
+    engine::Ref<engine::GameObject> magnet;  // template spawned on use
+    engine::Ref<engine::GameObject> magnetAdDialog;
+    engine::Ref<engine::Text> magnetsCountText;
+    int magnetsCount = 5;
+    engine::Ref<engine::GameObject> compassUI;
+    engine::Ref<engine::GameObject> compassAdDialog;
+    engine::Ref<engine::Text> compassCountText;
+    int compassCount = 5;
+    engine::Ref<engine::GameObject> magnifierAdDialog;
+    engine::Ref<engine::Text> magnifierCountText;
+    int magnifierCount = 5;
+    engine::Ref<engine::GameObject> adPannel;
+    int maxCountProgressBar = 20;  // the level's total of hidden objects
+    int countProgressBar = 0;      // counted in this visit
+    engine::Ref<engine::Text> progressBarText;
+    engine::Ref<engine::Image> progressBarImage;
+    float progressFill = 0;  // the fill the bar eases toward
+    std::vector<engine::Ref<Item>> items;
+    engine::Ref<engine::Button> expandableButton;
+    engine::Ref<engine::Button> closeButton;
+    engine::Ref<engine::Button> activateButton;
+    engine::Ref<engine::Animator> scrollablePannelAnim;
+    std::map<std::string, int> totalBoosterDict;  // booster id -> uses over all levels
+    engine::Ref<engine::GameObject> settingsPanel;
+    engine::Ref<engine::GameObject> endScreen;  // the level-complete panel
+    bool isMagnetActive = false, isCompassActive = false, isMagnifierActive = false;
+    bool isMagnetUsed = false, isCompassUsed = false, isMagnifierUsed = false;
+    engine::Ref<engine::Button> magnetBtn, compassBtn, magnifierBtn;
+    engine::Ref<engine::GameObject> forceMagnifierOverlay;  // blocks taps until first use
+    bool AdWatchedForMagnet = false, AdWatched = false;
+    float sceneStartTime = 0;  // game time, seconds
+    float initialTime = 0;     // minutes spent in this level before this visit
+    bool isLevelCompleteLoading = false;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    void reflect(engine::Fields& f) override;
+
+    // Counts one more object; the count that reaches the total completes the level.
+    void IncreaseProgressBar();
+    void CloseAllItemsDialogs();
+    // Allows or stops the camera's panning.
+    void TrayMoveable(bool result);
+    void OpenScrollPannel();
+    void CloseScrollPannel();
+    void CloseAdPannelClicked();
+    void Claim2x();
+    void backtohome();
+    void NextLevel();
+
+private:
+    void updateProgressText();
+    void openRatingPrompts();
+    void openRatingPanel();
+    void updateTimeCounters();
+    void easeProgressBar();
+    std::string sceneName() const;
+};
+
+}  // namespace game

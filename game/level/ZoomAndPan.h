@@ -1,0 +1,71 @@
+#pragma once
+// The level's camera controller: drags the scene with the primary pointer, zooms by pinch or
+// wheel within [zoomOutMin, zoomOutMax] and keeps the view inside the background picture. It
+// also carries the magnifier's and the tutorials' camera flights, eased every frame after the
+// pointer and wheel steps. Scene singleton, on the main camera's object.
+#include "engine/scene/component.h"
+
+namespace engine {
+class Camera;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+class ZoomAndPan : public engine::Component {
+public:
+    static inline engine::Ref<ZoomAndPan> instance;
+
+    static constexpr float kDragThreshold = 0.25f;  // world units from the anchor
+    static constexpr float kPinchScale = 0.01f;     // orthographic size per screen pixel
+    static constexpr float kBottomOverhang = 6;     // the view may end this far below the picture
+
+    float smoothness = 0;  // follow rate per second
+    float zoomOutMin = 5;  // orthographic size, closest zoom
+    float zoomOutMax = 7.2f;
+    engine::Ref<engine::SpriteRenderer> backgroundSprite;
+    engine::Vec3 touchStart;  // drag anchor, world point under the press
+    bool moving = false;      // the current press has become a drag; cleared on release
+    engine::Ref<engine::Camera> cam;
+    engine::Ref<engine::GameObject> target;  // magnifier target
+    engine::Ref<engine::GameObject> OnBoardObj;
+    engine::Ref<engine::GameObject> animatedOnBoardObj;
+    engine::Ref<engine::GameObject> animatedOnBoardOverlay;
+    float backgroundMinX = 0, backgroundMaxX = 0, backgroundMinY = 0, backgroundMaxY = 0;
+    bool canMove = true;
+    bool touchEnabled = true;                       // all pointer handling; the wheel ignores it
+    engine::Ref<engine::GameObject> PS;             // the live magnifier lens
+    bool firstPhaseOfMagnification = false;         // flying to targetPos, zooming in to zoomOutMin
+    bool isZoomActive = false;                      // a pinch is under way or has just ended
+    bool secondPhaseOfMagnification = false;        // flying back to originalPos, zooming out
+    engine::Ref<engine::GameObject> magnifyEffect;  // lens template
+    int whatIsObject = 0;                           // layer mask of the hidden objects' colliders
+    engine::Vec3 originalPos;
+    engine::Vec3 targetPos;
+    engine::Vec3 direction;  // this frame's pan offset: anchor minus the pointer's world point
+    bool isOnBoardActive = false;
+    bool zoomState = false;  // two fingers down; cleared by a press or the next one-finger drag
+    bool isMagnifierActive = false;
+    float originalOrthoSize = 0;
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+    void reflect(engine::Fields& f) override;
+
+    void CanMovable(bool result) { canMove = result; }
+    // Changes the orthographic size by increment within the limits and eases into the pan limits.
+    void Zoom(float increment);
+    // p limited to the pan rectangle for the current size and aspect; z unchanged.
+    engine::Vec3 ClampCamera(engine::Vec3 p) const;
+
+private:
+    void handlePointer();
+    void pinch();
+    void pan();
+    void fly();
+    engine::Vec3 pointerWorld() const;
+    float followFraction() const;
+};
+
+}  // namespace game
