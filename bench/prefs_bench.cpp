@@ -76,7 +76,7 @@ Percentiles timeSaves(benchmark::State& state, const std::function<void(int)>& p
 
 // The store's transaction written by hand on a raw connection.
 class RawTransaction {
-  public:
+public:
     RawTransaction(const std::string& path, const std::vector<const char*>& pragmas) {
         sqlite3_open(path.c_str(), &db_);
         for (const char* pragma : pragmas) sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr);
@@ -105,7 +105,7 @@ class RawTransaction {
         step(commit_);
     }
 
-  private:
+private:
     static void step(sqlite3_stmt* statement) {
         if (sqlite3_step(statement) != SQLITE_DONE) std::fprintf(stderr, "bench: step failed\n");
         sqlite3_reset(statement);

@@ -61,7 +61,8 @@ public:
     // Copies the log into the database file now.
     void checkpoint();
 
-    // {key: {"kind": "int"|"float"|"text", "value": ...}}
+    // {key: {"kind": "int"|"float"|"text", "value": ...}}. Texts are not checked for UTF-8:
+    // dump() with error_handler_t::replace where they may come from outside.
     nlohmann::json toJson() const;
 
     const std::filesystem::path& filePath() const { return path_; }
