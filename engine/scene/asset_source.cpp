@@ -39,7 +39,7 @@ std::shared_ptr<const Image> FolderAssets::picture(std::string_view name) {
         std::lock_guard lock(mutex_);
         if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
     }
-    auto bytes = text(name);
+    auto bytes = text("pictures/" + std::string(name));
     if (!bytes) {
         Log::error("Missing picture '" + std::string(name) + "' in " + label());
         return nullptr;

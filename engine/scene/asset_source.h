@@ -1,6 +1,7 @@
 #pragma once
 // Where the pictures and texts a scene or template names come from: a built-in folder or an
-// archive. Names are relative ("pictures/bell.png"); a name that would leave the source is refused.
+// archive. Picture names are relative to the source's pictures/ folder ("bell.png"); text names
+// to its root ("anims/holder0.json"). A name that would leave the source is refused.
 #include <filesystem>
 #include <map>
 #include <memory>
