@@ -50,6 +50,7 @@ public:
 
     void awake() override;
     void update() override;
+    void lateUpdate() override;
     void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
