@@ -13,6 +13,7 @@ class SpriteRenderer;
 namespace game {
 
 class Item;
+class GameManager;
 
 class HiddenObjects : public engine::Component {
 public:
@@ -44,10 +45,14 @@ private:
     bool isFound() const;
     // The holder when animated, else this object.
     engine::GameObject& removable() const;
+    void applyFindToAutoHints();
+    void reportHintedFind() const;
+    static void hideHintTimer(GameManager& manager);
     void showBubble();
     void countObjectsForAnalytics() const;
     void creditBooster();
     void recordCompassFind();
+    int indexAsNumber() const;
 };
 
 }  // namespace game
