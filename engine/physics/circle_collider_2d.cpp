@@ -1,0 +1,16 @@
+#include "engine/physics/circle_collider_2d.h"
+
+#include "engine/physics/shape_builder.h"
+
+namespace engine {
+
+void CircleCollider2D::reflect(Fields& f) {
+    Collider2D::reflect(f);
+    f.field("radius", radius);
+}
+
+void CircleCollider2D::buildShapes(ShapeBuilder& builder) const {
+    builder.circle(offset, radius);
+}
+
+}  // namespace engine
