@@ -1,5 +1,9 @@
 #include "app/registry.h"
 
+#include "app/step_logger.h"
+#include "engine/input/input.h"
+#include "engine/scene/component_registry.h"
+
 namespace app {
 
 void registerAllComponents() {
@@ -7,6 +11,8 @@ void registerAllComponents() {
     if (done) return;
     done = true;
     // Each module adds its line here: engine modules first, then the game.
+    engine::Input::installFrameSystem();
+    engine::ComponentRegistry::add<StepLogger>("StepLogger");
 }
 
 }  // namespace app

@@ -1,1 +1,96 @@
+#include "engine/input/sdl_events.h"
 
+#include <SDL.h>
+
+#include <cctype>
+#include <string>
+
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+
+std::string keyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// Finger coordinates are fractions of the window.
+Vec2 fingerPixels(const SDL_TouchFingerEvent& f) {
+    return {f.x * static_cast<float>(Screen::width()), f.y * static_cast<float>(Screen::height())};
+}
+
+int fingerIdOf(const SDL_TouchFingerEvent& f) {
+    return static_cast<int>(f.fingerId);
+}
+
+void readMouse(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // SDL repeats touches as mouse events; the touches themselves are read below.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                Input::queueMouseDown(at);
+            else
+                Input::queueMouseUp(at);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            Input::queueMouseMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            return;
+        case SDL_MOUSEWHEEL: {
+            float steps = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            Input::queueWheel(steps);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void readTouch(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+            Input::queueTouchDown(fingerIdOf(e.tfinger), fingerPixels(e.tfinger));
+            return;
+        case SDL_FINGERMOTION:
+            Input::queueTouchMove(fingerIdOf(e.tfinger), fingerPixels(e.tfinger));
+            return;
+        case SDL_FINGERUP:
+            Input::queueTouchUp(fingerIdOf(e.tfinger), fingerPixels(e.tfinger));
+            return;
+        default:
+            return;
+    }
+}
+
+void readKey(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.repeat == 0)
+        Input::queueKeyDown(keyName(e.key.keysym.sym));
+    else if (e.type == SDL_KEYUP)
+        Input::queueKeyUp(keyName(e.key.keysym.sym));
+}
+
+}  // namespace
+
+bool pollWindowEvents() {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            Screen::set(e.window.data1, e.window.data2);
+        readMouse(e);
+        readTouch(e);
+        readKey(e);
+    }
+    return open;
+}
+
+}  // namespace engine

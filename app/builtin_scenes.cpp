@@ -1,0 +1,75 @@
+#include "app/builtin_scenes.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/scene/asset_source.h"
+
+namespace app {
+namespace {
+
+using engine::Log;
+
+std::optional<engine::Json> readJson(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::warning("No built-in scenes: " + file.string() + " cannot be read");
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = engine::Json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded()) {
+        Log::error("Build list " + file.string() + " is not valid JSON");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::string textMember(const engine::Json& entry, const char* name) {
+    if (!entry.is_object()) return {};
+    auto it = entry.find(name);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+engine::BuildEntry entryFor(const std::string& path, const std::string& file,
+                            const std::filesystem::path& resourcesDir,
+                            const std::shared_ptr<engine::FolderAssets>& scenes,
+                            const std::shared_ptr<engine::FolderAssets>& pictures) {
+    return {path, [=]() -> std::optional<engine::SceneSource> {
+                auto text = scenes->text(file);
+                if (!text) return std::nullopt;
+                return engine::SceneSource{(resourcesDir / file).string(), *text, pictures};
+            }};
+}
+
+}  // namespace
+
+std::vector<engine::BuildEntry> readBuildList(const std::filesystem::path& resourcesDir) {
+    const auto listFile = resourcesDir / "build.json";
+    auto json = readJson(listFile);
+    if (!json) return {};
+    if (!json->is_object() || !json->contains("scenes") || !(*json)["scenes"].is_array()) {
+        Log::error("Build list " + listFile.string() + " has no \"scenes\" array");
+        return {};
+    }
+    auto scenes = std::make_shared<engine::FolderAssets>(resourcesDir);
+    auto pictures = std::make_shared<engine::FolderAssets>(resourcesDir / "pictures");
+    std::vector<engine::BuildEntry> list;
+    for (const auto& entry : (*json)["scenes"]) {
+        const auto path = textMember(entry, "path");
+        const auto file = textMember(entry, "file");
+        // The file name goes through FolderAssets, which refuses names leaving the folder.
+        if (path.empty() || file.empty()) {
+            Log::error("Build list " + listFile.string() + ": entry " +
+                       std::to_string(list.size()) + " needs \"path\" and \"file\" texts");
+            return {};
+        }
+        list.push_back(entryFor(path, file, resourcesDir, scenes, pictures));
+    }
+    return list;
+}
+
+}  // namespace app

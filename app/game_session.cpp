@@ -1,0 +1,92 @@
+#include "app/game_session.h"
+
+#include <system_error>
+
+#include "app/builtin_scenes.h"
+#include "app/paths.h"
+#include "app/registry.h"
+#include "app/scene_sources.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "engine/services/settings.h"
+
+namespace app {
+
+using engine::Log;
+
+GameSession::~GameSession() {
+    finish();
+}
+
+bool GameSession::openDataFolder(const Options& options) {
+    dataDir_ =
+        options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec || !std::filesystem::is_directory(dataDir_)) {
+        Log::error("Data folder " + dataDir_.string() + " cannot be made: " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+// --config FILE, else <data>/settings.json when there is one, else the built-in defaults.
+bool GameSession::loadSettings(const Options& options) {
+    std::filesystem::path file = options.configFile;
+    std::error_code ec;
+    if (file.empty() && std::filesystem::exists(dataDir_ / "settings.json", ec))
+        file = dataDir_ / "settings.json";
+    if (file.empty()) {
+        engine::Settings::resetToDefaults();
+        return true;
+    }
+    std::string error;
+    if (engine::Settings::load(file, &error)) return true;
+    Log::error(error);
+    return false;
+}
+
+void GameSession::makeRuntime(const Options& options) {
+    registerAllComponents();
+    engine::Input::reset();
+    engine::Screen::set(options.width, options.height);
+    runtime_ = std::make_unique<engine::Runtime>();
+    auto& scenes = runtime_->scenes();
+    const std::filesystem::path resources = options.resourcesDir.empty()
+                                                ? defaultResourcesFolder()
+                                                : std::filesystem::path(options.resourcesDir);
+    scenes.setBuildList(readBuildList(resources));
+    addArchiveSources(scenes);
+    SceneFiles::install(scenes);
+}
+
+bool GameSession::start(const Options& options) {
+    if (!options.logFile.empty() && !Log::openFile(options.logFile)) {
+        Log::error("Log file " + options.logFile + " cannot be opened");
+        return false;
+    }
+    if (!openDataFolder(options) || !loadSettings(options)) return false;
+    engine::Prefs::open(dataDir_);
+    makeRuntime(options);
+    const std::string first = options.scene.empty() ? "0" : options.scene;
+    if (!loadSceneArgument(runtime_->scenes(), first)) {
+        Log::error("The first scene '" + first + "' could not be loaded");
+        return false;
+    }
+    return true;
+}
+
+void GameSession::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (engine::Prefs::isOpen()) {
+        if (!engine::Prefs::save()) Log::error("The preferences store could not be saved");
+        engine::Prefs::close();  // checkpoints the write-ahead log into the file
+    }
+    runtime_.reset();
+    Log::closeFile();
+}
+
+}  // namespace app

@@ -1,0 +1,87 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <string_view>
+
+namespace app {
+namespace {
+
+bool parseSize(std::string_view text, int* w, int* h) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    auto whole = [](std::string_view part, int* out) {
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), *out);
+        return ec == std::errc{} && end == part.data() + part.size() && *out > 0 && *out <= 16384;
+    };
+    return whole(text.substr(0, x), w) && whole(text.substr(x + 1), h);
+}
+
+using ValueSetter = std::function<bool(Options&, std::string_view)>;
+
+const std::map<std::string_view, ValueSetter>& valueOptions() {
+    static const std::map<std::string_view, ValueSetter> table = {
+        {"--data", [](Options& o, std::string_view v) { return o.dataDir = v, true; }},
+        {"--resources", [](Options& o, std::string_view v) { return o.resourcesDir = v, true; }},
+        {"--script", [](Options& o, std::string_view v) { return o.scriptFile = v, true; }},
+        {"--log", [](Options& o, std::string_view v) { return o.logFile = v, true; }},
+        {"--scene", [](Options& o, std::string_view v) { return o.scene = v, true; }},
+        {"--config", [](Options& o, std::string_view v) { return o.configFile = v, true; }},
+        {"--check-archive",
+         [](Options& o, std::string_view v) { return o.checkArchive = v, true; }},
+        {"--size",
+         [](Options& o, std::string_view v) { return parseSize(v, &o.width, &o.height); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(std::span<const char* const> args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        auto setter = valueOptions().find(arg);
+        if (setter == valueOptions().end())
+            return {{}, "unknown option '" + std::string(arg) + "'"};
+        if (i + 1 >= args.size()) return {{}, "option " + std::string(arg) + " needs a value"};
+        std::string_view value = args[++i];
+        if (!setter->second(o, value))
+            return {{}, "bad value '" + std::string(value) + "' for " + std::string(arg)};
+    }
+    if (o.headless && o.scriptFile.empty() && !o.help && o.checkArchive.empty())
+        return {{}, "--headless needs --script FILE"};
+    return {o, ""};
+}
+
+const char* usageText() {
+    return R"(Usage:
+  hog [--data DIR] [--scene INDEX|PATH] [--config FILE] [--size WxH] [--log FILE]
+      opens the game in a window
+  hog --headless --script FILE [--data DIR] [--scene INDEX|PATH] [--config FILE]
+      [--size WxH] [--log FILE]
+      runs without a window at a fixed step of 1/60 s, input from the script
+  hog --check-archive FILE
+      loads a level or template archive as the game does and lists what it holds
+  hog --help
+
+  --data DIR        saved state and cache (default $XDG_DATA_HOME/hidden-objects,
+                    or ~/.local/share/hidden-objects)
+  --resources DIR   built-in scenes (default <folder of hog>/content/builtin)
+  --scene X         first scene: a build index, a scene path, or a scene JSON file
+  --config FILE     settings file (default <data>/settings.json when present)
+  --size WxH        size of the view in pixels (default 1280x720)
+  --log FILE        also append the log to FILE
+)";
+}
+
+}  // namespace app

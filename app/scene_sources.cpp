@@ -1,0 +1,74 @@
+#include "app/scene_sources.h"
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "app/archive_assets.h"
+#include "engine/archive/archive_loader.h"
+
+namespace app {
+namespace {
+
+std::set<std::string, std::less<>>& allowedFiles() {
+    static std::set<std::string, std::less<>> files;
+    return files;
+}
+
+std::optional<engine::SceneSource> sceneFromArchive(std::string_view path) {
+    auto archive = engine::ArchiveLoader::findScene(path);
+    if (!archive) return std::nullopt;
+    return engine::SceneSource{archive->name() + ":" + std::string(path), *archive->sceneText(path),
+                               std::make_shared<ArchiveAssets>(archive)};
+}
+
+std::optional<engine::SceneSource> templateFromArchive(std::string_view name) {
+    auto archive = engine::ArchiveLoader::findTemplate(name);
+    if (!archive) return std::nullopt;
+    return engine::SceneSource{archive->name() + ":" + std::string(name),
+                               *archive->templateText(name),
+                               std::make_shared<ArchiveAssets>(archive)};
+}
+
+std::optional<engine::SceneSource> sceneFromFile(std::string_view path) {
+    if (!allowedFiles().contains(path)) return std::nullopt;
+    std::ifstream in{std::string(path), std::ios::binary};
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    // Pictures sit beside the scene file.
+    auto folder = std::filesystem::path(path).parent_path();
+    return engine::SceneSource{std::string(path), text.str(),
+                               std::make_shared<engine::FolderAssets>(folder)};
+}
+
+}  // namespace
+
+void addArchiveSources(engine::SceneManager& scenes) {
+    scenes.addPathResolver(sceneFromArchive);
+    scenes.addTemplateResolver(templateFromArchive);
+}
+
+bool loadSceneArgument(engine::SceneManager& scenes, const std::string& indexOrPath) {
+    const bool isIndex = !indexOrPath.empty() && indexOrPath.size() < 6 &&
+                         indexOrPath.find_first_not_of("0123456789") == std::string::npos;
+    if (isIndex) return scenes.loadSceneNow(std::stoi(indexOrPath));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(indexOrPath, ec)) SceneFiles::allow(indexOrPath);
+    return scenes.loadSceneNow(indexOrPath);
+}
+
+void SceneFiles::install(engine::SceneManager& scenes) {
+    scenes.addPathResolver(sceneFromFile);
+}
+
+void SceneFiles::allow(const std::string& path) {
+    allowedFiles().insert(path);
+}
+
+void SceneFiles::clear() {
+    allowedFiles().clear();
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The table of script commands. A command declares its arguments; the parser checks them, and
+// its handler runs with them already converted.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/script.h"
+#include "app/script_context.h"
+
+namespace app {
+
+enum class ScriptArg {
+    Number,    // any finite number
+    Duration,  // seconds, >= 0
+    Count,     // whole number >= 0
+    Word,      // one word
+    Rest,      // the rest of the line, spaces included (texts, file names)
+};
+
+struct ScriptCommand {
+    std::string_view name;
+    std::span<const ScriptArg> args;
+    std::string_view usage;  // shown with argument errors
+    void (*run)(ScriptContext& context, const ScriptArgs& args);
+    // Further checks at parse time; returns the reason or "".
+    std::string (*check)(const ScriptArgs& args) = nullptr;
+};
+
+const ScriptCommand* findScriptCommand(std::string_view name);
+
+}  // namespace app

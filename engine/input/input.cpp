@@ -1,0 +1,236 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <set>
+#include <variant>
+#include <vector>
+
+#include "engine/core/screen.h"
+#include "engine/scene/runtime.h"
+
+namespace engine {
+namespace {
+
+struct MouseButtonEvent {
+    bool down;
+    Vec2 position;
+};
+struct MouseMoveEvent {
+    Vec2 position;
+};
+struct WheelEvent {
+    float steps;
+};
+struct TouchEvent {
+    enum class Kind { Down, Move, Up } kind;
+    int fingerId;
+    Vec2 position;
+};
+struct KeyEvent {
+    bool down;
+    std::string name;
+};
+using Event = std::variant<MouseButtonEvent, MouseMoveEvent, WheelEvent, TouchEvent, KeyEvent>;
+
+struct State {
+    std::vector<Event> queue;
+    bool mouseHeld = false;
+    bool primaryHeld = false;
+    bool primaryDown = false;
+    bool primaryUp = false;
+    Vec2 pointer;
+    float wheel = 0;
+    std::vector<Touch> touches;
+    std::set<std::string, std::less<>> keysHeld, keysDown, keysUp;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+Vec2 fromTopLeft(Vec2 p) {
+    return {p.x, static_cast<float>(Screen::height()) - p.y};
+}
+
+bool isLive(const Touch& t) {
+    return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+}
+
+int liveTouchCount(const State& s) {
+    return static_cast<int>(std::count_if(s.touches.begin(), s.touches.end(), isLive));
+}
+
+Touch* liveTouch(State& s, int fingerId) {
+    for (auto& t : s.touches)
+        if (t.fingerId == fingerId && isLive(t)) return &t;
+    return nullptr;
+}
+
+// The primary pointer is held while the mouse button or any finger is down, and follows the
+// earliest finger still down, so lifting one finger of a pinch keeps the drag going.
+void updatePrimary(State& s) {
+    int live = liveTouchCount(s);
+    bool held = s.mouseHeld || live > 0;
+    if (held && !s.primaryHeld) s.primaryDown = true;
+    if (!held && s.primaryHeld) s.primaryUp = true;
+    s.primaryHeld = held;
+    for (const auto& t : s.touches)
+        if (isLive(t)) {
+            s.pointer = t.position;
+            break;
+        }
+}
+
+void moveTouch(Touch& t, Vec2 position) {
+    t.deltaPosition += position - t.position;
+    t.position = position;
+    if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+}
+
+void apply(State& s, const TouchEvent& e) {
+    Touch* t = liveTouch(s, e.fingerId);
+    switch (e.kind) {
+        case TouchEvent::Kind::Down:
+            if (t)
+                moveTouch(*t, e.position);
+            else
+                s.touches.push_back({e.fingerId, e.position, {}, TouchPhase::Began});
+            break;
+        case TouchEvent::Kind::Move:
+            if (t) moveTouch(*t, e.position);
+            break;
+        case TouchEvent::Kind::Up:
+            if (!t) break;
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            t->phase = TouchPhase::Ended;
+            break;
+    }
+    // The pointer keeps the lifted finger's last position when no other finger is down.
+    if (e.kind == TouchEvent::Kind::Up && liveTouchCount(s) == 0) s.pointer = e.position;
+    updatePrimary(s);
+}
+
+void apply(State& s, const MouseButtonEvent& e) {
+    s.pointer = e.position;
+    s.mouseHeld = e.down;
+    updatePrimary(s);
+}
+
+void apply(State& s, const MouseMoveEvent& e) {
+    s.pointer = e.position;
+}
+
+void apply(State& s, const WheelEvent& e) {
+    s.wheel += e.steps;
+}
+
+void apply(State& s, const KeyEvent& e) {
+    if (e.down) {
+        if (s.keysHeld.insert(e.name).second) s.keysDown.insert(e.name);
+    } else if (s.keysHeld.erase(e.name) > 0) {
+        s.keysUp.insert(e.name);
+    }
+}
+
+void endPreviousFrame(State& s) {
+    s.primaryDown = s.primaryUp = false;
+    s.wheel = 0;
+    s.keysDown.clear();
+    s.keysUp.clear();
+    std::erase_if(s.touches, [](const Touch& t) { return !isLive(t); });
+    for (auto& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+}
+
+}  // namespace
+
+bool Input::getMouseButtonDown(int button) {
+    return button == 0 && state().primaryDown;
+}
+bool Input::getMouseButton(int button) {
+    return button == 0 && state().primaryHeld;
+}
+bool Input::getMouseButtonUp(int button) {
+    return button == 0 && state().primaryUp;
+}
+Vec2 Input::mousePosition() {
+    return state().pointer;
+}
+
+int Input::touchCount() {
+    return static_cast<int>(state().touches.size());
+}
+Touch Input::getTouch(int index) {
+    const auto& touches = state().touches;
+    if (index < 0 || index >= static_cast<int>(touches.size())) return {};
+    return touches[static_cast<size_t>(index)];
+}
+
+Vec2 Input::mouseScrollDelta() {
+    return {0, state().wheel};
+}
+
+bool Input::getKeyDown(std::string_view name) {
+    return state().keysDown.contains(name);
+}
+bool Input::getKey(std::string_view name) {
+    return state().keysHeld.contains(name);
+}
+bool Input::getKeyUp(std::string_view name) {
+    return state().keysUp.contains(name);
+}
+
+void Input::queueMouseDown(Vec2 p) {
+    state().queue.emplace_back(MouseButtonEvent{true, fromTopLeft(p)});
+}
+void Input::queueMouseUp(Vec2 p) {
+    state().queue.emplace_back(MouseButtonEvent{false, fromTopLeft(p)});
+}
+void Input::queueMouseMove(Vec2 p) {
+    state().queue.emplace_back(MouseMoveEvent{fromTopLeft(p)});
+}
+void Input::queueWheel(float steps) {
+    state().queue.emplace_back(WheelEvent{steps});
+}
+void Input::queueTouchDown(int fingerId, Vec2 p) {
+    state().queue.emplace_back(TouchEvent{TouchEvent::Kind::Down, fingerId, fromTopLeft(p)});
+}
+void Input::queueTouchMove(int fingerId, Vec2 p) {
+    state().queue.emplace_back(TouchEvent{TouchEvent::Kind::Move, fingerId, fromTopLeft(p)});
+}
+void Input::queueTouchUp(int fingerId, Vec2 p) {
+    state().queue.emplace_back(TouchEvent{TouchEvent::Kind::Up, fingerId, fromTopLeft(p)});
+}
+void Input::queueKeyDown(std::string name) {
+    state().queue.emplace_back(KeyEvent{true, std::move(name)});
+}
+void Input::queueKeyUp(std::string name) {
+    state().queue.emplace_back(KeyEvent{false, std::move(name)});
+}
+
+void Input::beginFrame() {
+    State& s = state();
+    endPreviousFrame(s);
+    std::vector<Event> events;
+    events.swap(s.queue);
+    for (const auto& e : events) std::visit([&s](const auto& ev) { apply(s, ev); }, e);
+}
+
+void Input::reset() {
+    state() = State{};
+}
+
+void Input::installFrameSystem() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Runtime::addSystemInstaller([](Runtime& rt) {
+        rt.addSystem(FramePhase::Input, [](Runtime&) { Input::beginFrame(); });
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// `hog`'s start-up refusals: options, settings files and the archive check.
+#include <gtest/gtest.h>
+
+#include "tests/app/hog_process.h"
+
+namespace {
+
+using hogtest::HogProcessTest;
+
+TEST_F(HogProcessTest, HelpPrintsUsage) {
+    auto result = run({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find("hog --headless --script FILE"), std::string::npos);
+}
+
+TEST_F(HogProcessTest, BadOptionsAreUsageErrors) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--fly"}, {"--headless"}, {"--size", "wide"}, {"--data"}}) {
+        auto result = run(args);
+        EXPECT_EQ(result.exitCode, 2) << args[0];
+        EXPECT_NE(result.output.find("Usage:"), std::string::npos) << args[0];
+    }
+}
+
+TEST_F(HogProcessTest, SettingsFileThatDoesNotParseStopsTheStart) {
+    auto bad = write("broken.json", "{\"backendUrl\": ");
+    auto result = runScript("quit\n", {"--config", bad.string()});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("Settings file " + bad.string() + " is not valid JSON"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST_F(HogProcessTest, SettingsFileInTheDataFolderIsRead) {
+    write("data/settings.json", "[1, 2]");
+    auto result = runScript("quit\n");
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find((dataDir() / "settings.json").string()), std::string::npos)
+        << result.output;
+}
+
+TEST_F(HogProcessTest, MissingConfigFileIsAnError) {
+    auto result = runScript("quit\n", {"--config", (dir() / "absent.json").string()});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("absent.json cannot be read"), std::string::npos);
+}
+
+TEST_F(HogProcessTest, CheckArchiveRefusesABrokenFile) {
+    auto bad = write("level9", "not a zip at all");
+    auto result = run({"--check-archive", bad.string()});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find(bad.string()), std::string::npos) << result.output;
+}
+
+}  // namespace
