@@ -36,12 +36,11 @@ std::string textMember(const engine::Json& entry, const char* name) {
 
 engine::BuildEntry entryFor(const std::string& path, const std::string& file,
                             const std::filesystem::path& resourcesDir,
-                            const std::shared_ptr<engine::FolderAssets>& scenes,
-                            const std::shared_ptr<engine::FolderAssets>& pictures) {
+                            const std::shared_ptr<engine::FolderAssets>& assets) {
     return {path, [=]() -> std::optional<engine::SceneSource> {
-                auto text = scenes->text(file);
+                auto text = assets->text(file);
                 if (!text) return std::nullopt;
-                return engine::SceneSource{(resourcesDir / file).string(), *text, pictures};
+                return engine::SceneSource{(resourcesDir / file).string(), *text, assets};
             }};
 }
 
@@ -55,8 +54,7 @@ std::vector<engine::BuildEntry> readBuildList(const std::filesystem::path& resou
         Log::error("Build list " + listFile.string() + " has no \"scenes\" array");
         return {};
     }
-    auto scenes = std::make_shared<engine::FolderAssets>(resourcesDir);
-    auto pictures = std::make_shared<engine::FolderAssets>(resourcesDir / "pictures");
+    auto assets = std::make_shared<engine::FolderAssets>(resourcesDir);
     std::vector<engine::BuildEntry> list;
     for (const auto& entry : (*json)["scenes"]) {
         const auto path = textMember(entry, "path");
@@ -67,7 +65,7 @@ std::vector<engine::BuildEntry> readBuildList(const std::filesystem::path& resou
                        std::to_string(list.size()) + " needs \"path\" and \"file\" texts");
             return {};
         }
-        list.push_back(entryFor(path, file, resourcesDir, scenes, pictures));
+        list.push_back(entryFor(path, file, resourcesDir, assets));
     }
     return list;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The build list of the built-in scenes, from <resources>/build.json:
 // {"scenes": [{"path": "Scenes/Home", "file": "scenes/home.json"}, ...]}, index 0 first.
-// Scene files are read when opened; their pictures come from <resources>/pictures.
+// Scene files are read when opened; their pictures come from <resources>/pictures/.
 #include <filesystem>
 #include <vector>
 

@@ -37,7 +37,7 @@ std::optional<engine::SceneSource> sceneFromFile(std::string_view path) {
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
-    // Pictures sit beside the scene file.
+    // Pictures sit in pictures/ beside the scene file.
     auto folder = std::filesystem::path(path).parent_path();
     return engine::SceneSource{std::string(path), text.str(),
                                std::make_shared<engine::FolderAssets>(folder)};
