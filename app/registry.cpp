@@ -2,7 +2,9 @@
 
 #include "app/step_logger.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_module.h"
 #include "engine/scene/component_registry.h"
+#include "engine/tween/tweens.h"
 
 namespace app {
 
@@ -12,6 +14,8 @@ void registerAllComponents() {
     done = true;
     // Each module adds its line here: engine modules first, then the game.
     engine::Input::installFrameSystem();
+    engine::registerPhysics();
+    engine::Tweens::installFrameSystem();
     engine::ComponentRegistry::add<StepLogger>("StepLogger");
 }
 
