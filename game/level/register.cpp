@@ -9,6 +9,7 @@
 #include "game/level/PickedDialog.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/SaveSystem.h"
+#include "game/level/ZoomAndPan.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void registerLevelComponents() {
     ComponentRegistry::add<FoundText>("FoundText");
     ComponentRegistry::add<ProgressBar>("ProgressBar");
     ComponentRegistry::add<CrossPosition>("CrossPosition");
+    ComponentRegistry::add<ZoomAndPan>("ZoomAndPan");
 }
 
 }  // namespace game

@@ -1,0 +1,158 @@
+#include "game/level/ZoomAndPan.h"
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/runtime.h"
+#include "game/level/CrossPosition.h"
+
+namespace game {
+
+namespace {
+
+using engine::Vec3;
+
+// Below the lower limit gives the lower limit, otherwise above the upper gives the upper: when
+// the limits cross, everything not below the lower one ends at the upper one.
+float limit(float value, float lower, float upper) {
+    if (value < lower) return lower;
+    if (value > upper) return upper;
+    return value;
+}
+
+float easeFraction(float rate) {
+    return engine::clamp01(rate * engine::Time::deltaTime());
+}
+
+// Wheel steps as the input layer counts them, in orthographic size per step.
+constexpr float kWheelSizePerStep = 0.25f;
+// The flights of the magnifier (in) and of the tutorial (back out), per second.
+constexpr float kFlyInMoveRate = 3, kFlyInZoomRate = 6;
+constexpr float kFlyBackRate = 2, kFlyBackSize = 13;
+
+}  // namespace
+
+void ZoomAndPan::awake() {
+    instance = this;
+    cam = engine::Camera::main();
+    if (!backgroundSprite) return;
+    // The picture's position is the centre, not its bounds' centre.
+    const engine::Vec2 p = backgroundSprite->gameObject().position().xy();
+    const engine::Rect bounds = backgroundSprite->bounds();
+    backgroundMinX = p.x - bounds.w / 2;
+    backgroundMaxX = p.x + bounds.w / 2;
+    backgroundMinY = p.y - bounds.h / 2;
+    backgroundMaxY = p.y + bounds.h / 2;
+}
+
+void ZoomAndPan::onDestroy() {
+    if (instance == this) instance.reset();
+}
+
+void ZoomAndPan::reflect(engine::Fields& f) {
+    f.field("smoothness", smoothness)
+        .field("zoomOutMin", zoomOutMin)
+        .field("zoomOutMax", zoomOutMax)
+        .field("backgroundSprite", backgroundSprite)
+        .field("OnBoardObj", OnBoardObj)
+        .field("animatedOnBoardObj", animatedOnBoardObj)
+        .field("animatedOnBoardOverlay", animatedOnBoardOverlay)
+        .field("touchEnabled", touchEnabled)
+        .field("magnifyEffect", magnifyEffect)
+        .field("whatIsObject", whatIsObject)
+        .method("CanMovable", &ZoomAndPan::CanMovable);
+}
+
+void ZoomAndPan::update() {
+    if (!cam) return;
+    if (touchEnabled) handlePointer();
+    Zoom(engine::Input::mouseScrollDelta().y * kWheelSizePerStep);
+    fly();
+}
+
+// The release clears `moving` only after every per-frame step of the frame, so the tap
+// handler still sees the drag in the frame it ends, whatever order the two updates run in.
+void ZoomAndPan::lateUpdate() {
+    if (touchEnabled && engine::Input::getMouseButtonUp(0)) moving = false;
+}
+
+void ZoomAndPan::handlePointer() {
+    using engine::Input;
+    if (Input::getMouseButtonDown(0)) {
+        zoomState = false;
+        isZoomActive = false;
+        touchStart = pointerWorld();
+    }
+    if (Input::touchCount() == 2) {
+        pinch();
+        return;
+    }
+    const bool canCollect = !CrossPosition::instance || CrossPosition::instance->canCollect;
+    if (Input::getMouseButton(0) && canMove && canCollect) pan();
+}
+
+void ZoomAndPan::pinch() {
+    zoomState = true;
+    isZoomActive = true;
+    const engine::Touch a = engine::Input::getTouch(0);
+    const engine::Touch b = engine::Input::getTouch(1);
+    const float previous =
+        engine::Vec2::distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
+    const float now = engine::Vec2::distance(a.position, b.position);
+    Zoom((previous - now) * kPinchScale);
+}
+
+void ZoomAndPan::pan() {
+    const Vec3 pointer = pointerWorld();
+    direction = touchStart - pointer;
+    if (zoomState) {
+        // First one-finger frame after a pinch: re-anchor under the finger, without a jump.
+        zoomState = false;
+        touchStart = pointer;
+        return;
+    }
+    if (direction.length() >= kDragThreshold) moving = true;
+    engine::GameObject& camera = cam->gameObject();
+    const Vec3 position = camera.position();
+    const Vec3 desired = ClampCamera(position + direction);
+    camera.setPosition(position + (desired - position) * followFraction());
+}
+
+void ZoomAndPan::Zoom(float increment) {
+    cam->orthographicSize = limit(cam->orthographicSize + increment, zoomOutMin, zoomOutMax);
+    engine::GameObject& camera = cam->gameObject();
+    const Vec3 position = camera.position();
+    camera.setPosition(position + (ClampCamera(position) - position) * followFraction());
+}
+
+Vec3 ZoomAndPan::ClampCamera(Vec3 p) const {
+    const float s = cam->orthographicSize;
+    const float halfWidth = s * cam->aspect();
+    return {limit(p.x, backgroundMinX + halfWidth, backgroundMaxX - halfWidth),
+            limit(p.y, backgroundMinY + s - kBottomOverhang, backgroundMaxY - s), p.z};
+}
+
+void ZoomAndPan::fly() {
+    engine::GameObject& camera = cam->gameObject();
+    const Vec3 position = camera.position();
+    if (firstPhaseOfMagnification) {
+        originalOrthoSize = cam->orthographicSize;
+        camera.setPosition(position + (targetPos - position) * easeFraction(kFlyInMoveRate));
+        cam->orthographicSize =
+            originalOrthoSize + (zoomOutMin - originalOrthoSize) * easeFraction(kFlyInZoomRate);
+    } else if (secondPhaseOfMagnification) {
+        camera.setPosition(position + (originalPos - position) * easeFraction(kFlyBackRate));
+        cam->orthographicSize +=
+            (kFlyBackSize - cam->orthographicSize) * easeFraction(kFlyBackRate);
+    }
+}
+
+Vec3 ZoomAndPan::pointerWorld() const {
+    return Vec3{cam->screenToWorldPoint(engine::Input::mousePosition()), 0};
+}
+
+float ZoomAndPan::followFraction() const {
+    return easeFraction(smoothness);
+}
+
+}  // namespace game
