@@ -1,6 +1,7 @@
 #include "app/registry.h"
 
 #include "app/step_logger.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_module.h"
 #include "engine/scene/component_registry.h"
@@ -16,6 +17,7 @@ void registerAllComponents() {
     engine::Input::installFrameSystem();
     engine::registerPhysics();
     engine::Tweens::installFrameSystem();
+    engine::ComponentRegistry::add<engine::AudioSource>("AudioSource");
     engine::ComponentRegistry::add<StepLogger>("StepLogger");
 }
 

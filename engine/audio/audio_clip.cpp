@@ -1,0 +1,56 @@
+#include "engine/audio/audio_clip.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/scene/asset_source.h"
+
+namespace engine {
+namespace {
+
+struct CacheEntry {
+    std::weak_ptr<AssetSource> source;  // an entry of a source that is gone is stale
+    std::shared_ptr<const AudioClip> clip;
+};
+
+std::map<std::pair<const AssetSource*, std::string>, CacheEntry>& cache() {
+    static std::map<std::pair<const AssetSource*, std::string>, CacheEntry> entries;
+    return entries;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::load(const std::shared_ptr<AssetSource>& source,
+                                                 std::string_view name) {
+    if (!source) {
+        Log::error("Sound clip '" + std::string(name) + "' asked for by an object without assets");
+        return nullptr;
+    }
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    std::pair<const AssetSource*, std::string> key(source.get(), name);
+    if (auto it = cache().find(key); it != cache().end()) {
+        if (it->second.source.lock() == source) return it->second.clip;
+        cache().erase(it);
+    }
+    auto bytes = source->text("sounds/" + std::string(name));
+    if (!bytes) {
+        Log::error("Missing sound clip '" + std::string(name) + "' in " + source->label());
+        return nullptr;
+    }
+    std::string why;
+    auto format = readWavFormat(*bytes, &why);
+    if (!format) {
+        Log::error("Sound clip '" + std::string(name) + "' in " + source->label() +
+                   " is damaged: " + why);
+        return nullptr;
+    }
+    auto clip =
+        std::make_shared<const AudioClip>(AudioClip{key.second, std::move(*bytes), *format});
+    cache()[key] = {source, clip};
+    return clip;
+}
+
+}  // namespace engine
