@@ -12,9 +12,11 @@
 namespace engine {
 class Animator;
 class Button;
-class Image;
 class Text;
 }  // namespace engine
+namespace engine::ui {
+class Image;
+}
 
 namespace game {
 
@@ -44,7 +46,7 @@ public:
     int maxCountProgressBar = 20;  // the level's total of hidden objects
     int countProgressBar = 0;      // counted in this visit
     engine::Ref<engine::Text> progressBarText;
-    engine::Ref<engine::Image> progressBarImage;
+    engine::Ref<engine::ui::Image> progressBarImage;
     float progressFill = 0;  // the fill the bar eases toward
     std::vector<engine::Ref<Item>> items;
     engine::Ref<engine::Button> expandableButton;

@@ -3,12 +3,16 @@
 #include "engine/scene/component_registry.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/FoundText.h"
+#include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/HiddenObjectsController.h"
 #include "game/level/Item.h"
+#include "game/level/LevelCompletePanelController.h"
 #include "game/level/PickedDialog.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/SaveSystem.h"
+#include "game/level/TrayMover.h"
+#include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
 
 namespace game {
@@ -24,6 +28,10 @@ void registerLevelComponents() {
     ComponentRegistry::add<ProgressBar>("ProgressBar");
     ComponentRegistry::add<CrossPosition>("CrossPosition");
     ComponentRegistry::add<ZoomAndPan>("ZoomAndPan");
+    ComponentRegistry::add<UIManager>("UIManager");
+    ComponentRegistry::add<TrayMover>("TrayMover");
+    ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
+    ComponentRegistry::add<GameManager>("GameManager");
 }
 
 }  // namespace game

@@ -1,0 +1,208 @@
+#include "game/level/UIManager.h"
+
+#include "engine/prefs/prefs.h"
+#include "engine/render/animator.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/Keys.h"
+#include "game/core/LevelSums.h"
+#include "game/core/Tally.h"
+#include "game/level/Item.h"
+#include "game/level/SaveSystem.h"
+#include "game/level/ZoomAndPan.h"
+
+namespace game {
+
+namespace {
+
+using engine::Prefs;
+
+int currentMapId() {
+    return Prefs::getInt(keys::CURRENT_MAP_ID, 0);
+}
+
+void setShown(const engine::Ref<engine::GameObject>& panel, bool shown) {
+    if (panel) panel->setActive(shown);
+}
+
+void setShown(const engine::Ref<engine::Button>& button, bool shown) {
+    if (button) button->gameObject().setActive(shown);
+}
+
+bool noneOf(std::initializer_list<std::string_view> flags) {
+    for (auto flag : flags)
+        if (Prefs::hasKey(flag)) return false;
+    return true;
+}
+
+constexpr int kHomeScene = 0;
+constexpr const char* kRatingPanel = "RateUsPanel";
+
+}  // namespace
+
+void UIManager::awake() {
+    instance = this;
+}
+
+void UIManager::onDestroy() {
+    if (instance == this) instance.reset();
+}
+
+void UIManager::reflect(engine::Fields& f) {
+    f.field("magnet", magnet)
+        .field("magnetAdDialog", magnetAdDialog)
+        .field("magnetsCountText", magnetsCountText)
+        .field("compassUI", compassUI)
+        .field("compassAdDialog", compassAdDialog)
+        .field("compassCountText", compassCountText)
+        .field("magnifierAdDialog", magnifierAdDialog)
+        .field("magnifierCountText", magnifierCountText)
+        .field("adPannel", adPannel)
+        .field("maxCountProgressBar", maxCountProgressBar)
+        .field("progressBarText", progressBarText)
+        .field("progressBarImage", progressBarImage)
+        .field("items", items)
+        .field("expandableButton", expandableButton)
+        .field("closeButton", closeButton)
+        .field("activateButton", activateButton)
+        .field("scrollablePannelAnim", scrollablePannelAnim)
+        .field("settingsPanel", settingsPanel)
+        .field("endScreen", endScreen)
+        .field("magnetBtn", magnetBtn)
+        .field("compassBtn", compassBtn)
+        .field("magnifierBtn", magnifierBtn)
+        .field("forceMagnifierOverlay", forceMagnifierOverlay)
+        .method("TrayMoveable", &UIManager::TrayMoveable)
+        .method("OpenScrollPannel", &UIManager::OpenScrollPannel)
+        .method("CloseScrollPannel", &UIManager::CloseScrollPannel)
+        .method("CloseAdPannelClicked", &UIManager::CloseAdPannelClicked)
+        .method("backtohome", &UIManager::backtohome)
+        .method("NextLevel", &UIManager::NextLevel);
+}
+
+void UIManager::start() {
+    initialTime = Prefs::getFloat(keys::mapTime(currentMapId()), 0);
+    if (Prefs::hasKey(keys::TOTAL_BOOSTERS))
+        totalBoosterDict =
+            parseTally(Prefs::getString(keys::TOTAL_BOOSTERS, ""), keys::TOTAL_BOOSTERS);
+    sceneStartTime = engine::Time::time();
+    updateProgressText();
+}
+
+void UIManager::update() {
+    openRatingPrompts();
+    updateTimeCounters();
+    easeProgressBar();
+}
+
+void UIManager::IncreaseProgressBar() {
+    ++countProgressBar;
+    updateProgressText();
+    progressFill = static_cast<float>(countProgressBar) / static_cast<float>(maxCountProgressBar);
+    Prefs::setInt(keys::levelFoundCount(Prefs::getInt(keys::CurrentLevel, 1)), countProgressBar);
+    Prefs::save();
+    const std::string completed = keys::rewarded(sceneName());
+    if (countProgressBar != maxCountProgressBar || Prefs::hasKey(completed)) return;
+    setShown(endScreen, true);
+    Prefs::setInt(completed, 1);  // reaches the disk with the next frame's save
+}
+
+void UIManager::CloseAllItemsDialogs() {
+    for (const auto& item : items)
+        if (item) item->_DisableNameDialog();
+}
+
+void UIManager::TrayMoveable(bool result) {
+    if (ZoomAndPan::instance) ZoomAndPan::instance->canMove = result;
+}
+
+// The panel's animation states are named the other way round: "Close" opens it.
+void UIManager::OpenScrollPannel() {
+    setShown(expandableButton, false);
+    setShown(closeButton, true);
+    if (scrollablePannelAnim) scrollablePannelAnim->setTrigger("Close");
+}
+
+void UIManager::CloseScrollPannel() {
+    setShown(expandableButton, true);
+    setShown(closeButton, false);
+    if (scrollablePannelAnim) scrollablePannelAnim->setTrigger("Open");
+}
+
+void UIManager::CloseAdPannelClicked() {
+    for (const auto* panel : {&adPannel, &magnetAdDialog, &compassAdDialog, &magnifierAdDialog})
+        setShown(*panel, false);
+}
+
+void UIManager::backtohome() {
+    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) return;
+    Prefs::setInt(keys::RemoveLoading, 1);
+    Prefs::save();
+    engine::Runtime::current().scenes().loadScene(kHomeScene);
+}
+
+void UIManager::NextLevel() {
+    Prefs::setInt(keys::RemoveLoading, 1);
+    Prefs::save();
+    Prefs::setInt(keys::CURRENT_MAP_ID, Prefs::getInt(keys::CURRENT_MAP_ID, 1) + 1);
+    Prefs::setInt(keys::CurrentLevel, Prefs::getInt(keys::CurrentLevel, 1) + 1);
+    Prefs::save();
+    auto& scenes = engine::Runtime::current().scenes();
+    const int index = scenes.activeScene() ? scenes.activeScene()->buildIndex : -1;
+    const bool last = index + 1 == scenes.sceneCountInBuildSettings();
+    scenes.loadScene(last ? kHomeScene : index + 1);  // an archive scene (-1) leads home too
+}
+
+void UIManager::updateProgressText() {
+    if (progressBarText)
+        progressBarText->text =
+            std::to_string(countProgressBar) + " / " + std::to_string(maxCountProgressBar);
+}
+
+void UIManager::openRatingPrompts() {
+    const int map = currentMapId();
+    if (map == 1 && countProgressBar >= kFirstLevelRatingAt &&
+        noneOf({keys::FirstRatePopup, keys::RatingGiven, keys::SessionRatingShown})) {
+        Prefs::setInt(keys::SessionRatingShown, 1);
+        Prefs::setInt(keys::FirstRatePopup, 1);
+        Prefs::save();
+        openRatingPanel();
+    }
+    const std::string levelPrompt = keys::ratePopup(map);
+    if (countProgressBar >= maxCountProgressBar - kRatingBeforeEnd &&
+        noneOf({levelPrompt, keys::RatingGiven, keys::SessionRatingShown})) {
+        Prefs::setInt(keys::SessionRatingShown, 1);
+        Prefs::setInt(levelPrompt, 1);
+        Prefs::save();
+        openRatingPanel();
+    }
+}
+
+// The panel is a built-in template; when it cannot be made nothing shows, and the keys
+// written before keep the prompt from being tried again.
+void UIManager::openRatingPanel() {
+    engine::Runtime::current().scenes().instantiate(kRatingPanel, &gameObject());
+}
+
+void UIManager::updateTimeCounters() {
+    const float minutes = (engine::Time::time() - sceneStartTime) / 60;
+    Prefs::setFloat(keys::mapTime(currentMapId()), initialTime + minutes);
+    Prefs::setFloat(keys::TOTAL_TIME, sumFloatOverLevels(&keys::mapTime));
+    Prefs::save();
+}
+
+void UIManager::easeProgressBar() {
+    if (!progressBarImage) return;
+    float& fill = progressBarImage->fillAmount;
+    fill += (progressFill - fill) * engine::clamp01(engine::Time::deltaTime() * kProgressRate);
+}
+
+std::string UIManager::sceneName() const {
+    if (SaveSystem::instance) return SaveSystem::instance->sceneName;
+    const auto* scene = engine::Runtime::current().scenes().activeScene();
+    return scene ? scene->name : "";
+}
+
+}  // namespace game

@@ -1,0 +1,218 @@
+// The level HUD, its completion panel, the tray guard and the volumes through small scenes.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_source.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/render_components.h"
+#include "engine/scene/component_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_components.h"
+#include "game/core/Keys.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelCompletePanelController.h"
+#include "game/level/TrayMover.h"
+#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
+#include "game/level/register.h"
+#include "tests/support/scene_harness.h"
+
+namespace {
+
+using engine::Prefs;
+using game::UIManager;
+namespace keys = game::keys;
+
+// A HUD of `total` objects with its progress text and bar, and an end screen that holds the
+// completion panel and its button.
+std::string hudScene(int total) {
+    return hogtest::sceneWith(R"([
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera"}, {"type": "ZoomAndPan", "smoothness": 8}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}],
+       "children": [
+        {"name": "HUD", "components": [
+          {"type": "UIManager", "maxCountProgressBar": )" +
+                                  std::to_string(total) + R"(,
+           "progressBarText": "#text", "progressBarImage": "#bar", "endScreen": "#end"},
+          {"type": "TrayMover"}]},
+        {"name": "Progress", "id": "text", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+        {"name": "Bar", "id": "bar", "components": [
+          {"type": "RectTransform"}, {"type": "Image", "fillAmount": 0}]},
+        {"name": "End", "id": "end", "active": false, "components": [
+          {"type": "RectTransform"},
+          {"type": "LevelCompletePanelController", "nextLevelName": "#next",
+           "levelSprites": ["l1.png", "l2.png", "l3.png"], "levelNames": ["Level 2", "Level 3"]}],
+         "children": [
+          {"name": "NextName", "id": "next", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+          {"name": "NextButton", "components": [{"type": "RectTransform"}, {"type": "Button"}]}]}]},
+      {"name": "Audio", "components": [
+        {"type": "GameManager", "musicSource": "#music", "soundSource": "#sound"}],
+       "children": [
+        {"name": "Music", "id": "music", "components": [{"type": "AudioSource", "playOnAwake": false}]},
+        {"name": "Sound", "id": "sound", "components": [{"type": "AudioSource", "playOnAwake": false}]}]}
+    ])",
+                              "Level 1");
+}
+
+class HudTest : public hogtest::SceneHarness {
+protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        engine::registerRenderComponents();
+        engine::registerUiComponents();
+        game::registerLevelComponents();
+        engine::ComponentRegistry::add<engine::AudioSource>("AudioSource");
+        Prefs::open(tempDir());
+    }
+    void TearDown() override {
+        Prefs::close();
+        SceneHarness::TearDown();
+    }
+    void open(int total = 60) {
+        loadScene(hudScene(total));
+        step();
+    }
+    UIManager& hud() { return *UIManager::instance; }
+    void count(int objects) {
+        for (int i = 0; i < objects; ++i) hud().IncreaseProgressBar();
+    }
+    engine::GameObject& endScreen() { return *find("Canvas")->findChild("End"); }
+};
+
+TEST_F(HudTest, LastCountedObjectCompletesTheLevelOncePerScene) {
+    Prefs::setInt(keys::CurrentLevel, 1);
+    open();
+    count(59);
+    EXPECT_FALSE(endScreen().activeSelf());
+    count(1);
+    EXPECT_TRUE(endScreen().activeSelf());
+    EXPECT_EQ(Prefs::getInt(keys::levelFoundCount(1), 0), 60);
+    EXPECT_TRUE(Prefs::hasKey(keys::rewarded("Level 1")));
+    EXPECT_EQ(findComponent<engine::Text>("Progress")->text, "60 / 60");
+    stepSeconds(3);
+    EXPECT_NEAR(findComponent<engine::ui::Image>("Bar")->fillAmount, 1, 1e-3);
+
+    open();  // a later visit of the same scene, counted again from 0
+    EXPECT_EQ(findComponent<engine::Text>("Progress")->text, "0 / 60");
+    count(60);
+    EXPECT_FALSE(endScreen().activeSelf());
+}
+
+TEST_F(HudTest, PlayTimeAddsToTheStoredMinutesAndTheTotal) {
+    Prefs::setInt(keys::CURRENT_MAP_ID, 2);
+    Prefs::setInt(keys::activeLevels, 2);
+    Prefs::setFloat(keys::mapTime(1), 1.0f);
+    Prefs::setFloat(keys::mapTime(2), 2.0f);
+    open();
+    stepSeconds(90);
+    EXPECT_NEAR(Prefs::getFloat(keys::mapTime(2), 0), 3.5f, 0.01f);
+    EXPECT_NEAR(Prefs::getFloat(keys::TOTAL_TIME, 0), 4.5f, 0.01f);
+}
+
+TEST_F(HudTest, RatingPromptOpensOncePerSessionAtItsCount) {
+    struct Case {
+        const char* name;
+        int map;
+        int counted;
+        std::vector<std::string> present;
+        std::string expectWritten;  // "" when no prompt opens
+    };
+    const Case cases[] = {
+        {"level 1 at 14", 1, 14, {}, ""},
+        {"level 1 at 15", 1, 15, {}, std::string(keys::FirstRatePopup)},
+        {"level 1 after rating", 1, 15, {std::string(keys::RatingGiven)}, ""},
+        {"level 3 at 54 of 60", 3, 54, {}, ""},
+        {"level 3 at 55 of 60", 3, 55, {}, keys::ratePopup(3)},
+        {"level 3 shown this session", 3, 55, {std::string(keys::SessionRatingShown)}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::deleteAll();
+        Prefs::setInt(keys::CURRENT_MAP_ID, c.map);
+        for (const auto& key : c.present) Prefs::setInt(key, 1);
+        open();
+        count(c.counted);
+        step();
+        if (c.expectWritten.empty()) {
+            EXPECT_FALSE(Prefs::hasKey(keys::FirstRatePopup));
+            EXPECT_FALSE(Prefs::hasKey(keys::ratePopup(c.map)));
+        } else {
+            EXPECT_TRUE(Prefs::hasKey(c.expectWritten));
+            EXPECT_TRUE(Prefs::hasKey(keys::SessionRatingShown));
+        }
+    }
+}
+
+TEST_F(HudTest, HomeButtonWaitsForTheTutorialThenLeavesForHome) {
+    loadScenes({hogtest::sceneWith("[]", "Home"), hudScene(60)});
+    rt->scenes().loadSceneNow(1);
+    step();
+    hud().backtohome();
+    step();
+    EXPECT_EQ(rt->scenes().activeScene()->buildIndex, 1);
+    EXPECT_FALSE(Prefs::hasKey(keys::RemoveLoading));
+
+    Prefs::setInt(keys::StandardModeOnBoarding, 1);
+    hud().backtohome();
+    step();
+    EXPECT_EQ(rt->scenes().activeScene()->buildIndex, 0);
+    EXPECT_TRUE(Prefs::hasKey(keys::RemoveLoading));
+}
+
+TEST_F(HudTest, HudNextLevelInTheLastBuildSceneLeadsHome) {
+    loadScenes({hogtest::sceneWith("[]", "Home"), hudScene(60)});
+    rt->scenes().loadSceneNow(1);
+    step();
+    hud().NextLevel();
+    step();
+    EXPECT_EQ(rt->scenes().activeScene()->buildIndex, 0);
+    EXPECT_EQ(Prefs::getInt(keys::CURRENT_MAP_ID, 0), 2);
+    EXPECT_EQ(Prefs::getInt(keys::CurrentLevel, 0), 2);
+    EXPECT_FALSE(Prefs::hasKey(keys::activeLevels));
+}
+
+TEST_F(HudTest, CompletionPanelShowsTheNextLevelAndItsButtonAdvancesTheNumbers) {
+    Prefs::setInt(keys::CURRENT_MAP_ID, 2);
+    open();
+    endScreen().setActive(true);
+    auto& panel = *endScreen().getComponent<game::LevelCompletePanelController>();
+    EXPECT_EQ(findComponent<engine::Text>("NextName")->text, "Level 3");
+    panel.NextLevel();
+    EXPECT_EQ(Prefs::getInt(keys::CURRENT_MAP_ID, 0), 3);
+    EXPECT_EQ(Prefs::getInt(keys::CurrentLevel, 0), 2);  // absent: its default 1, plus 1
+    EXPECT_EQ(Prefs::getInt(keys::activeLevels, 0), 2);
+    EXPECT_TRUE(Prefs::hasKey(keys::RemoveLoading));
+    EXPECT_FALSE(findComponent<engine::Button>("NextButton")->enabled());
+}
+
+TEST_F(HudTest, CompletionPanelOfLevelZeroShowsNoName) {
+    Prefs::setInt(keys::CURRENT_MAP_ID, 0);
+    open();
+    endScreen().setActive(true);
+    EXPECT_EQ(findComponent<engine::Text>("NextName")->text, "");
+}
+
+TEST_F(HudTest, TrayGuardStopsPanningWhileTheTrayIsHeld) {
+    open();
+    auto& guard = *findComponent<game::TrayMover>("HUD");
+    guard.onMouseDown();
+    EXPECT_FALSE(game::ZoomAndPan::instance->canMove);
+    guard.onMouseUp();
+    EXPECT_TRUE(game::ZoomAndPan::instance->canMove);
+}
+
+TEST_F(HudTest, VolumesFollowTheSettings) {
+    open();
+    for (int music : {0, 1})
+        for (int sound : {0, 1}) {
+            Prefs::setInt(keys::Music, music);
+            Prefs::setInt(keys::Sound, sound);
+            step();
+            EXPECT_FLOAT_EQ(findComponent<engine::AudioSource>("Music")->volume, music * 0.5f);
+            EXPECT_FLOAT_EQ(findComponent<engine::AudioSource>("Sound")->volume, sound * 1.0f);
+        }
+}
+
+}  // namespace
