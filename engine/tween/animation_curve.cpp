@@ -9,9 +9,9 @@ float AnimationCurve::evaluate(float t) const {
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), t,
-                                 [](float time, const Keyframe& k) { return time < k.time; });
-    const Keyframe& a = *(next - 1);
-    const Keyframe& b = *next;
+                                 [](float time, const CurveKey& k) { return time < k.time; });
+    const CurveKey& a = *(next - 1);
+    const CurveKey& b = *next;
     const float span = b.time - a.time;
     if (span <= 0) return b.value;
     const float s = (t - a.time) / span;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct Keyframe {
+struct CurveKey {
     float time = 0;
     float value = 0;
     float inTangent = 0;
@@ -17,7 +17,7 @@ struct Keyframe {
 };
 
 struct AnimationCurve {
-    std::vector<Keyframe> keys;
+    std::vector<CurveKey> keys;
 
     // 0 for a curve without keys.
     float evaluate(float t) const;
@@ -25,15 +25,15 @@ struct AnimationCurve {
 };
 
 template <>
-struct FieldCodec<Keyframe> {
-    static void read(const Json& in, Keyframe& k, LoadContext& ctx, const char* name) {
+struct FieldCodec<CurveKey> {
+    static void read(const Json& in, CurveKey& k, LoadContext& ctx, const char* name) {
         float f[4] = {};
         if (!in.is_array() || in.size() < 2 || in.size() > 4)
             detail::typeError(ctx, name, "keys as [time, value, inTangent, outTangent]");
         else if (detail::readFloats(in, f, 4, ctx, name))
             k = {f[0], f[1], f[2], f[3]};
     }
-    static Json write(const Keyframe& k, SaveContext&) {
+    static Json write(const CurveKey& k, SaveContext&) {
         const float f[4] = {k.time, k.value, k.inTangent, k.outTangent};
         return detail::writeFloats(f, 4);
     }
