@@ -4,8 +4,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_module.h"
+#include "engine/render/render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/ui_components.h"
 
 namespace app {
 
@@ -17,6 +19,8 @@ void registerAllComponents() {
     engine::Input::installFrameSystem();
     engine::registerPhysics();
     engine::Tweens::installFrameSystem();
+    engine::registerRenderComponents();
+    engine::registerUiComponents();
     engine::ComponentRegistry::add<engine::AudioSource>("AudioSource");
     engine::ComponentRegistry::add<StepLogger>("StepLogger");
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The front end: a window, or an offscreen surface when there is none, drawn by the same code.
+// For the app, once per process:
+//
+//   engine::Frontend::openWindow("Title", 1280, 720);   // or openHeadless(1280, 720)
+//   while (running) {
+//       ... feed input, runtime.frame(dt) ...
+//       engine::Frontend::drawFrame();                   // the current runtime's loaded scenes
+//       engine::Frontend::presentAndPace(runtime.clock().targetFrameRate);
+//   }
+//   engine::saveScreenshot("shot.png");                  // any time between frames
+//   engine::Frontend::close();
+//
+// The game view has the size given at opening (engine::Screen reports it); a window may be
+// resized freely and shows the view scaled to fit, letterboxed to keep its aspect. A frame draws,
+// for Camera::main(), every active SpriteRenderer sorted by layer, order and hierarchy, then
+// lights, lines and particles, then every active Canvas's UI. Text uses DejaVu Sans through
+// SDL_ttf, which also measures Text while the front end is open. Failures (no display, a
+// picture that will not upload) are logged and leave the program running.
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+class Frontend {
+public:
+    // A resizable window with SDL's default renderer; false (logged) when SDL cannot open one.
+    static bool openWindow(const std::string& title, int width, int height);
+    // An offscreen surface with SDL's software renderer.
+    static bool openHeadless(int width, int height);
+    static void close();
+    static bool isOpen();
+    static bool hasWindow();
+
+    // Draws the loaded scenes of Runtime::current() into the back buffer.
+    static void drawFrame();
+    // Draws the current state and writes it as PNG: the game view headless, the whole window
+    // (letterbox bars included) otherwise. False, logged, when nothing is open or writing fails.
+    static bool saveScreenshot(const std::string& pngPath);
+    // Shows the back buffer (windows only) and waits out the rest of the frame at the target
+    // rate; headless runs and a rate of -1 or 0 do not wait.
+    static void presentAndPace(int targetFrameRate);
+
+    static const char* rendererName();
+    static size_t cachedTextureCount();
+};
+
+bool saveScreenshot(const std::string& pngPath);
+
+}  // namespace engine

@@ -1,0 +1,268 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/frontend.h"
+#include "engine/render/sdl_text_renderer.h"
+#include "engine/render/sdl_texture_cache.h"
+#include "engine/render/world_composer.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/ui_composer.h"
+
+namespace engine {
+namespace {
+
+SDL_Color toSdl(Color c) {
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// One open front end: the SDL objects, the caches on its renderer and the frame's draw list.
+struct Output {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlTextureCache> textures;
+    std::unique_ptr<SdlTextRenderer> text;
+    WorldComposer world;
+    UiComposer ui;
+    DrawList list;
+    std::vector<SDL_Vertex> vertices;
+    int width = 0, height = 0;
+    std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
+
+    ~Output() {
+        TextMetrics::install(nullptr);
+        text.reset();
+        textures.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        TTF_Quit();
+    }
+
+    bool finishOpening(int w, int h) {
+        if (!renderer) {
+            Log::error(std::string("Cannot create a renderer: ") + SDL_GetError());
+            return false;
+        }
+        width = w;
+        height = h;
+        Screen::set(w, h);
+        textures = std::make_unique<SdlTextureCache>(renderer);
+        text = std::make_unique<SdlTextRenderer>(renderer);
+        TextMetrics::install(text.get());
+        return true;
+    }
+
+    void compose() {
+        list.clear();
+        list.clearColor = {0, 0, 0, 1};
+        if (!Runtime::exists()) return;
+        Runtime& rt = Runtime::current();
+        if (Camera* camera = Camera::main()) world.compose(rt, *camera, list);
+        ui.compose(rt, list);
+    }
+
+    void clear() {
+        SDL_Color c = toSdl(list.clearColor);
+        if (window) {
+            // The bars around the letterboxed view stay black.
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+            SDL_Rect all{0, 0, width, height};
+            SDL_RenderFillRect(renderer, &all);
+        } else {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+            SDL_RenderClear(renderer);
+        }
+    }
+
+    void setClip(const std::optional<PixelRect>& clip) {
+        if (clip) {
+            SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+            SDL_RenderSetClipRect(renderer, &r);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+    }
+
+    void play(const DrawTriangles& batch) {
+        const SdlTexture* tex = nullptr;
+        float uScale = 0, vScale = 0;
+        if (batch.texture.source || batch.texture.builtin != BuiltinTexture::Solid) {
+            tex = &textures->get(batch.texture);
+            if (!tex->texture) return;
+            uScale = 1 / tex->width;
+            vScale = 1 / tex->height;
+        }
+        SDL_BlendMode blend =
+            batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (tex)
+            SDL_SetTextureBlendMode(tex->texture, blend);
+        else
+            SDL_SetRenderDrawBlendMode(renderer, blend);
+        vertices.clear();
+        vertices.reserve(batch.vertices.size());
+        for (const DrawVertex& v : batch.vertices)
+            vertices.push_back(
+                {{v.position.x, v.position.y}, toSdl(v.color), {v.uv.x * uScale, v.uv.y * vScale}});
+        setClip(batch.clip);
+        SDL_RenderGeometry(renderer, tex ? tex->texture : nullptr, vertices.data(),
+                           static_cast<int>(vertices.size()), nullptr, 0);
+    }
+
+    void draw() {
+        compose();
+        clear();
+        for (const DrawCommand& command : list.commands) {
+            if (auto* batch = std::get_if<DrawTriangles>(&command)) {
+                play(*batch);
+            } else {
+                const auto& line = std::get<DrawText>(command);
+                setClip(line.clip);
+                text->draw(line);
+            }
+        }
+        setClip(std::nullopt);
+        text->endFrame();
+        textures->sweep();
+    }
+};
+
+std::unique_ptr<Output>& output() {
+    static std::unique_ptr<Output> out;
+    return out;
+}
+
+bool startSdl(Uint32 subsystems) {
+    if (SDL_InitSubSystem(subsystems) != 0) {
+        Log::error(std::string("Cannot start SDL video: ") + SDL_GetError());
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        Log::error(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Frontend::openWindow(const std::string& title, int width, int height) {
+    close();
+    if (!startSdl(SDL_INIT_VIDEO)) return false;
+    auto out = std::make_unique<Output>();
+    out->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, SDL_WINDOW_RESIZABLE);
+    if (!out->window) {
+        Log::error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    out->renderer = SDL_CreateRenderer(out->window, -1, 0);
+    if (!out->finishOpening(width, height)) return false;
+    // SDL scales the view to the window and letterboxes it; pointer events arrive in view pixels.
+    SDL_RenderSetLogicalSize(out->renderer, width, height);
+    output() = std::move(out);
+    return true;
+}
+
+bool Frontend::openHeadless(int width, int height) {
+    close();
+    if (!startSdl(0)) return false;
+    auto out = std::make_unique<Output>();
+    out->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out->surface) {
+        Log::error(std::string("Cannot create an offscreen surface: ") + SDL_GetError());
+        return false;
+    }
+    out->renderer = SDL_CreateSoftwareRenderer(out->surface);
+    if (!out->finishOpening(width, height)) return false;
+    output() = std::move(out);
+    return true;
+}
+
+void Frontend::close() {
+    output().reset();
+}
+
+bool Frontend::isOpen() {
+    return output() != nullptr;
+}
+
+bool Frontend::hasWindow() {
+    return output() && output()->window;
+}
+
+void Frontend::drawFrame() {
+    if (output()) output()->draw();
+}
+
+bool Frontend::saveScreenshot(const std::string& pngPath) {
+    Output* out = output().get();
+    if (!out) {
+        Log::error("Cannot take a screenshot: no window or offscreen surface is open");
+        return false;
+    }
+    out->draw();
+    int w = out->width, h = out->height;
+    if (out->window) {
+        // Read the whole window as shown, bars included.
+        SDL_RenderSetLogicalSize(out->renderer, 0, 0);
+        SDL_GetRendererOutputSize(out->renderer, &w, &h);
+    }
+    Image image(w, h);
+    int rc = SDL_RenderReadPixels(out->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                                  w * 4);
+    if (out->window) SDL_RenderSetLogicalSize(out->renderer, out->width, out->height);
+    if (rc != 0) {
+        Log::error(std::string("Cannot read the drawn frame: ") + SDL_GetError());
+        return false;
+    }
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // shown opaque
+    if (!writePngFile(image, pngPath)) {
+        Log::error("Cannot write the screenshot " + pngPath);
+        return false;
+    }
+    return true;
+}
+
+void Frontend::presentAndPace(int targetFrameRate) {
+    Output* out = output().get();
+    if (!out || !out->window) return;
+    SDL_RenderPresent(out->renderer);
+    if (targetFrameRate > 0) {
+        auto due =
+            out->lastPresent + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(1.0 / targetFrameRate));
+        auto now = std::chrono::steady_clock::now();
+        if (due > now) std::this_thread::sleep_until(due);
+        // A late frame starts the next interval afresh rather than rushing to catch up.
+        out->lastPresent = std::max(due, now);
+    } else {
+        out->lastPresent = std::chrono::steady_clock::now();
+    }
+}
+
+const char* Frontend::rendererName() {
+    static SDL_RendererInfo info;
+    if (!output() || SDL_GetRendererInfo(output()->renderer, &info) != 0) return "none";
+    return info.name;
+}
+
+size_t Frontend::cachedTextureCount() {
+    return output() ? output()->textures->size() : 0;
+}
+
+bool saveScreenshot(const std::string& pngPath) {
+    return Frontend::saveScreenshot(pngPath);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/render/sdl_text_renderer.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+SdlTextRenderer::~SdlTextRenderer() {
+    for (auto& [key, line] : lines_)
+        if (line.texture) SDL_DestroyTexture(line.texture);
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* SdlTextRenderer::font(int pixelSize) {
+    auto it = fonts_.find(pixelSize);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(kFontPath, pixelSize);
+    if (!f && !reportedMissingFont_) {
+        reportedMissingFont_ = true;
+        Log::error(std::string("Cannot open the font ") + kFontPath + ": " + TTF_GetError() +
+                   "; text is measured by estimate and not drawn");
+    }
+    fonts_.emplace(pixelSize, f);
+    return f;
+}
+
+float SdlTextRenderer::lineWidth(std::string_view utf8Line, float fontSize) {
+    TTF_Font* f = font(std::max(1, static_cast<int>(std::lround(fontSize))));
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, std::string(utf8Line).c_str(), &w, &h) != 0)
+        return fallback_.lineWidth(utf8Line, fontSize);
+    return static_cast<float>(w);
+}
+
+float SdlTextRenderer::lineHeight(float fontSize) {
+    TTF_Font* f = font(std::max(1, static_cast<int>(std::lround(fontSize))));
+    return f ? static_cast<float>(TTF_FontHeight(f)) : fallback_.lineHeight(fontSize);
+}
+
+void SdlTextRenderer::draw(const DrawText& text) {
+    auto key = std::make_pair(text.line, text.pixelSize);
+    auto it = lines_.find(key);
+    if (it == lines_.end()) {
+        Line line;
+        if (TTF_Font* f = font(text.pixelSize)) {
+            SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(f, text.line.c_str(), SDL_Color{255, 255, 255, 255});
+            if (surface) {
+                line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                line.w = surface->w;
+                line.h = surface->h;
+                SDL_FreeSurface(surface);
+            }
+        }
+        it = lines_.emplace(std::move(key), line).first;
+    }
+    Line& line = it->second;
+    line.lastUsed = frame_;
+    if (!line.texture) return;
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
+    SDL_SetTextureColorMod(line.texture, channel(text.color.r), channel(text.color.g),
+                           channel(text.color.b));
+    SDL_SetTextureAlphaMod(line.texture, channel(text.color.a));
+    SDL_Rect dst{static_cast<int>(text.topLeft.x), static_cast<int>(text.topLeft.y), line.w,
+                 line.h};
+    SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
+}
+
+void SdlTextRenderer::endFrame() {
+    ++frame_;
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (frame_ - it->second.lastUsed > static_cast<uint64_t>(kKeepFrames)) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = lines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/ui/image.h"
+
+namespace engine::ui {
+
+const SpritePicture* Image::picture() {
+    return cache_.resolve(sprite, gameObject().assets(), "image '" + gameObject().name() + "'");
+}
+
+void Image::reflect(Fields& f) {
+    f.field("sprite", sprite)
+        .field("color", color)
+        .field("fillAmount", fillAmount)
+        .field("fillMethod", fillMethod)
+        .field("raycastTarget", raycastTarget);
+}
+
+}  // namespace engine::ui
+
+namespace engine {
+namespace {
+constexpr const char* kFillNames[] = {"horizontal", "vertical", "radial"};
+}
+
+void FieldCodec<ui::FillMethod>::read(const Json& in, ui::FillMethod& value, LoadContext& ctx,
+                                      const char* name) {
+    if (in.is_string()) {
+        for (int i = 0; i < 3; ++i) {
+            if (in.get<std::string>() == kFillNames[i]) {
+                value = static_cast<ui::FillMethod>(i);
+                return;
+            }
+        }
+    }
+    ctx.fail(std::string("field '") + name +
+             "' must be \"horizontal\", \"vertical\" or \"radial\"");
+}
+
+Json FieldCodec<ui::FillMethod>::write(const ui::FillMethod& value, SaveContext&) {
+    return kFillNames[static_cast<int>(value)];
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// A UI picture (or a plain panel when it names no picture) stretched over its RectTransform.
+// Lives in engine::ui because engine::Image is the decoded picture type.
+#include <string>
+
+#include "engine/render/sprite_picture.h"
+#include "engine/scene/component.h"
+
+namespace engine::ui {
+
+enum class FillMethod { Horizontal, Vertical, Radial };
+
+class Image : public Component {
+public:
+    std::string sprite;  // picture name, see sprite_picture.h; empty draws a plain panel
+    Color color;
+    float fillAmount = 1;  // 0..1 of the picture shown
+    // Horizontal fills from the left, Vertical from the bottom, Radial clockwise from the top.
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool raycastTarget = true;  // takes pointer hits (and so hides what lies below)
+
+    const SpritePicture* picture();
+
+    void reflect(Fields& f) override;
+
+private:
+    SpritePictureCache cache_;
+};
+
+}  // namespace engine::ui
+
+namespace engine {
+template <>
+struct FieldCodec<ui::FillMethod> {
+    // "horizontal", "vertical" or "radial"
+    static void read(const Json& in, ui::FillMethod& value, LoadContext& ctx, const char* name);
+    static Json write(const ui::FillMethod& value, SaveContext&);
+};
+}  // namespace engine

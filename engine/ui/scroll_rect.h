@@ -1,0 +1,34 @@
+#pragma once
+// A scroll view: dragging the pointer over it moves content's anchoredPosition along the enabled
+// axes, one to one and without inertia, clamped so the content never uncovers the viewport
+// (content smaller than the viewport stays at its upper-left). Drawing and hits of the content
+// are clipped to the viewport (the scroll view's own rectangle when no viewport is set).
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class RectTransform;
+
+class ScrollRect : public Component {
+public:
+    Ref<RectTransform> content;
+    Ref<RectTransform> viewport;
+    bool horizontal = true;
+    bool vertical = true;
+
+    bool dragging() const { return dragging_; }
+    void beginDrag(Vec2 screen);
+    void drag(Vec2 screen);
+    void endDrag() { dragging_ = false; }
+    // Moves content back inside the limits at once.
+    void clampContent();
+    RectTransform* viewRect() const;
+
+    void reflect(Fields& f) override;
+
+private:
+    Vec2 last_;
+    bool dragging_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/ui/ui_composer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/screen.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
+#include "engine/ui/ui_tree.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTau = 6.2831853f;
+
+float screenHeight() {
+    return static_cast<float>(Screen::height());
+}
+
+// Bottom-left screen point to top-left target pixels.
+Vec2 toTarget(Vec2 p) {
+    return {p.x, screenHeight() - p.y};
+}
+
+std::optional<PixelRect> toPixelClip(const std::optional<Rect>& clip) {
+    if (!clip) return std::nullopt;
+    int x0 = static_cast<int>(std::floor(clip->x));
+    int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
+    int top = static_cast<int>(std::floor(screenHeight() - (clip->y + clip->h)));
+    int bottom = static_cast<int>(std::ceil(screenHeight() - clip->y));
+    return PixelRect{x0, top, x1 - x0, bottom - top};
+}
+
+// Maps points of a screen rectangle onto a picture region (uv in texture pixels, top-left).
+struct UvMap {
+    Rect rect;
+    Rect uv;  // x, y: top-left of the region; w, h: its size
+    Vec2 operator()(Vec2 p) const {
+        float u = rect.w > 0 ? (p.x - rect.x) / rect.w : 0;
+        float v = rect.h > 0 ? 1 - (p.y - rect.y) / rect.h : 0;
+        return {uv.x + u * uv.w, uv.y + v * uv.h};
+    }
+};
+
+void addRect(DrawList& out, const TextureRef& tex, const std::optional<PixelRect>& clip,
+             const Rect& r, const UvMap& map, Color color) {
+    Vec2 bl{r.x, r.y}, br{r.x + r.w, r.y}, tr{r.x + r.w, r.y + r.h}, tl{r.x, r.y + r.h};
+    const Vec2 corners[4] = {toTarget(tl), toTarget(tr), toTarget(br), toTarget(bl)};
+    const Vec2 uvs[4] = {map(tl), map(tr), map(br), map(bl)};
+    out.addQuad(tex, BlendMode::Alpha, clip, corners, uvs, color);
+}
+
+// The point of the rectangle's edge in the direction `angle` (radians clockwise from up).
+Vec2 edgePoint(const Rect& r, float angle) {
+    Vec2 c = r.center();
+    Vec2 d{std::sin(angle), std::cos(angle)};
+    float hw = r.w / 2, hh = r.h / 2;
+    float t = std::min(std::fabs(d.x) > 1e-6f ? hw / std::fabs(d.x) : 1e30f,
+                       std::fabs(d.y) > 1e-6f ? hh / std::fabs(d.y) : 1e30f);
+    return c + d * t;
+}
+
+void addRadial(DrawList& out, const TextureRef& tex, const std::optional<PixelRect>& clip,
+               const Rect& r, const UvMap& map, Color color, float fill) {
+    float end = fill * kTau;
+    float corner = std::atan2(r.w / 2, r.h / 2);
+    // Fan edges end on the rectangle's corners, so each triangle's outer side lies on one edge.
+    std::vector<float> angles{0};
+    for (float a : {corner, kTau / 2 - corner, kTau / 2 + corner, kTau - corner})
+        if (a < end) angles.push_back(a);
+    angles.push_back(end);
+    Vec2 centre = r.center();
+    std::vector<DrawVertex> tris;
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        Vec2 a = edgePoint(r, angles[i]), b = edgePoint(r, angles[i + 1]);
+        for (Vec2 p : {centre, a, b}) tris.push_back({toTarget(p), map(p), color});
+    }
+    out.addTriangles(tex, BlendMode::Alpha, clip, tris);
+}
+
+}  // namespace
+
+void UiComposer::compose(Runtime& rt, DrawList& out) {
+    walkUi(rt, [&](const UiNode& node) {
+        for (const auto& c : node.object->components()) {
+            if (!c->enabled() || c->isDestroying()) continue;
+            if (auto* image = dynamic_cast<ui::Image*>(c.get()))
+                drawImage(*image, node, out);
+            else if (auto* text = dynamic_cast<Text*>(c.get()))
+                drawText(*text, node, out);
+        }
+    });
+}
+
+void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) {
+    float fill = clamp01(image.fillAmount);
+    if (fill <= 0 || image.color.a <= 0 || node.rect.w <= 0 || node.rect.h <= 0) return;
+    TextureRef tex;
+    UvMap map{node.rect, {0, 0, 1, 1}};
+    if (!image.sprite.empty()) {
+        const SpritePicture* picture = image.picture();
+        if (!picture) return;
+        const PictureRegion& reg = picture->region;
+        tex = {picture->source, reg.file, BuiltinTexture::Solid};
+        map.uv = {static_cast<float>(reg.x), static_cast<float>(reg.y), static_cast<float>(reg.w),
+                  static_cast<float>(reg.h)};
+    }
+    auto clip = toPixelClip(node.clip);
+    Rect r = node.rect;
+    switch (image.fillMethod) {
+        case ui::FillMethod::Horizontal:
+            addRect(out, tex, clip, {r.x, r.y, r.w * fill, r.h}, map, image.color);
+            break;
+        case ui::FillMethod::Vertical:
+            addRect(out, tex, clip, {r.x, r.y, r.w, r.h * fill}, map, image.color);
+            break;
+        case ui::FillMethod::Radial:
+            if (fill >= 1)
+                addRect(out, tex, clip, r, map, image.color);
+            else
+                addRadial(out, tex, clip, r, map, image.color, fill);
+            break;
+    }
+}
+
+void UiComposer::drawText(const Text& text, const UiNode& node, DrawList& out) {
+    if (text.text.empty() || text.color.a <= 0) return;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * node.scaleFactor)));
+    auto& metrics = TextMetrics::current();
+    float lineHeight = metrics.lineHeight(static_cast<float>(pixelSize));
+    auto lines = text.lines();
+    float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const Rect& r = node.rect;
+    float top = r.y + r.h;  // bottom-left coordinates
+    using V = TextAlignment::Vertical;
+    if (text.alignment.vertical == V::Middle) top = r.y + r.h / 2 + blockHeight / 2;
+    if (text.alignment.vertical == V::Lower) top = r.y + blockHeight;
+    auto clip = toPixelClip(node.clip);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        float width = metrics.lineWidth(lines[i], static_cast<float>(pixelSize));
+        float x = r.x;
+        using H = TextAlignment::Horizontal;
+        if (text.alignment.horizontal == H::Center) x = r.x + (r.w - width) / 2;
+        if (text.alignment.horizontal == H::Right) x = r.x + r.w - width;
+        Vec2 topLeft{std::round(x),
+                     std::round(screenHeight() - top + lineHeight * static_cast<float>(i))};
+        out.addText({std::string(lines[i]), pixelSize, text.color, topLeft, clip});
+    }
+}
+
+}  // namespace engine
