@@ -88,6 +88,11 @@ private:
 
     json text(const std::string& s, const Variables& vars) const {
         if (s == "${hiddenObjects}") return values_.hiddenObjectRefs;
+        if (s == "${cards}") {
+            json refs = json::array();
+            for (size_t g = 0; g < values_.groups.size(); ++g) refs.push_back("#" + cardId(g));
+            return refs;
+        }
         if (s.starts_with("${") && s.ends_with("}") && s.find("${", 2) == std::string::npos)
             return lookup(s.substr(2, s.size() - 3), vars);
         std::string out;

@@ -8,7 +8,8 @@
 //     object) and "${level.sceneName}", "${level.number}", "${level.objectCount}",
 //     "${level.groupCount}" are replaced in texts; a text that is only a numeric placeholder
 //     becomes a number;
-//   - the text "${hiddenObjects}" becomes the list of references to every hidden object.
+//   - the text "${hiddenObjects}" becomes the list of references to every hidden object, and
+//     "${cards}" the list of references to every group's card, in group order.
 // A group's card must get the id "card<index>": hidden objects refer to it as their item.
 #include <nlohmann/json.hpp>
 #include <string>
