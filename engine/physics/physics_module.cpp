@@ -4,6 +4,7 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/point_effector_2d.h"
+#include "engine/physics/pointer_events_2d.h"
 #include "engine/physics/polygon_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/scene/component_registry.h"
@@ -17,6 +18,7 @@ void registerPhysics() {
     ComponentRegistry::add<Rigidbody2D>("Rigidbody2D");
     ComponentRegistry::add<PointEffector2D>("PointEffector2D");
     PhysicsWorld::installFrameSystem();
+    PointerEvents2D::installFrameSystem();
 }
 
 }  // namespace engine
