@@ -402,7 +402,8 @@ void PhysicsWorld::reportTriggerEntries() {
             if (other->body_ == trigger->body_ ||
                 (!trigger->attachedRigidbody() && !other->attachedRigidbody()))
                 continue;
-            auto key = std::minmax(trigger->creationOrder(), other->creationOrder());
+            const uint64_t a = trigger->creationOrder(), b = other->creationOrder();
+            const std::pair<uint64_t, uint64_t> key{std::min(a, b), std::max(a, b)};
             if (now.insert(key).second && !triggerPairs_.contains(key))
                 entered.emplace_back(trigger, other);
         }
