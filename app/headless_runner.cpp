@@ -6,6 +6,7 @@
 #include "app/script.h"
 #include "app/script_context.h"
 #include "engine/core/log.h"
+#include "engine/render/frontend.h"
 
 namespace app {
 namespace {
@@ -43,8 +44,13 @@ int runHeadless(const Options& options, GameSession& session) {
                 rt.frame(kStep);
             }
         },
-        [](const std::string&, std::string* error) {
-            *error = "this build has no drawing front end to take a screenshot with";
+        [](const std::string& path, std::string* error) {
+            if (!engine::Frontend::isOpen()) {
+                *error = "no offscreen surface is open to draw into";
+                return false;
+            }
+            if (engine::Frontend::saveScreenshot(path)) return true;
+            *error = "cannot write " + path + " (the log says why)";
             return false;
         });
     ScriptOutcome outcome = runScript(*script, context);

@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "app/scene_sources.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/prefs/pref_value.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
 
 namespace app {
@@ -75,6 +77,13 @@ void tapAt(ScriptContext& ctx, Vec2 point) {
 
 void tap(ScriptContext& ctx, const ScriptArgs& a) {
     tapAt(ctx, pointAt(a, 0));
+}
+
+void tapWorld(ScriptContext& ctx, const ScriptArgs& a) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return ctx.fail("no main camera (an active Camera tagged MainCamera)");
+    Vec2 screen = camera->worldToScreenPoint(pointAt(a, 0));
+    tapAt(ctx, {screen.x, static_cast<float>(engine::Screen::height()) - screen.y});
 }
 
 // Press in one frame, one move per frame for the duration, release in the frame after.
@@ -216,6 +225,7 @@ const std::array kCommands = {
     ScriptCommand{"move", kPoint, "move X Y", move},
     ScriptCommand{"release", {}, "release", release},
     ScriptCommand{"tap", kPoint, "tap X Y", tap},
+    ScriptCommand{"tap-world", kPoint, "tap-world X Y", tapWorld},
     ScriptCommand{"drag", kDrag, "drag X1 Y1 X2 Y2 SECONDS", drag},
     ScriptCommand{"wheel", kNumber, "wheel DELTA", wheel},
     ScriptCommand{"touch2", kTwoPoints, "touch2 X1 Y1 X2 Y2", touch2},

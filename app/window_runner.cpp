@@ -1,12 +1,28 @@
 #include "app/window_runner.h"
 
-#include "engine/core/log.h"
+#include <chrono>
+
+#include "engine/input/sdl_events.h"
+#include "engine/render/frontend.h"
 
 namespace app {
 
-int runWindow(const Options&, GameSession&) {
-    engine::Log::error("No window front end yet: run hog --headless --script FILE");
-    return 1;
+int runWindow(const Options&, GameSession& session) {
+    using Clock = std::chrono::steady_clock;
+    engine::Runtime& rt = session.runtime();
+    const auto started = Clock::now();
+    auto last = started;
+    rt.setRealClock(
+        [started] { return std::chrono::duration<double>(Clock::now() - started).count(); });
+    while (engine::pollWindowEvents()) {
+        const auto now = Clock::now();
+        // The runtime caps a long stall at its maximum delta time.
+        rt.frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        engine::Frontend::drawFrame();
+        engine::Frontend::presentAndPace(rt.clock().targetFrameRate);
+    }
+    return 0;
 }
 
 }  // namespace app

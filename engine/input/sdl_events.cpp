@@ -17,7 +17,8 @@ std::string keyName(SDL_Keycode key) {
     return name;
 }
 
-// Finger coordinates are fractions of the window.
+// Finger coordinates are fractions of the game view (the renderer maps them through its
+// letterbox, as it maps mouse coordinates to view pixels).
 Vec2 fingerPixels(const SDL_TouchFingerEvent& f) {
     return {f.x * static_cast<float>(Screen::width()), f.y * static_cast<float>(Screen::height())};
 }
@@ -84,8 +85,6 @@ bool pollWindowEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            Screen::set(e.window.data1, e.window.data2);
         readMouse(e);
         readTouch(e);
         readKey(e);

@@ -1,6 +1,7 @@
 #pragma once
-// The window's event reader: SDL's pending events into Input (pointer, touches, wheel, keys) and
-// the window's size into Screen. Called once before each frame of the window loop.
+// The window's event reader: SDL's pending events into Input (pointer, touches, wheel, keys).
+// Called once before each frame of the window loop. The game view keeps its size when the
+// window is resized (the front end letterboxes it), so Screen is left alone.
 namespace engine {
 
 // False once the player asked to close the window.

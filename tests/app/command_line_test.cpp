@@ -45,6 +45,14 @@ TEST_F(HogProcessTest, MissingConfigFileIsAnError) {
     EXPECT_NE(result.output.find("absent.json cannot be read"), std::string::npos);
 }
 
+TEST_F(HogProcessTest, WindowWithoutADisplayPointsToTheHeadlessRun) {
+    auto result =
+        run({"--data", dataDir().string()}, {}, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("No display"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("hog --headless"), std::string::npos) << result.output;
+}
+
 TEST_F(HogProcessTest, CheckArchiveRefusesABrokenFile) {
     auto bad = write("level9", "not a zip at all");
     auto result = run({"--check-archive", bad.string()});

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/image.h"
 #include "engine/prefs/prefs.h"
 #include "tests/app/hog_process.h"
 
@@ -133,6 +134,17 @@ TEST_F(HogProcessTest, DumpSceneListsObjectsFlagsPositionsAndComponents) {
     EXPECT_EQ(objects[0]["children"][0]["name"], "Child");
     EXPECT_EQ(objects[1]["name"], "Sleeper");
     EXPECT_EQ(objects[1]["active"], false);
+}
+
+TEST_F(HogProcessTest, ScreenshotWritesAPngOfTheView) {
+    auto result = runScript("frames 1\nscreenshot " + (dir() / "shot.png").string() + "\nquit\n",
+                            {"--size", "320x200"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string bytes = read("shot.png");
+    auto image = engine::decodePng({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 320);
+    EXPECT_EQ(image->height, 200);
 }
 
 }  // namespace

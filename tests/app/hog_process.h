@@ -24,8 +24,10 @@ protected:
     std::filesystem::path write(const std::string& name, const std::string& text) const;
     std::string read(const std::string& name) const;
 
-    // hog with these arguments, run in `workDir` (default: the temporary folder).
-    HogRun run(const std::vector<std::string>& args, const std::filesystem::path& workDir = {});
+    // hog with these arguments, run in `workDir` (default: the temporary folder), under `env`
+    // (words for env(1), such as "-u DISPLAY").
+    HogRun run(const std::vector<std::string>& args, const std::filesystem::path& workDir = {},
+               const std::string& env = "");
     // hog --headless with the script text, the scene (default: a small scene file) and the
     // temporary data folder and log.
     HogRun runScript(const std::string& script, std::vector<std::string> extraArgs = {});
