@@ -67,23 +67,15 @@ void release(ScriptContext& ctx, const ScriptArgs&) {
     Input::queueMouseUp(ctx.pointer);
 }
 
-void tapAt(ScriptContext& ctx, Vec2 point) {
-    ctx.pointer = point;
-    Input::queueMouseDown(point);
-    ctx.runFrames(1);
-    Input::queueMouseUp(point);
-    ctx.runFrames(1);
-}
-
 void tap(ScriptContext& ctx, const ScriptArgs& a) {
-    tapAt(ctx, pointAt(a, 0));
+    tapScreenPoint(ctx, pointAt(a, 0));
 }
 
 void tapWorld(ScriptContext& ctx, const ScriptArgs& a) {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return ctx.fail("no main camera (an active Camera tagged MainCamera)");
     Vec2 screen = camera->worldToScreenPoint(pointAt(a, 0));
-    tapAt(ctx, {screen.x, static_cast<float>(engine::Screen::height()) - screen.y});
+    tapScreenPoint(ctx, {screen.x, static_cast<float>(engine::Screen::height()) - screen.y});
 }
 
 // Press in one frame, one move per frame for the duration, release in the frame after.
@@ -241,6 +233,14 @@ const std::array kCommands = {
 };
 
 }  // namespace
+
+void tapScreenPoint(ScriptContext& ctx, Vec2 point) {
+    ctx.pointer = point;
+    Input::queueMouseDown(point);
+    ctx.runFrames(1);
+    Input::queueMouseUp(point);
+    ctx.runFrames(1);
+}
 
 const ScriptCommand* findScriptCommand(std::string_view name) {
     for (const auto& command : kCommands)

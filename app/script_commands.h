@@ -29,4 +29,8 @@ struct ScriptCommand {
 
 const ScriptCommand* findScriptCommand(std::string_view name);
 
+// What `tap` does, for commands that tap a point they work out (top-left pixels): press, one
+// frame, release, one frame.
+void tapScreenPoint(ScriptContext& context, engine::Vec2 topLeftPixels);
+
 }  // namespace app
