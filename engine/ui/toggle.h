@@ -1,10 +1,11 @@
 #pragma once
-// An on/off control: a press released on it flips isOn. The graphic (a check mark) is enabled
-// exactly while isOn.
+// An on/off control: a press released on it flips isOn. The graphic (a check mark image) is
+// enabled exactly while isOn.
 #include <functional>
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/ui/image.h"
 #include "engine/ui/persistent_call.h"
 #include "engine/ui/pointer_target.h"
 
@@ -14,7 +15,7 @@ class Toggle : public Component, public PointerTarget {
 public:
     bool interactable = true;
     bool isOn = true;
-    Ref<Component> graphic;
+    Ref<ui::Image> graphic;
     std::vector<PersistentCall> onValueChanged;  // a null argument receives the new state
 
     // Sets the state; calls and listeners run only when it changes and notify is true.

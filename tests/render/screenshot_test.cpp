@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/screen.h"
+#include "engine/render/frontend.h"
+#include "tests/render/render_fixture.h"
+
+namespace {
+
+class ScreenshotTest : public hogtest::RenderHarness {
+protected:
+    void TearDown() override {
+        engine::Frontend::close();
+        RenderHarness::TearDown();
+    }
+    engine::Image shoot() {
+        auto path = (tempDir() / "shot.png").string();
+        EXPECT_TRUE(engine::saveScreenshot(path));
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        auto image = engine::decodePng(bytes);
+        EXPECT_TRUE(image.has_value());
+        return image.value_or(engine::Image{});
+    }
+    static bool near(const uint8_t* px, int r, int g, int b) {
+        return std::abs(px[0] - r) < 8 && std::abs(px[1] - g) < 8 && std::abs(px[2] - b) < 8;
+    }
+};
+
+// A 160x90 view of a camera of size 1 (100 px per world unit on screen, 2 units tall), a blue
+// background, a red 0.4 x 0.4 sprite at (0.5, 0.5), a green UI panel in the lower-left corner.
+TEST_F(ScreenshotTest, HeadlessShotShowsSpritesAndUiWhereThePlayerSeesThem) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    EXPECT_EQ(engine::Screen::width(), 160);
+    const uint8_t red[4] = {255, 0, 0, 255};
+    writePicture("red.png", 40, 40, red);
+    loadSceneWithAssets(hogtest::sceneWith(R"([
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 0.45, "backgroundColor": "#0000ff"}]},
+        {"name": "Red", "position": [0.5, 0.2], "components": [{"type": "SpriteRenderer", "sprite": "red.png"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [160, 90]}],
+         "children": [{"name": "Panel", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "sizeDelta": [20, 10]},
+            {"type": "Image", "color": "#00ff00"}]}]}])"));
+    engine::Image shot = shoot();
+    ASSERT_EQ(shot.width, 160);
+    ASSERT_EQ(shot.height, 90);
+    // Camera size 0.45: 100 px per unit. The sprite spans x 0.3..0.7, y 0..0.4 in world units,
+    // so screen x 110..150, rows (top-left) 5..45.
+    EXPECT_TRUE(near(shot.pixel(130, 25), 255, 0, 0));
+    EXPECT_TRUE(near(shot.pixel(105, 25), 0, 0, 255)) << "left of the sprite is background";
+    EXPECT_TRUE(near(shot.pixel(130, 50), 0, 0, 255)) << "below the sprite is background";
+    EXPECT_TRUE(near(shot.pixel(5, 85), 0, 255, 0)) << "the panel sits at the bottom-left";
+    EXPECT_TRUE(near(shot.pixel(25, 85), 0, 0, 255));
+}
+
+TEST_F(ScreenshotTest, NoFrontEndMeansNoShotAndAnError) {
+    EXPECT_FALSE(engine::saveScreenshot((tempDir() / "none.png").string()));
+    EXPECT_TRUE(hogtest::errorMentions("no window or offscreen surface"));
+}
+
+}  // namespace

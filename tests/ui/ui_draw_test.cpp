@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
+#include "engine/ui/ui_composer.h"
+#include "tests/support/scene_harness.h"
+
+namespace {
+
+using engine::DrawList;
+using engine::DrawText;
+using engine::DrawTriangles;
+
+// Area covered by a list of triangles, in target pixels.
+float coveredArea(const DrawTriangles& batch) {
+    float area = 0;
+    for (size_t i = 0; i + 2 < batch.vertices.size(); i += 3) {
+        auto a = batch.vertices[i].position, b = batch.vertices[i + 1].position,
+             c = batch.vertices[i + 2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return area;
+}
+
+class UiDrawTest : public hogtest::SceneHarness {
+protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        // A 200x100 panel at the screen's bottom-left and a label centred in a 400x200 box.
+        loadScene(hogtest::sceneWith(R"([{"name": "Canvas", "components": [{"type": "Canvas"}],
+          "children": [
+            {"name": "Bar", "components": [
+              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 100]},
+              {"type": "Image", "color": "#ff0000"}]},
+            {"name": "Label", "components": [
+              {"type": "RectTransform", "sizeDelta": [400, 200]},
+              {"type": "Text", "text": "ab<br>abcd<br>", "fontSize": 20, "alignment": "center"}]}]}])"));
+        image = findComponent<engine::ui::Image>("Bar");
+        text = findComponent<engine::Text>("Label");
+    }
+    DrawList compose() {
+        DrawList list;
+        engine::UiComposer().compose(*rt, list);
+        return list;
+    }
+    const DrawTriangles& imageBatch(const DrawList& list) {
+        return std::get<DrawTriangles>(list.commands.front());
+    }
+    engine::ui::Image* image = nullptr;
+    engine::Text* text = nullptr;
+};
+
+struct FillCase {
+    engine::ui::FillMethod method;
+    float amount;
+    float area;  // of 200 x 100
+};
+
+TEST_F(UiDrawTest, FillAmountShowsThatShareOfTheImage) {
+    using engine::ui::FillMethod;
+    const FillCase cases[] = {
+        {FillMethod::Horizontal, 0.25f, 5000},
+        {FillMethod::Vertical, 0.5f, 10000},
+        {FillMethod::Radial, 0.5f, 10000},
+        {FillMethod::Radial, 0.125f, 1250},  // 45 degrees: a 50 x 50 right triangle
+        {FillMethod::Radial, 0.8f, -1},
+        {FillMethod::Horizontal, 1.5f, 20000},
+    };
+    for (const auto& c : cases) {
+        image->fillMethod = c.method;
+        image->fillAmount = c.amount;
+        float area = coveredArea(imageBatch(compose()));
+        if (c.area >= 0) {
+            EXPECT_NEAR(area, c.area, 1) << static_cast<int>(c.method) << " " << c.amount;
+        } else {
+            EXPECT_GT(area, 0.5f * 20000) << "radial past half";
+            EXPECT_LT(area, 20000);
+        }
+    }
+    image->fillAmount = 0;
+    DrawList empty = compose();
+    EXPECT_TRUE(std::none_of(empty.commands.begin(), empty.commands.end(), [](auto& c) {
+        return std::holds_alternative<DrawTriangles>(c);
+    })) << "nothing is drawn at zero fill";
+}
+
+TEST_F(UiDrawTest, HorizontalFillKeepsTheLeftOfThePictureAndVerticalTheBottom) {
+    image->fillAmount = 0.5f;
+    auto xs = [](const DrawTriangles& b) {
+        float hi = 0;
+        for (auto& v : b.vertices) hi = std::max(hi, v.position.x);
+        return hi;
+    };
+    EXPECT_NEAR(xs(imageBatch(compose())), 100, 1e-3);
+    image->fillMethod = engine::ui::FillMethod::Vertical;
+    float top = 720;
+    DrawList list = compose();
+    for (auto& v : imageBatch(list).vertices) top = std::min(top, v.position.y);
+    EXPECT_NEAR(top, 720 - 50, 1e-3) << "target pixels: the fill's top is 50 px above the bottom";
+}
+
+TEST_F(UiDrawTest, BreakTagsSplitLinesAndWidthIsTheLongestLine) {
+    EXPECT_EQ(text->lines(), (std::vector<std::string_view>{"ab", "abcd", ""}));
+    auto& metrics = engine::TextMetrics::current();
+    EXPECT_FLOAT_EQ(text->preferredWidth(), metrics.lineWidth("abcd", 20));
+    EXPECT_GT(metrics.lineWidth("abcd", 20), metrics.lineWidth("ab", 20));
+    EXPECT_FLOAT_EQ(metrics.lineWidth("ab", 40), 2 * metrics.lineWidth("ab", 20));
+    text->text = "one\ntwo";
+    EXPECT_EQ(text->lines().size(), 2u) << "a newline breaks too";
+}
+
+TEST_F(UiDrawTest, CentredLinesStackDownTheRectangle) {
+    std::vector<DrawText> lines;
+    for (auto& c : compose().commands)
+        if (auto* t = std::get_if<DrawText>(&c)) lines.push_back(*t);
+    ASSERT_EQ(lines.size(), 2u) << "the empty last line draws nothing";
+    EXPECT_EQ(lines[0].line, "ab");
+    EXPECT_GT(lines[1].topLeft.y, lines[0].topLeft.y);
+    EXPECT_LT(lines[1].topLeft.x, lines[0].topLeft.x) << "the longer line starts further left";
+    float centre0 = lines[0].topLeft.x + engine::TextMetrics::current().lineWidth("ab", 20) / 2;
+    EXPECT_NEAR(centre0, 640, 1);
+}
+
+TEST_F(UiDrawTest, UnknownAlignmentOrFillNameIsALoadError) {
+    for (const char* component : {R"({"type": "Text", "alignment": "justified"})",
+                                  R"({"type": "Image", "fillMethod": "spiral"})"}) {
+        rt->scenes().setBuildList(
+            {{"Scenes/Bad", [component] {
+                  return std::optional<engine::SceneSource>(engine::SceneSource{
+                      "Scenes/Bad",
+                      hogtest::sceneWith(std::string(R"([{"name": "X", "components": [)") +
+                                         component + "]}]"),
+                      nullptr});
+              }}});
+        EXPECT_FALSE(rt->scenes().loadSceneNow(0)) << component;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui.h"
+#include "tests/support/scene_harness.h"
+
+namespace {
+
+using engine::Rect;
+using engine::RectTransform;
+using engine::Screen;
+using engine::UI;
+using engine::Vec2;
+
+void expectRect(const Rect& r, float x, float y, float w, float h, const std::string& what) {
+    EXPECT_NEAR(r.x, x, 1e-3) << what;
+    EXPECT_NEAR(r.y, y, 1e-3) << what;
+    EXPECT_NEAR(r.w, w, 1e-3) << what;
+    EXPECT_NEAR(r.h, h, 1e-3) << what;
+}
+
+class UiLayoutTest : public hogtest::SceneHarness {
+protected:
+    void TearDown() override {
+        Screen::set(1280, 720);
+        SceneHarness::TearDown();
+    }
+    // One canvas holding a panel with the given RectTransform fields and a child.
+    RectTransform* panelWith(const std::string& fields) {
+        loadScene(hogtest::sceneWith(R"([{"name": "Canvas", "components": [{"type": "Canvas"}],
+            "children": [{"name": "Panel", "components": [{"type": "RectTransform", )" +
+                                     fields + R"(}], "children": [{"name": "Child", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -20]}]}]}]}])"));
+        return findComponent<RectTransform>("Panel");
+    }
+};
+
+struct AnchorCase {
+    const char* what;
+    const char* fields;
+    float x, y, w, h;  // screen pixels at 1280x720
+};
+
+TEST_F(UiLayoutTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
+    const AnchorCase cases[] = {
+        {"centred", R"("sizeDelta": [200, 100])", 540, 310, 200, 100},
+        {"offset", R"("sizeDelta": [200, 100], "anchoredPosition": [10, -20])", 550, 290, 200, 100},
+        {"top-right corner, pivot at its top-right",
+         R"("anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [100, 50])",
+         1180, 670, 100, 50},
+        {"stretched along the bottom",
+         R"("anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 170])", 0,
+         0, 1280, 170},
+        {"stretched with margins",
+         R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-100, -40])", 50, 20, 1180,
+         680},
+    };
+    for (const auto& c : cases)
+        expectRect(panelWith(c.fields)->screenRect(), c.x, c.y, c.w, c.h, c.what);
+}
+
+TEST_F(UiLayoutTest, ChildrenLayOutInTheirParentAndTheCanvasScalesByHeight) {
+    panelWith(
+        R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 100])");
+    expectRect(findComponent<RectTransform>("Child")->screenRect(), 10, 10, 180, 80, "inset child");
+    Screen::set(1920, 1080);  // 1.5 times the 720-pixel reference
+    expectRect(findComponent<RectTransform>("Panel")->screenRect(), 0, 0, 300, 150, "scaled");
+    expectRect(findComponent<RectTransform>("Child")->screenRect(), 15, 15, 270, 120,
+               "scaled child");
+    EXPECT_NEAR(findComponent<RectTransform>("Panel")->rect().w, 200, 1e-3)
+        << "rect() is in reference pixels";
+}
+
+TEST_F(UiLayoutTest, ObjectScaleGrowsTheRectangleAboutItsPivot) {
+    RectTransform* panel = panelWith(R"("sizeDelta": [200, 100])");
+    panel->gameObject().localScale = {2, 2};
+    expectRect(panel->screenRect(), 440, 260, 400, 200, "scaled about the centre");
+}
+
+class UiHitTest : public hogtest::SceneHarness {
+protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        engine::Input::reset();
+        // Back panel (left half), a label over it that lets presses through, a front panel over
+        // the back one's centre, an image that takes no hits, and a second canvas drawn below.
+        loadScene(hogtest::sceneWith(R"([
+          {"name": "Under", "components": [{"type": "Canvas", "sortingOrder": -1}], "children": [
+            {"name": "UnderPanel", "components": [
+              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+              {"type": "Image"}]}]},
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Back", "components": [
+              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "pivot": [0, 0], "sizeDelta": [0, 0]},
+              {"type": "Image"}], "children": [
+              {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [600, 600]},
+                                                {"type": "Text", "text": "hello"}]},
+              {"name": "Front", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
+                                                {"type": "Image"}]},
+              {"name": "Decor", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [100, 100]},
+                                                {"type": "Image", "raycastTarget": false}]}]}]}])"));
+    }
+    std::string hitAt(Vec2 p) const {
+        auto* go = UI::raycast(p);
+        return go ? go->name() : "";
+    }
+};
+
+TEST_F(UiHitTest, TopmostRaycastTargetWins) {
+    EXPECT_EQ(hitAt({320, 360}), "Front") << "the later sibling is on top";
+    EXPECT_EQ(hitAt({100, 100}), "Back") << "the label lets presses through";
+    EXPECT_EQ(hitAt({10, 10}), "Back") << "an image without raycastTarget takes no hit";
+    EXPECT_EQ(hitAt({900, 360}), "UnderPanel")
+        << "the lower canvas still takes hits where uncovered";
+}
+
+TEST_F(UiHitTest, InactiveCanvasesAndObjectsAreIgnored) {
+    find("Under")->setActive(false);
+    EXPECT_FALSE(UI::isOverUI({900, 360}));
+    find("Front")->setActive(false);
+    EXPECT_EQ(hitAt({320, 360}), "Back");
+    engine::GameObject* canvas = find("Canvas");
+    canvas->setActive(false);
+    EXPECT_FALSE(UI::isOverUI({320, 360}));
+    canvas->setActive(true);
+    canvas->getComponent<engine::Canvas>()->setEnabled(false);
+    EXPECT_FALSE(UI::isOverUI({320, 360})) << "a disabled Canvas draws and takes nothing";
+}
+
+TEST_F(UiHitTest, PointerOverUiFollowsTheInputPointer) {
+    engine::Input::queueMouseMove({320, 360});
+    step();
+    EXPECT_TRUE(UI::isPointerOverUI());
+    find("Under")->setActive(false);
+    engine::Input::queueMouseMove({900, 720 - 360});
+    step();
+    EXPECT_FALSE(UI::isPointerOverUI());
+}
+
+}  // namespace
