@@ -37,8 +37,8 @@ public:
     // Draws the current state and writes it as PNG: the game view headless, the whole window
     // (letterbox bars included) otherwise. False, logged, when nothing is open or writing fails.
     static bool saveScreenshot(const std::string& pngPath);
-    // Shows the back buffer (windows only) and waits out the rest of the frame at the target
-    // rate; headless runs and a rate of -1 or 0 do not wait.
+    // Shows the back buffer and waits out the rest of the frame at the target rate; headless
+    // runs finish drawing into the surface and never wait, nor does a rate of -1 or 0.
     static void presentAndPace(int targetFrameRate);
 
     static const char* rendererName();

@@ -236,7 +236,11 @@ bool Frontend::saveScreenshot(const std::string& pngPath) {
 
 void Frontend::presentAndPace(int targetFrameRate) {
     Output* out = output().get();
-    if (!out || !out->window) return;
+    if (!out) return;
+    if (!out->window) {
+        SDL_RenderFlush(out->renderer);  // the frame's queued drawing lands on the surface now
+        return;
+    }
     SDL_RenderPresent(out->renderer);
     if (targetFrameRate > 0) {
         auto due =
