@@ -1,7 +1,6 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <functional>
 #include <map>
 #include <string_view>
 
@@ -18,22 +17,24 @@ bool parseSize(std::string_view text, int* w, int* h) {
     return whole(text.substr(0, x), w) && whole(text.substr(x + 1), h);
 }
 
-using ValueSetter = std::function<bool(Options&, std::string_view)>;
-
-const std::map<std::string_view, ValueSetter>& valueOptions() {
-    static const std::map<std::string_view, ValueSetter> table = {
-        {"--data", [](Options& o, std::string_view v) { return o.dataDir = v, true; }},
-        {"--resources", [](Options& o, std::string_view v) { return o.resourcesDir = v, true; }},
-        {"--script", [](Options& o, std::string_view v) { return o.scriptFile = v, true; }},
-        {"--log", [](Options& o, std::string_view v) { return o.logFile = v, true; }},
-        {"--scene", [](Options& o, std::string_view v) { return o.scene = v, true; }},
-        {"--config", [](Options& o, std::string_view v) { return o.configFile = v, true; }},
-        {"--check-archive",
-         [](Options& o, std::string_view v) { return o.checkArchive = v, true; }},
-        {"--size",
-         [](Options& o, std::string_view v) { return parseSize(v, &o.width, &o.height); }},
+// Options that take a text value, by the field they set.
+const std::map<std::string_view, std::string Options::*>& textOptions() {
+    static const std::map<std::string_view, std::string Options::*> table = {
+        {"--data", &Options::dataDir},
+        {"--resources", &Options::resourcesDir},
+        {"--script", &Options::scriptFile},
+        {"--log", &Options::logFile},
+        {"--scene", &Options::scene},
+        {"--config", &Options::configFile},
+        {"--check-archive", &Options::checkArchive},
     };
     return table;
+}
+
+bool setValue(Options& o, std::string_view option, std::string_view value) {
+    if (option == "--size") return parseSize(value, &o.width, &o.height);
+    o.*textOptions().at(option) = value;
+    return true;
 }
 
 }  // namespace
@@ -50,12 +51,11 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
             o.help = true;
             continue;
         }
-        auto setter = valueOptions().find(arg);
-        if (setter == valueOptions().end())
+        if (arg != "--size" && !textOptions().contains(arg))
             return {{}, "unknown option '" + std::string(arg) + "'"};
         if (i + 1 >= args.size()) return {{}, "option " + std::string(arg) + " needs a value"};
         std::string_view value = args[++i];
-        if (!setter->second(o, value))
+        if (!setValue(o, arg, value))
             return {{}, "bad value '" + std::string(value) + "' for " + std::string(arg)};
     }
     if (o.headless && o.scriptFile.empty() && !o.help && o.checkArchive.empty())

@@ -147,4 +147,27 @@ TEST_F(HogProcessTest, ScreenshotWritesAPngOfTheView) {
     EXPECT_EQ(image->height, 200);
 }
 
+// Built-in scenes come from <resources>/build.json, by index or by path; a file name in the list
+// that leaves the resources folder is refused.
+TEST_F(HogProcessTest, BuiltInScenesOpenByIndexAndPath) {
+    write("res/build.json", R"({"scenes": [
+        {"path": "Scenes/Home", "file": "scenes/home.json"},
+        {"path": "Scenes/Outside", "file": "../outside.json"}]})");
+    write("res/scenes/home.json", hogtest::lifecycleSceneText());
+    write("outside.json", hogtest::lifecycleSceneText());
+    struct Case {
+        const char* scene;
+        int exitCode;
+        const char* message;
+    };
+    for (const auto& c : {Case{"0", 0, "StepLogger Parent: start"},
+                          Case{"Scenes/Home", 0, "StepLogger Parent: start"},
+                          Case{"1", 1, "Refused asset name '../outside.json'"}}) {
+        auto result = runScript("frames 1\nquit\n",
+                                {"--resources", (dir() / "res").string(), "--scene", c.scene});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.scene << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+}
+
 }  // namespace
