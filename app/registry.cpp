@@ -8,6 +8,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_components.h"
+#include "game/level/register.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ void registerAllComponents() {
     engine::registerUiComponents();
     engine::ComponentRegistry::add<engine::AudioSource>("AudioSource");
     engine::ComponentRegistry::add<StepLogger>("StepLogger");
+    game::registerLevelComponents();
 }
 
 }  // namespace app

@@ -1,11 +1,13 @@
 #pragma once
 // The level's tap handler: reads the primary pointer, collects a hidden object hit within the
 // tap radius or marks a miss with a cross, runs the collection chain (grow, tray scroll, jump
-// onto the card, card pop) and triggers the mid-game interstitial. Scene singleton.
+// onto the card, card pop) and allows the mid-game interstitial. Scene singleton.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/tween/animation_curve.h"
 
 namespace engine {
 class Camera;
@@ -20,8 +22,7 @@ class CrossPosition : public engine::Component {
 public:
     static inline engine::Ref<CrossPosition> instance;
 
-    static constexpr float kTapRadius = 0.1f;           // world units
-    static constexpr float kTutorialTapRadius = 0.65f;  // during the tutorial's find step
+    static constexpr float kTapRadius = 0.1f;  // world units
 
     engine::Ref<engine::GameObject> cross;
     engine::Ref<engine::GameObject> crossParent;  // scale follows the camera zoom
@@ -29,14 +30,15 @@ public:
     int whatIsObject = 0;   // layer mask of the findable objects' colliders
     int ignoredLayers = 0;  // layer mask: a press over these is not a tap on the scene
     engine::Ref<engine::ScrollRect> scrollRect;
-    engine::Vec3 mousePos;
+    engine::Vec3 mousePos;  // world point of the last press, z = 0
     engine::Vec3 crossPosition;
     std::string rightSFX, wrongSFX;  // clip names
     engine::Vec2 originalScale{1, 1};
     // The tray slots, one per card (each carries its Item), in tray order: the flight targets.
     std::vector<engine::Ref<engine::RectTransform>> collectionAreaItems;
+    engine::AnimationCurve bounceCurve1;  // easing of the jump onto the card
     int previousPos = 0;
-    engine::Vec2 originalPosition;
+    engine::Vec2 originalPosition;  // the tray content's anchored position at start
     bool canCollect = true;
     engine::Vec3 fixedScale{1, 1, 1};
     float initialCameraSize = 0;
@@ -59,7 +61,23 @@ public:
     engine::Routine MoveObjectToCollectionArea(engine::Ref<engine::GameObject> collectedObject,
                                                int pos);
     engine::Routine PopIn(int pos);
-    engine::Routine showMidGameAd();
+
+private:
+    void triggerInterstitial() const;
+    void readPointer();
+    engine::Vec2 pointerWorld() const;
+    void evaluateTap();
+    bool crossAllowed() const;
+    void playEffect(const std::string& clip) const;
+    int slotOfCard(const std::string& name) const;
+    engine::GameObject* slotObject(int pos) const;
+    engine::RectTransform* trayContent() const;
+    engine::Vec2 scrollTargetFor(int pos) const;
+    engine::Routine scrollContent(std::function<engine::Vec2()> target, float seconds,
+                                  float divisor);
+    static float jumpHeight(const engine::RectTransform& slot, engine::Vec2 slotPoint,
+                            engine::Vec2 objectPoint);
+    void land(engine::GameObject& collectedObject, engine::RectTransform& slot, int pos);
 };
 
 }  // namespace game

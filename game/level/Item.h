@@ -8,9 +8,11 @@
 
 namespace engine {
 class Text;
-class Image;
 class ScrollRect;
 }  // namespace engine
+namespace engine::ui {
+class Image;
+}
 
 namespace game {
 
@@ -26,7 +28,7 @@ public:
     engine::Ref<engine::GameObject> nameDialog;
     engine::Ref<engine::GameObject> tick;
     engine::Ref<engine::Text> nameDialogText;
-    engine::Ref<engine::Image> itemProgressBar;
+    engine::Ref<engine::ui::Image> itemProgressBar;
     bool isAllItemFound = false;
     int totalCompletedItems = 0;
     int lastIndexSet = 0;
@@ -52,6 +54,7 @@ private:
     Item* cardAt(int position) const;
     void settle();
     void swapWithSettledPlace();
+    void layOutTray() const;
 };
 
 }  // namespace game

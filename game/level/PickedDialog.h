@@ -7,16 +7,18 @@
 
 namespace engine {
 class Text;
-class Image;
 class RectTransform;
 }  // namespace engine
+namespace engine::ui {
+class Image;
+}
 
 namespace game {
 
 class PickedDialog : public engine::Component {
 public:
     engine::Ref<engine::Text> scoreText;
-    engine::Ref<engine::Image> baseImage;
+    engine::Ref<engine::ui::Image> baseImage;
     float padding = 30;  // added to the text's preferred width
     engine::Ref<engine::RectTransform> dialogBox;
     float initialCameraSize = 0;

@@ -1,0 +1,190 @@
+#include "game/level/HiddenObjects.h"
+
+#include <charconv>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/Keys.h"
+#include "game/core/LevelSums.h"
+#include "game/core/ScreenSpace.h"
+#include "game/core/Tally.h"
+#include "game/level/GameManager.h"
+#include "game/level/Item.h"
+#include "game/level/PickedDialog.h"
+#include "game/level/SaveSystem.h"
+#include "game/level/UIManager.h"
+
+namespace game {
+
+void HiddenObjects::start() {
+    spriteRenderer = gameObject().getComponent<engine::SpriteRenderer>();
+}
+
+void HiddenObjects::reflect(engine::Fields& f) {
+    f.field("item", item)
+        .field("indexNo", indexNo)
+        .field("animated", animated)
+        .field("pickDialogTemplate", pickDialogTemplate);
+    f.method("GrowAndDisappear", &HiddenObjects::GrowAndDisappear)
+        .method("checkItem", &HiddenObjects::checkItem)
+        .method("checkItem1", &HiddenObjects::checkItem1)
+        .method("checkItem2", &HiddenObjects::checkItem2)
+        .method("AssignIndex", &HiddenObjects::AssignIndex);
+}
+
+void HiddenObjects::GrowAndDisappear() {
+    if (engine::Prefs::hasKey(keys::StandardModeOnBoarding)) applyFindToAutoHints();
+    showBubble();
+    if (!spriteRenderer) {
+        engine::Log::error("The sprite renderer of hidden object '" + gameObject().name() +
+                           "' is missing; the find is not saved.");
+        return;
+    }
+    countObjectsForAnalytics();
+    if (SaveSystem::instance && item) SaveSystem::instance->SaveData(item->nameOfItem, indexNo);
+    creditBooster();
+}
+
+void HiddenObjects::applyFindToAutoHints() {
+    GameManager* manager = GameManager::instance.get();
+    if (!manager) {
+        engine::Log::error("GameManager instance is null!");
+        return;
+    }
+    if (!manager->isThirdObjectFound && manager->isSecondObjectFound) {
+        manager->isThirdObjectFound = true;
+        if (manager->ThirdObjAutoHint) reportHintedFind();
+        manager->isThirdObjectTimerActive = false;
+        hideHintTimer(*manager);
+    }
+    const bool firstFindAfterTutorial = !engine::Prefs::hasKey(keys::ObjectFindOnBoard);
+    if (firstFindAfterTutorial && !manager->isSecondObjectFound) {
+        manager->isSecondObjectFound = true;
+        if (manager->SecondObjAutoHint) reportHintedFind();
+        manager->isSecondObjectTimerActive = false;
+        manager->isThirdObjectTimerActive = true;
+        hideHintTimer(*manager);
+    }
+    if (firstFindAfterTutorial) {
+        engine::Prefs::setInt(keys::ObjectFindOnBoard, 1);
+        engine::Prefs::save();
+    }
+}
+
+// The event logger is not part of the level scene yet, so a hinted find has
+// nobody to report to.
+void HiddenObjects::reportHintedFind() const {
+    engine::Log::error("EventLogger is missing!");
+}
+
+void HiddenObjects::hideHintTimer(GameManager& manager) {
+    if (manager.FindObjTimer)
+        manager.FindObjTimer->setActive(false);
+    else
+        engine::Log::error("FindObjTimer is missing!");
+}
+
+void HiddenObjects::showBubble() {
+    if (!pickDialogTemplate || !item) return;
+    // A copy beside the template, so a bubble of the HUD stays on the HUD's canvas.
+    engine::GameObject* bubble = engine::Runtime::current().scenes().instantiate(
+        *pickDialogTemplate, pickDialogTemplate->parent());
+    if (!bubble) return;
+    auto* rect = bubble->getComponent<engine::RectTransform>();
+    if (!rect || !placeOverWorldPoint(*rect, gameObject().position().xy()))
+        bubble->setPosition(gameObject().position());
+    bubble->setRotation(0);
+    bubble->setActive(true);
+    auto* dialog = bubble->getComponent<PickedDialog>();
+    if (!dialog) return;
+    std::string sprite;
+    if (animated && gameObject().parent() && gameObject().parent()->childCount() > 0) {
+        if (auto* first = gameObject().parent()->child(0)->getComponent<engine::SpriteRenderer>())
+            sprite = first->sprite;
+    } else if (spriteRenderer) {
+        sprite = spriteRenderer->sprite;
+    }
+    dialog->Setup(sprite, item->GetCount(), item->nameOfItem);
+}
+
+void HiddenObjects::countObjectsForAnalytics() const {
+    const int level = engine::Prefs::getInt(keys::CURRENT_MAP_ID, 0);
+    engine::Prefs::setInt(keys::mapObjects(level),
+                          engine::Prefs::getInt(keys::levelFoundCount(level), 0) + 1);
+    engine::Prefs::setInt(keys::TOTAL_OBJECTS, sumIntOverLevels(&keys::mapObjects));
+    engine::Prefs::save();
+}
+
+void HiddenObjects::creditBooster() {
+    UIManager* hud = UIManager::instance.get();
+    if (!hud) return;
+    if (hud->isMagnetUsed) return;
+    if (hud->isCompassUsed) {
+        recordCompassFind();
+    } else if (hud->isMagnifierUsed) {
+        hud->AdWatched = false;
+        hud->isMagnifierUsed = false;
+    }
+}
+
+void HiddenObjects::recordCompassFind() {
+    const int finds = engine::Prefs::getInt(keys::compassBoosterCount, 0) + 1;
+    engine::Prefs::setInt(keys::compassBoosterCount, finds);
+    engine::Prefs::save();
+    if (engine::Prefs::hasKey(keys::objsByCompass))
+        objsByCompass =
+            parseTally(engine::Prefs::getString(keys::objsByCompass, ""), keys::objsByCompass);
+    objsByCompass["id" + std::to_string(finds)] = indexAsNumber();
+    engine::Prefs::setString(keys::objsByCompass, tallyText(objsByCompass));
+    engine::Prefs::save();
+}
+
+int HiddenObjects::indexAsNumber() const {
+    int value = 0;
+    std::from_chars(indexNo.data(), indexNo.data() + indexNo.size(), value);
+    return value;
+}
+
+bool HiddenObjects::isFound() const {
+    return SaveSystem::instance && item &&
+           SaveSystem::instance->GetData(item->nameOfItem, indexNo) == 1;
+}
+
+engine::GameObject& HiddenObjects::removable() const {
+    engine::GameObject* holder = gameObject().parent();
+    return animated && holder ? *holder : gameObject();
+}
+
+void HiddenObjects::checkItem() {
+    if (isFound()) AlreadyFound();
+}
+
+void HiddenObjects::AlreadyFound() {
+    if (item) item->IncreaseCount();
+}
+
+void HiddenObjects::checkItem1() {
+    if (isFound()) AlreadyFound1();
+}
+
+void HiddenObjects::AlreadyFound1() {
+    AlreadyFound();
+    engine::destroy(removable());
+}
+
+void HiddenObjects::checkItem2() {
+    if (isFound()) AlreadyFound2();
+}
+
+void HiddenObjects::AlreadyFound2() {
+    engine::destroy(removable());
+}
+
+void HiddenObjects::AssignIndex(const std::string& index) {
+    indexNo = index;
+}
+
+}  // namespace game

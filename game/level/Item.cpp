@@ -1,0 +1,151 @@
+#include "game/level/Item.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "game/core/NumberText.h"
+#include "game/level/CrossPosition.h"
+#include "game/level/UIManager.h"
+
+namespace game {
+
+void Item::reflect(engine::Fields& f) {
+    f.field("count", count)
+        .field("maxSize", maxSize)
+        .field("countText", countText)
+        .field("nameOfItem", nameOfItem)
+        .field("nameDialog", nameDialog)
+        .field("tick", tick)
+        .field("nameDialogText", nameDialogText)
+        .field("itemProgressBar", itemProgressBar)
+        .field("isAllItemFound", isAllItemFound)
+        .field("scrollRect", scrollRect);
+    f.method("OpenNameDialog", &Item::OpenNameDialog)
+        .method("_DisableNameDialog", &Item::_DisableNameDialog)
+        .method("IncreaseCount", &Item::IncreaseCount);
+}
+
+void Item::start() {
+    if (nameDialogText) nameDialogText->text = nameOfItem;
+    UpdateText();
+    int filled = 0;
+    for (int position = 0; position < kTrayPositions; ++position) {
+        const Item* card = cardAt(position);
+        if (card && card->isAllItemFound)
+            CompletedItemsArr[static_cast<size_t>(filled++)] = position;
+    }
+    for (int j = 0; j < totalCompletedItems; ++j)
+        if (Item* card = cardAt(CompletedItemsArr[static_cast<size_t>(j)])) card->lastIndexSet = j;
+}
+
+void Item::update() {
+    const int placeBefore = gameObject().siblingIndex();
+    if (count >= kGroupSize) gameObject().setSiblingIndex(-1);
+    if (count == kGroupSize) settle();
+    if (isSwapped) swapWithSettledPlace();
+    if (gameObject().siblingIndex() != placeBefore) layOutTray();
+}
+
+void Item::IncreaseCount() {
+    if (isAllItemFound) return;
+    ++count;
+    if (itemProgressBar) itemProgressBar->fillAmount = static_cast<float>(count) / maxSize;
+    UpdateText();
+    if (UIManager::instance) UIManager::instance->IncreaseProgressBar();
+    if (maxSize == static_cast<float>(count)) isAllItemFound = true;
+}
+
+void Item::UpdateText() {
+    if (countText) countText->text = std::to_string(count) + " / " + shortestText(maxSize);
+}
+
+std::string Item::GetCount() const {
+    return std::to_string(count + 1) + " / " + shortestText(maxSize);
+}
+
+void Item::OpenNameDialog() {
+    if (UIManager::instance) UIManager::instance->CloseAllItemsDialogs();
+    if (nameDialog) nameDialog->setActive(true);
+    startCoroutine(DisableNameDialog());
+}
+
+engine::Routine Item::DisableNameDialog() {
+    co_await engine::seconds(1.25f);
+    _DisableNameDialog();
+}
+
+void Item::_DisableNameDialog() {
+    if (nameDialog) nameDialog->setActive(false);
+}
+
+engine::GameObject* Item::content() const {
+    if (!scrollRect || !scrollRect->content) return nullptr;
+    return &scrollRect->content->gameObject();
+}
+
+Item* Item::cardAt(int position) const {
+    engine::GameObject* tray = content();
+    if (!tray || position < 0 || static_cast<size_t>(position) >= tray->childCount())
+        return nullptr;
+    return tray->child(static_cast<size_t>(position))->getComponent<Item>();
+}
+
+// Runs once, at the fifth count: the card gets its tick and its place among the
+// settled cards.
+void Item::settle() {
+    count = kGroupSize + 1;
+    for (int position = 0; position < kTrayPositions; ++position) {
+        const Item* card = cardAt(position);
+        if (card && card->isAllItemFound) ++totalCompletedItems;
+    }
+    for (int j = 0; j < totalCompletedItems && j < kTrayPositions; ++j)
+        if (Item* card = cardAt(CompletedItemsArr[static_cast<size_t>(j)])) card->lastIndexSet = j;
+    isSwapped = true;
+    if (countText) countText->text.clear();
+    if (tick) tick->setActive(true);
+}
+
+void Item::swapWithSettledPlace() {
+    isSwapped = false;
+    engine::GameObject* tray = content();
+    const int place = kTrayPositions - 1 - lastIndexSet;
+    if (!tray || place < 0 || static_cast<size_t>(place) >= tray->childCount()) return;
+    engine::GameObject& a = gameObject();
+    engine::GameObject& b = *tray->child(static_cast<size_t>(place));
+    const int formerA = a.siblingIndex();
+    a.setSiblingIndex(place);
+    b.setSiblingIndex(formerA);
+    // The tray slot list keeps every card exactly once, so flights still find their card.
+    if (!CrossPosition::instance) return;
+    auto& slots = CrossPosition::instance->collectionAreaItems;
+    auto slotOf = [&](const engine::GameObject& card) {
+        for (auto& slot : slots)
+            if (slot && &slot->gameObject() == &card) return &slot;
+        return static_cast<engine::Ref<engine::RectTransform>*>(nullptr);
+    };
+    auto* slotA = slotOf(a);
+    auto* slotB = slotOf(b);
+    if (slotA && slotB) std::swap(*slotA, *slotB);
+}
+
+// The tray content has no layout of its own: cards keep their anchored places. After a reorder
+// the places, left to right, are handed out again in child order, so the order is what is seen.
+void Item::layOutTray() const {
+    engine::GameObject* tray = content();
+    if (!tray) return;
+    std::vector<engine::RectTransform*> cards;
+    std::vector<float> places;
+    for (const auto& child : tray->children())
+        if (auto* rect = child->getComponent<engine::RectTransform>()) {
+            cards.push_back(rect);
+            places.push_back(rect->anchoredPosition.x);
+        }
+    std::sort(places.begin(), places.end());
+    for (size_t i = 0; i < cards.size(); ++i) cards[i]->anchoredPosition.x = places[i];
+}
+
+}  // namespace game
