@@ -367,16 +367,16 @@ void Runtime::disableComponent(Component& c) {
 }
 
 void Runtime::activateSubtree(GameObject& root) {
-    // Awake for the whole subtree first, then onEnable: as when a scene loads.
+    // Each component gets awake() and then onEnable() before the next one, in hierarchy order.
     std::vector<Ref<Component>> list;
     forEachInSubtree(root, [&](GameObject& g) {
         for (auto& c : g.components()) list.emplace_back(c.get());
     });
-    for (auto& r : list)
-        if (r && r->gameObject_->activeInHierarchy()) awakeComponent(*r);
-    for (auto& r : list)
-        if (r && r->enabled_ && r->awoken_ && r->gameObject_->activeInHierarchy())
-            enableComponent(*r);
+    for (auto& r : list) {
+        if (!r || !r->gameObject_->activeInHierarchy()) continue;
+        awakeComponent(*r);
+        if (r && r->enabled_ && !r->isDestroying()) enableComponent(*r);
+    }
 }
 
 void Runtime::deactivateSubtree(GameObject& root) {

@@ -99,6 +99,12 @@ TEST_F(Lifecycle, AnInactiveObjectAwakesOnItsFirstActivation) {
     EXPECT_EQ(take(), (std::vector<std::string>{"c.start", "c.update"}));
 }
 
+TEST_F(Lifecycle, EachComponentIsEnabledRightAfterItsAwakeInHierarchyOrder) {
+    loadScene(hogtest::sceneWith(R"([{"name": "P", "components": [{"type": "Probe", "label": "p"}],
+        "children": [{"name": "C", "components": [{"type": "Probe", "label": "c"}]}]}])"));
+    EXPECT_EQ(take(), (std::vector<std::string>{"p.awake", "p.enable", "c.awake", "c.enable"}));
+}
+
 TEST_F(Lifecycle, ComponentsAddedInCodeAwakeAtOnceAndStartNextFrame) {
     loadScene(hogtest::sceneWith("[]"));
     GameObject& go = rt->createObject("X");
