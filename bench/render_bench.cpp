@@ -151,7 +151,10 @@ double timeFrames(benchmark::State& state, const fs::path& file, const fs::path&
               return std::optional<engine::SceneSource>(engine::SceneSource{label, *text, source});
           }}});
     if (!rt.scenes().loadSceneNow(0)) {
-        state.SkipWithError(("cannot load " + label).c_str());
+        const auto& log = engine::Log::entries();
+        state.SkipWithError(("cannot load " + label + ": " +
+                             (log.empty() ? std::string("no reason logged") : log.back().message))
+                                .c_str());
         return 0;
     }
     rt.frame(1.0f / 60);
