@@ -8,6 +8,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_components.h"
+#include "game/home/PlaceholderHome.h"
 #include "game/level/register.h"
 
 namespace app {
@@ -25,6 +26,7 @@ void registerAllComponents() {
     engine::ComponentRegistry::add<engine::AudioSource>("AudioSource");
     engine::ComponentRegistry::add<StepLogger>("StepLogger");
     game::registerLevelComponents();
+    game::registerHomeComponents();
 }
 
 }  // namespace app

@@ -34,7 +34,9 @@ nlohmann::json homeScene() {
                {"position", {0, 0, -10}},
                {"components", {{{"type", "Camera"}, {"orthographicSize", 5}}}}},
               {{"name", "Home"}, {"id", "home"}, {"components", {{{"type", "PlaceholderHome"}}}}},
-              {{"name", "Canvas"}, {"components", {fullScreen}}, {"children", {play}}}}}};
+              {{"name", "Canvas"},
+               {"components", {{{"type", "Canvas"}}, fullScreen}},
+               {"children", {play}}}}}};
 }
 
 }  // namespace levelgen

@@ -1,10 +1,14 @@
 // levelgen: builds the game's content at build time.
-//   levelgen builtin  --level FILE --hud FILE --out DIR [--preview PNG] [--font TTF]
-//   levelgen level    --level FILE --hud FILE --out ZIP [--font TTF]
+//   levelgen builtin  --level FILE --hud FILE --out DIR [--preview PNG] [--font TTF] [--sounds DIR]
+//   levelgen level    --level FILE --hud FILE --out ZIP [--font TTF] [--sounds DIR]
+// --sounds adds every .wav of DIR as sounds/<name>, where the level's audio players find them.
 //   levelgen template --name ARCHIVE --template NAME --file JSON --out ZIP
 // Prints each level's fairness figures; exits non-zero with the reason on any refusal.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -39,10 +43,26 @@ private:
     std::map<std::string, std::string> values_;
 };
 
+void addSounds(BuiltLevel& built, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> wavs;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".wav") wavs.push_back(entry.path());
+    std::sort(wavs.begin(), wavs.end());  // a fixed member order keeps archives reproducible
+    for (const auto& wav : wavs) {
+        std::ifstream in(wav, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        if (!in && !in.eof()) throw ContentError(wav.string() + ": cannot read");
+        built.files.push_back({"sounds/" + wav.filename().string(), std::move(bytes)});
+    }
+}
+
 BuiltLevel build(const Options& options) {
     const EmojiFont font(options.get("--font", kDefaultFont));
     const LevelDescription level = loadLevelDescription(options.get("--level"));
     BuiltLevel built = buildLevel(level, font, loadHudTemplate(options.get("--hud")));
+    if (const std::string sounds = options.get("--sounds", ""); !sounds.empty())
+        addSounds(built, sounds);
     std::printf("%s (%s): %d objects in %zu groups, %d decoys | %s\n", level.sceneName().c_str(),
                 level.archiveName().c_str(), level.objectCount(), level.groups.size(),
                 level.decoyCount, built.fairness.summary().c_str());

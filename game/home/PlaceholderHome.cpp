@@ -1,0 +1,29 @@
+#include "game/home/PlaceholderHome.h"
+
+#include "engine/prefs/prefs.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/runtime.h"
+#include "game/core/Keys.h"
+
+namespace game {
+
+void PlaceholderHome::start() {
+    engine::Prefs::deleteKey(keys::CURRENT_MAP_ID);
+    engine::Prefs::setInt(keys::activeLevels, engine::Prefs::getInt(keys::activeLevels, 1));
+    engine::Prefs::save();
+}
+
+void PlaceholderHome::OpenLevel1() {
+    // The level numbers a level scene reads, as opening a level from the home scene sets them.
+    engine::Prefs::setInt(keys::SelectedLevel, 1);
+    engine::Prefs::setInt(keys::CurrentLevel, 1);
+    engine::Prefs::setInt(keys::CURRENT_MAP_ID, 1);
+    engine::Prefs::save();
+    engine::Runtime::current().scenes().loadScene(1);
+}
+
+void registerHomeComponents() {
+    engine::ComponentRegistry::add<PlaceholderHome>("PlaceholderHome");
+}
+
+}  // namespace game
