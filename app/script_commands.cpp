@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/level_script_commands.h"
 #include "app/scene_sources.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
@@ -209,6 +210,7 @@ constexpr ScriptArg kDrag[] = {A::Number, A::Number, A::Number, A::Number, A::Du
 constexpr ScriptArg kWord[] = {A::Word};
 constexpr ScriptArg kRest[] = {A::Rest};
 constexpr ScriptArg kSetPref[] = {A::Word, A::Word, A::Rest};
+constexpr ScriptArg kGroupIndex[] = {A::Word, A::Count};
 
 const std::array kCommands = {
     ScriptCommand{"wait", kDuration, "wait SECONDS", wait},
@@ -218,6 +220,8 @@ const std::array kCommands = {
     ScriptCommand{"release", {}, "release", release},
     ScriptCommand{"tap", kPoint, "tap X Y", tap},
     ScriptCommand{"tap-world", kPoint, "tap-world X Y", tapWorld},
+    ScriptCommand{"tap-object", kGroupIndex, "tap-object GROUP INDEX", tapObject},
+    ScriptCommand{"list-objects", kRest, "list-objects FILE", listObjects},
     ScriptCommand{"drag", kDrag, "drag X1 Y1 X2 Y2 SECONDS", drag},
     ScriptCommand{"wheel", kNumber, "wheel DELTA", wheel},
     ScriptCommand{"touch2", kTwoPoints, "touch2 X1 Y1 X2 Y2", touch2},

@@ -91,6 +91,14 @@ TEST_F(HiddenObjectsTest, AFindIsSavedAtTheTapAndCountedOnlyWhenItLands) {
     EXPECT_EQ(cardText("Cup"), "1 / 5");
 }
 
+TEST_F(HiddenObjectsTest, AFindIsOnDiskBeforeTheNextFrame) {
+    load();
+    object(2).GrowAndDisappear();
+    engine::Prefs::close();  // drops what was not saved, as a killed process would
+    engine::Prefs::open(tempDir());
+    EXPECT_TRUE(found("Bell", "2"));
+}
+
 TEST_F(HiddenObjectsTest, TheFifthFindSettlesTheCardAtTheEndOfTheTray) {
     load();
     const float lastPlace =
