@@ -167,6 +167,33 @@ TEST_F(CrossPositionTest, AFoundObjectGrowsArcsOntoItsCardAndIsCountedOnLanding)
     EXPECT_EQ(find("G0"), nullptr);
 }
 
+TEST_F(CrossPositionTest, AnAnimatedHolderOpensForASecondBeforeItsObjectIsCollected) {
+    LevelScene scene = trayOfEight();
+    scene.with(
+        {{"name", "Holder"},
+         {"layer", kObjectLayer},
+         {"position", {-3, 2}},
+         {"components", {{{"type", "Animator"}}, {{"type", "CircleCollider2D"}, {"radius", 0.3}}}},
+         {"children",
+          {{{"name", "G1"},
+            {"components",
+             {{{"type", "SpriteRenderer"}, {"sprite", "object.png"}},
+              {{"type", "HiddenObjects"},
+               {"item", "#card1"},
+               {"animated", true},
+               {"pickDialogTemplate", "#bubble"}}}}}}}});
+    load(scene);
+    tap({-3, 2});
+    stepSeconds(0.9f);
+    EXPECT_FALSE(found("G1", "0"));
+    stepSeconds(0.2f);
+    EXPECT_TRUE(found("G1", "0"));
+    while (card("G1")->count == 0 && find("Holder")) step();
+    EXPECT_EQ(card("G1")->count, 1);
+    step();
+    EXPECT_EQ(find("Holder"), nullptr);
+}
+
 TEST_F(CrossPositionTest, TheLandedCardPopsDownAndBack) {
     load();
     tap(kBell);

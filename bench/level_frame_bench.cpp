@@ -1,0 +1,120 @@
+// Cost of one frame of level 1's logic (every per-frame step, the routines, the HUD's per-frame
+// save of the store) while ten finds are in flight to their cards, next to the same level's
+// frame with nothing in flight and to the frame budget of 1/60 s. Target: under 1 % of it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+
+#include "app/builtin_scenes.h"
+#include "app/registry.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/runtime.h"
+#include "game/level/CrossPosition.h"
+#include "game/level/HiddenObjects.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr double kBudgetUs = 1e6 / 60;
+constexpr int kInFlight = 10;
+constexpr int kLevelOne = 1;
+
+class LevelOne {
+public:
+    LevelOne()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("hog-bench-" + std::to_string(std::random_device{}()))) {
+        engine::Log::setStderr(false);
+        app::registerAllComponents();
+        engine::Prefs::open(dir_);
+        runtime_.scenes().setBuildList(
+            app::readBuildList(std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin"));
+        reload();
+    }
+    ~LevelOne() {
+        engine::Prefs::close();
+        std::filesystem::remove_all(dir_);
+    }
+    LevelOne(const LevelOne&) = delete;
+    LevelOne& operator=(const LevelOne&) = delete;
+
+    bool loaded() const { return loaded_; }
+    void frame() { runtime_.frame(kFrame); }
+
+    // Starts finds, as hits of the tap handler do, until `count` are in flight; a level with
+    // too few objects left is opened again with every object in place.
+    void keepInFlight(int count) {
+        int flying = 0;
+        std::vector<engine::Collider2D*> findable;
+        for (auto* object : runtime_.findObjectsOfType<game::HiddenObjects>()) {
+            auto* collider = object->gameObject().getComponent<engine::Collider2D>();
+            if (!collider) continue;
+            if (collider->enabled())
+                findable.push_back(collider);
+            else
+                ++flying;
+        }
+        if (static_cast<int>(findable.size()) < count - flying) {
+            reload();
+            return keepInFlight(count);
+        }
+        for (size_t i = 0; flying < count; ++i, ++flying) {
+            findable[i]->setEnabled(false);
+            game::CrossPosition::instance->CollectObject(findable[i]->gameObject());
+        }
+    }
+
+private:
+    void reload() {
+        engine::Prefs::deleteAll();
+        loaded_ = runtime_.scenes().loadSceneNow(kLevelOne);
+        for (int i = 0; i < 3; ++i) frame();
+    }
+
+    std::filesystem::path dir_;
+    engine::Runtime runtime_;
+    bool loaded_ = false;
+};
+
+double secondsOfFrame(LevelOne& level) {
+    const auto begin = std::chrono::steady_clock::now();
+    level.frame();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// The reported time is that of the frames alone: starting the finds is left out.
+void LevelOneFrameWithTenFindsInFlight(benchmark::State& state) {
+    LevelOne level;
+    if (!level.loaded()) {
+        state.SkipWithError("level 1 is not built (content/builtin)");
+        return;
+    }
+    constexpr int kIdleFrames = 300;
+    double idle = 0;
+    for (int i = 0; i < kIdleFrames; ++i) idle += secondsOfFrame(level);
+    const double idleUs = 1e6 * idle / kIdleFrames;
+    double busy = 0;
+    for (auto _ : state) {
+        level.keepInFlight(kInFlight);
+        const double seconds = secondsOfFrame(level);
+        busy += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double frameUs =
+        state.iterations() > 0 ? 1e6 * busy / static_cast<double>(state.iterations()) : 0;
+    state.counters["frame_us"] = frameUs;
+    state.counters["idle_frame_us"] = idleUs;
+    state.counters["ratio_to_idle"] = idleUs > 0 ? frameUs / idleUs : 0;
+    state.counters["budget_us"] = kBudgetUs;
+    state.counters["budget_percent"] = 100 * frameUs / kBudgetUs;
+    state.counters["target_percent"] = 1;
+}
+BENCHMARK(LevelOneFrameWithTenFindsInFlight)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
