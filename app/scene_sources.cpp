@@ -20,15 +20,16 @@ std::optional<engine::SceneSource> sceneFromArchive(std::string_view path) {
     auto archive = engine::ArchiveLoader::findScene(path);
     if (!archive) return std::nullopt;
     return engine::SceneSource{archive->name() + ":" + std::string(path), *archive->sceneText(path),
-                               std::make_shared<ArchiveAssets>(archive)};
+                               std::make_shared<ArchiveAssets>(archive),
+                               archive->sceneDocument(path)};
 }
 
 std::optional<engine::SceneSource> templateFromArchive(std::string_view name) {
     auto archive = engine::ArchiveLoader::findTemplate(name);
     if (!archive) return std::nullopt;
-    return engine::SceneSource{archive->name() + ":" + std::string(name),
-                               *archive->templateText(name),
-                               std::make_shared<ArchiveAssets>(archive)};
+    return engine::SceneSource{
+        archive->name() + ":" + std::string(name), *archive->templateText(name),
+        std::make_shared<ArchiveAssets>(archive), archive->templateDocument(name)};
 }
 
 std::optional<engine::SceneSource> sceneFromFile(std::string_view path) {

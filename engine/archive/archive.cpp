@@ -35,6 +35,27 @@ const std::string* Archive::templateText(std::string_view name) const {
     return nullptr;
 }
 
+namespace {
+std::shared_ptr<const nlohmann::ordered_json> documentOf(const ArchiveContents& contents,
+                                                         const std::string& file) {
+    auto it = contents.documents.find(file);
+    return it == contents.documents.end() ? nullptr : it->second;
+}
+}  // namespace
+
+std::shared_ptr<const nlohmann::ordered_json> Archive::sceneDocument(std::string_view path) const {
+    for (const auto& scene : contents_.scenes)
+        if (scene.path == path) return documentOf(contents_, scene.file);
+    return nullptr;
+}
+
+std::shared_ptr<const nlohmann::ordered_json> Archive::templateDocument(
+    std::string_view name) const {
+    for (const auto& entry : contents_.templates)
+        if (entry.name == name) return documentOf(contents_, entry.file);
+    return nullptr;
+}
+
 const std::string* Archive::memberText(std::string_view memberName) const {
     auto it = contents_.texts.find(std::string(memberName));
     return it == contents_.texts.end() ? nullptr : &it->second;

@@ -2,6 +2,7 @@
 // One loaded level or template archive: its manifest and its members, all held in memory.
 // Pictures are decoded once at load time and shared with whoever draws them.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,8 @@ struct ArchiveContents {
     std::vector<ArchiveTemplateEntry> templates;
     // Every member that is not a picture, by member name.
     std::unordered_map<std::string, std::string> texts;
+    // Parsed scene and template files, by member name.
+    std::unordered_map<std::string, std::shared_ptr<const nlohmann::ordered_json>> documents;
     // Decoded pictures by their name below "pictures/", as scenes refer to them.
     std::unordered_map<std::string, std::shared_ptr<const Image>> pictures;
 };
@@ -54,6 +57,9 @@ public:
     const std::string* sceneText(std::string_view path) const;
     const std::string* templateText(std::string_view name) const;
     const std::string* memberText(std::string_view memberName) const;
+    // The parsed file of a scene or template, parsed once when the archive was read.
+    std::shared_ptr<const nlohmann::ordered_json> sceneDocument(std::string_view path) const;
+    std::shared_ptr<const nlohmann::ordered_json> templateDocument(std::string_view name) const;
     // `name` is relative to "pictures/" ("bell.png"); null when absent.
     std::shared_ptr<const Image> picture(std::string_view name) const;
 

@@ -67,22 +67,30 @@ std::optional<ArchiveManifest> parseArchiveManifest(std::string_view text, std::
     return manifest;
 }
 
-std::optional<std::string> sceneFileProblem(std::string_view text) {
-    std::string reason;
-    auto root = parseJson(text, &reason);
-    if (!root) return reason;
-    if (!root->is_object() || !root->contains("objects") || !(*root)["objects"].is_array())
-        return "is not a scene (no 'objects' list)";
-    return std::nullopt;
+namespace {
+JsonDocument parseDocument(std::string_view text, const char* key, bool wantsList,
+                           const char* notThis, std::string* problem) {
+    try {
+        auto root = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::parse(text));
+        auto it = root->is_object() ? root->find(key) : root->end();
+        if (it == root->end() || (wantsList ? !it->is_array() : !it->is_object())) {
+            *problem = notThis;
+            return nullptr;
+        }
+        return root;
+    } catch (const nlohmann::ordered_json::parse_error& e) {
+        *problem = std::string("does not parse: ") + e.what();
+        return nullptr;
+    }
+}
+}  // namespace
+
+JsonDocument parseSceneFile(std::string_view text, std::string* problem) {
+    return parseDocument(text, "objects", true, "is not a scene (no 'objects' list)", problem);
 }
 
-std::optional<std::string> templateFileProblem(std::string_view text) {
-    std::string reason;
-    auto root = parseJson(text, &reason);
-    if (!root) return reason;
-    if (!root->is_object() || !root->contains("object") || !(*root)["object"].is_object())
-        return "is not a template (no root 'object')";
-    return std::nullopt;
+JsonDocument parseTemplateFile(std::string_view text, std::string* problem) {
+    return parseDocument(text, "object", false, "is not a template (no root 'object')", problem);
 }
 
 }  // namespace engine

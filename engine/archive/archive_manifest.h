@@ -1,6 +1,8 @@
 #pragma once
 // manifest.json at an archive's root: the archive's name, its scene paths and its templates,
 // each with the member that holds its JSON.
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +25,10 @@ std::optional<ArchiveManifest> parseArchiveManifest(std::string_view text, std::
 
 // A scene holds an "objects" list, a template one root "object"; nothing when the text is such a
 // file, else the reason.
-std::optional<std::string> sceneFileProblem(std::string_view text);
-std::optional<std::string> templateFileProblem(std::string_view text);
+using JsonDocument = std::shared_ptr<const nlohmann::ordered_json>;
+// The parsed scene or template file, or null with *problem saying what is wrong with it. The
+// archive keeps the document so that opening the scene does not parse it again.
+JsonDocument parseSceneFile(std::string_view text, std::string* problem);
+JsonDocument parseTemplateFile(std::string_view text, std::string* problem);
 
 }  // namespace engine

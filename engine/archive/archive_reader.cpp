@@ -227,10 +227,9 @@ private:
         auto manifest = parseArchiveManifest(*text, &reason);
         if (!manifest) throw Refusal{reason};
         for (const auto& scene : manifest->scenes)
-            checkJsonMember(contents, scene.file, "scene '" + scene.path + "'", sceneFileProblem);
+            keepDocument(contents, scene.file, "scene '" + scene.path + "'", parseSceneFile);
         for (const auto& entry : manifest->templates)
-            checkJsonMember(contents, entry.file, "template '" + entry.name + "'",
-                            templateFileProblem);
+            keepDocument(contents, entry.file, "template '" + entry.name + "'", parseTemplateFile);
         contents.name = std::move(manifest->name);
         contents.scenes = std::move(manifest->scenes);
         contents.templates = std::move(manifest->templates);
@@ -241,14 +240,17 @@ private:
         return it == contents.texts.end() ? nullptr : &it->second;
     }
 
-    template <typename Check>
-    static void checkJsonMember(const ArchiveContents& contents, const std::string& file,
-                                const std::string& what, Check check) {
+    template <typename Parse>
+    static void keepDocument(ArchiveContents& contents, const std::string& file,
+                             const std::string& what, Parse parse) {
         const std::string* text = textMember(contents, file);
         if (!text)
             throw Refusal{std::string(kManifestMember) + " names missing member '" + file +
                           "' for " + what};
-        if (auto problem = check(*text)) throw Refusal{what + " in '" + file + "' " + *problem};
+        std::string problem;
+        auto document = parse(*text, &problem);
+        if (!document) throw Refusal{what + " in '" + file + "' " + problem};
+        contents.documents[file] = std::move(document);
     }
 
     static void collectPictures(DecodedPictures decoded, ArchiveContents& contents) {

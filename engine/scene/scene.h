@@ -32,6 +32,8 @@ struct SceneSource {
     std::string label;  // names the file in messages
     std::string text;
     std::shared_ptr<AssetSource> assets;
+    std::shared_ptr<const Json> document =
+        nullptr;  // the text already parsed, when the source has it
 };
 
 struct BuildEntry {

@@ -97,7 +97,7 @@ void SceneManager::request(std::optional<SceneSource> source, std::string path, 
     p.path = std::move(path);
     p.buildIndex = index;
     p.progress = std::move(progress);
-    if (background) {
+    if (background && !source->document) {
         // Parsing is the part that takes time; it runs off the frame.
         p.parsing = true;
         p.parsed = std::async(std::launch::async, [text = source->text, label = source->label] {
@@ -182,6 +182,7 @@ bool SceneManager::switchTo(const SceneSource& source, const Json* parsed, const
                             int index) {
     std::string error;
     std::optional<Json> own;
+    if (!parsed) parsed = source.document.get();
     if (!parsed) {
         own = parse(source.text, source.label, &error);
         if (!own) {
@@ -231,10 +232,15 @@ GameObject* SceneManager::instantiate(std::string_view templateName, GameObject*
 
 GameObject* SceneManager::instantiate(const SceneSource& source, GameObject* parent) {
     std::string error;
-    auto parsed = parse(source.text, source.label, &error);
+    std::optional<Json> own;
+    const Json* parsed = source.document.get();
     if (!parsed) {
-        Log::error("Template load failed: " + error);
-        return nullptr;
+        own = parse(source.text, source.label, &error);
+        if (!own) {
+            Log::error("Template load failed: " + error);
+            return nullptr;
+        }
+        parsed = &*own;
     }
     auto roots = SceneBuilder::build(*parsed, source.label, source.assets, &error);
     if (!roots || roots->size() != 1) {
