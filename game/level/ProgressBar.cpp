@@ -13,7 +13,9 @@ void ProgressBar::reflect(engine::Fields& f) {
 
 void ProgressBar::Increment() {
     ++foundObjects;
-    if (slider) slider->value = static_cast<float>(foundObjects) / static_cast<float>(totalObjects);
+    // Through setValue, so the slider's fill shows the new value.
+    if (slider)
+        slider->setValue(static_cast<float>(foundObjects) / static_cast<float>(totalObjects));
 }
 
 }  // namespace game
