@@ -21,6 +21,8 @@ bool indexes(int index, size_t size) {
     return index >= 0 && static_cast<size_t>(index) < size;
 }
 
+constexpr int kHomeScene = 0;
+
 }  // namespace
 
 void LevelCompletePanelController::reflect(engine::Fields& f) {
@@ -50,6 +52,9 @@ void LevelCompletePanelController::NextLevel() {
     Prefs::save();
     // Nothing else can be pressed while the next scene loads.
     for (auto* button : engine::findObjectsOfType<engine::Button>()) button->setEnabled(false);
+    // Without the cloud component no level archive is known to be loaded, so the player goes
+    // to the home scene's level list rather than staying on the panel.
+    engine::Runtime::current().scenes().loadScene(kHomeScene);
 }
 
 }  // namespace game

@@ -25,7 +25,7 @@ public:
     void onEnable() override;
     void reflect(engine::Fields& f) override;
 
-    // Advances the level numbers and opens the next level, or the home scene's level list.
+    // Advances the level numbers and opens the home scene's level list.
     void NextLevel();
 };
 

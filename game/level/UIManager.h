@@ -79,7 +79,6 @@ public:
     void OpenScrollPannel();
     void CloseScrollPannel();
     void CloseAdPannelClicked();
-    void Claim2x();
     void backtohome();
     void NextLevel();
 

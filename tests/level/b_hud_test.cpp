@@ -43,9 +43,12 @@ std::string hudScene(int total) {
         {"name": "End", "id": "end", "active": false, "components": [
           {"type": "RectTransform"},
           {"type": "LevelCompletePanelController", "nextLevelName": "#next",
-           "levelSprites": ["l1.png", "l2.png", "l3.png"], "levelNames": ["Level 2", "Level 3"]}],
+           "nextLevelImage": "#picture", "levelSprites": ["l1.png", "l2.png", "l3.png"],
+           "levelNames": ["Level 2", "Level 3", "Level 4"]}],
          "children": [
           {"name": "NextName", "id": "next", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+          {"name": "NextPicture", "id": "picture", "components": [
+            {"type": "RectTransform"}, {"type": "Image"}]},
           {"name": "NextButton", "components": [{"type": "RectTransform"}, {"type": "Button"}]}]}]},
       {"name": "Audio", "components": [
         {"type": "GameManager", "musicSource": "#music", "soundSource": "#sound"}],
@@ -173,25 +176,38 @@ TEST_F(HudTest, HudNextLevelInTheLastBuildSceneLeadsHome) {
     EXPECT_FALSE(Prefs::hasKey(keys::activeLevels));
 }
 
-TEST_F(HudTest, CompletionPanelShowsTheNextLevelAndItsButtonAdvancesTheNumbers) {
+// The picture of level m + 1 is entry m, its name entry m - 1, each shown only while m is below
+// its list's length.
+TEST_F(HudTest, CompletionPanelShowsTheNextLevelsPictureAndName) {
+    struct Case {
+        int completed;
+        std::string name, picture;
+    };
+    const Case cases[] = {{2, "Level 3", "l3.png"}, {0, "", "l1.png"}, {3, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.completed);
+        Prefs::setInt(keys::CURRENT_MAP_ID, c.completed);
+        open();
+        endScreen().setActive(true);
+        EXPECT_EQ(findComponent<engine::Text>("NextName")->text, c.name);
+        EXPECT_EQ(findComponent<engine::ui::Image>("NextPicture")->sprite, c.picture);
+    }
+}
+
+TEST_F(HudTest, CompletionPanelsNextLevelAdvancesTheNumbersAndLeadsToTheLevelList) {
     Prefs::setInt(keys::CURRENT_MAP_ID, 2);
-    open();
+    loadScenes({hogtest::sceneWith("[]", "Home"), hudScene(60)});
+    rt->scenes().loadSceneNow(1);
+    step();
     endScreen().setActive(true);
-    auto& panel = *endScreen().getComponent<game::LevelCompletePanelController>();
-    EXPECT_EQ(findComponent<engine::Text>("NextName")->text, "Level 3");
-    panel.NextLevel();
+    endScreen().getComponent<game::LevelCompletePanelController>()->NextLevel();
     EXPECT_EQ(Prefs::getInt(keys::CURRENT_MAP_ID, 0), 3);
     EXPECT_EQ(Prefs::getInt(keys::CurrentLevel, 0), 2);  // absent: its default 1, plus 1
     EXPECT_EQ(Prefs::getInt(keys::activeLevels, 0), 2);
     EXPECT_TRUE(Prefs::hasKey(keys::RemoveLoading));
     EXPECT_FALSE(findComponent<engine::Button>("NextButton")->enabled());
-}
-
-TEST_F(HudTest, CompletionPanelOfLevelZeroShowsNoName) {
-    Prefs::setInt(keys::CURRENT_MAP_ID, 0);
-    open();
-    endScreen().setActive(true);
-    EXPECT_EQ(findComponent<engine::Text>("NextName")->text, "");
+    step();
+    EXPECT_EQ(rt->scenes().activeScene()->buildIndex, 0);
 }
 
 TEST_F(HudTest, TrayGuardStopsPanningWhileTheTrayIsHeld) {
