@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/button.h"
@@ -35,8 +39,13 @@ std::string hudScene(int total) {
         {"name": "HUD", "components": [
           {"type": "UIManager", "maxCountProgressBar": )" +
                                   std::to_string(total) + R"(,
-           "progressBarText": "#text", "progressBarImage": "#bar", "endScreen": "#end"},
-          {"type": "TrayMover"}]},
+           "progressBarText": "#text", "progressBarImage": "#bar", "endScreen": "#end"}]},
+        {"name": "Tray", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "sizeDelta": [640, 180]}],
+         "children": [
+          {"name": "TrayGuard", "layer": 5, "components": [
+            {"type": "TrayMover"}, {"type": "BoxCollider2D"}]}]},
         {"name": "Progress", "id": "text", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
         {"name": "Bar", "id": "bar", "components": [
           {"type": "RectTransform"}, {"type": "Image", "fillAmount": 0}]},
@@ -210,13 +219,31 @@ TEST_F(HudTest, CompletionPanelsNextLevelAdvancesTheNumbersAndLeadsToTheLevelLis
     EXPECT_EQ(rt->scenes().activeScene()->buildIndex, 0);
 }
 
-TEST_F(HudTest, TrayGuardStopsPanningWhileTheTrayIsHeld) {
+// The tray is drawn over the lower-left 640 x 180 pixels of the 1280 x 720 view.
+TEST_F(HudTest, TrayGuardStaysOverTheTrayAndStopsPanningWhileItIsHeld) {
+    engine::Screen::set(1280, 720);
+    engine::Input::reset();
     open();
-    auto& guard = *findComponent<game::TrayMover>("HUD");
-    guard.onMouseDown();
+    auto& camera = *engine::Camera::main();
+    camera.gameObject().setPosition({3, -2, -10});
+    camera.orthographicSize = 7.2f;
+    step();
+    constexpr uint32_t kGuardLayer = 1u << 5;
+    auto guardAt = [&](engine::Vec2 screen) {
+        return engine::Physics2D::overlapPoint(camera.screenToWorldPoint(screen), kGuardLayer);
+    };
+    EXPECT_TRUE(guardAt({20, 20}));
+    EXPECT_TRUE(guardAt({620, 160}));
+    EXPECT_FALSE(guardAt({660, 90}));
+    EXPECT_FALSE(guardAt({320, 200}));
+
+    engine::Input::queueMouseDown({320, 720 - 90});  // top-left pixels
+    step();
     EXPECT_FALSE(game::ZoomAndPan::instance->canMove);
-    guard.onMouseUp();
+    engine::Input::queueMouseUp({900, 300});
+    step();
     EXPECT_TRUE(game::ZoomAndPan::instance->canMove);
+    engine::Input::reset();
 }
 
 TEST_F(HudTest, VolumesFollowTheSettings) {
