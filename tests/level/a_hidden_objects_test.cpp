@@ -204,6 +204,12 @@ TEST_F(HiddenObjectsTest, TheBubbleFitsThePictureShowsTheCountAndGoesAfterASecon
         auto* bubble = findComponent<game::PickedDialog>("Bubble(Clone)");
         ASSERT_NE(bubble, nullptr);
         EXPECT_EQ(bubble->scoreText->text, "Cup<br>1 / 5");
+        // Over the object: its centre (the pivot) at the object's screen point, (-2, -2) at 72
+        // pixels a unit from the middle of a 1280 x 720 view.
+        const engine::Vec2 centre =
+            bubble->gameObject().getComponent<engine::RectTransform>()->screenRect().center();
+        EXPECT_NEAR(centre.x, 640 - 2 * 72, 0.5);
+        EXPECT_NEAR(centre.y, 360 - 2 * 72, 0.5);
         const auto* picture = bubble->baseImage->gameObject().getComponent<engine::RectTransform>();
         EXPECT_FLOAT_EQ(picture->sizeDelta.x, c.shown.x);
         EXPECT_FLOAT_EQ(picture->sizeDelta.y, c.shown.y);
