@@ -265,9 +265,8 @@ engine::Vec2 CrossPosition::scrollTargetFor(int pos) const {
             v.y + kScrollTargetOffsetY};
 }
 
-// Moves the tray content toward a target by the fraction elapsed / divisor each
-// frame; ends at the first frame in which `seconds` have passed (the test comes
-// before the move).
+// Moves the tray content toward a target by the fraction elapsed / divisor each frame; ends at
+// the first frame in which `seconds` have passed (the test comes before the move).
 engine::Routine CrossPosition::scrollContent(std::function<engine::Vec2()> target, float seconds,
                                              float divisor) {
     float elapsed = 0;
@@ -317,7 +316,8 @@ engine::Routine CrossPosition::MoveObjectToCollectionArea(
 }
 
 // The arc's height grows with the distance to the card, (d - 89) x 0.3, with d in the tray's
-// reference pixels; the result is turned into world units at the camera's current size.
+// reference pixels; the result is turned into world units at the camera's current size. Taken
+// in world units, the same figures would send the object some hundred units down off screen.
 float CrossPosition::jumpHeight(const engine::RectTransform& slot, engine::Vec2 slotPoint,
                                 engine::Vec2 objectPoint) {
     const float pixelsPerUnit = referencePixelsPerWorldUnit(slot);

@@ -74,8 +74,7 @@ void HiddenObjects::applyFindToAutoHints() {
     }
 }
 
-// The event logger is not part of the level scene yet, so a hinted find has
-// nobody to report to.
+// No event logger exists yet, so a hinted find has nobody to report to.
 void HiddenObjects::reportHintedFind() const {
     engine::Log::error("EventLogger is missing!");
 }

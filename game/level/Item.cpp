@@ -94,8 +94,7 @@ Item* Item::cardAt(int position) const {
     return tray->child(static_cast<size_t>(position))->getComponent<Item>();
 }
 
-// Runs once, at the fifth count: the card gets its tick and its place among the
-// settled cards.
+// Runs once, at the fifth count: the card gets its tick and its place among the settled cards.
 void Item::settle() {
     count = kGroupSize + 1;
     for (int position = 0; position < kTrayPositions; ++position) {
