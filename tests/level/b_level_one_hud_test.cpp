@@ -1,0 +1,97 @@
+// The HUD of the built level 1 at the default 1280x720 view: the tray's layout that the tap
+// handler's scroll targets assume, and presses on the HUD that must not reach the scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/builtin_scenes.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "game/core/ScreenSpace.h"
+#include "game/level/CrossPosition.h"
+#include "game/level/ZoomAndPan.h"
+#include "tests/support/scene_harness.h"
+
+namespace hogtest {
+namespace {
+
+using engine::Rect;
+using engine::RectTransform;
+using game::CrossPosition;
+
+constexpr int kLevelOneBuildIndex = 1;
+constexpr size_t kCards = 12;
+constexpr int kRestingCards = 4;
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+class LevelOneHudTest : public SceneHarness {
+protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        engine::Screen::set(1280, 720);
+        engine::Input::reset();
+        engine::Prefs::open(tempDir() / "data");
+        rt->scenes().setBuildList(
+            app::readBuildList(std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin"));
+        ASSERT_TRUE(rt->scenes().loadSceneNow(kLevelOneBuildIndex));
+        step(2);
+        ASSERT_TRUE(CrossPosition::instance && CrossPosition::instance->scrollRect);
+    }
+    void TearDown() override {
+        engine::Input::reset();
+        engine::Prefs::close();
+        SceneHarness::TearDown();
+    }
+    engine::ScrollRect& tray() { return *CrossPosition::instance->scrollRect; }
+    RectTransform& slot(size_t i) { return *CrossPosition::instance->collectionAreaItems.at(i); }
+    Rect viewport() { return tray().viewport->screenRect(); }
+};
+
+TEST_F(LevelOneHudTest, FourCardsShowAtRestAndEachScrollTargetCentresItsCard) {
+    ASSERT_EQ(CrossPosition::instance->collectionAreaItems.size(), kCards);
+    for (size_t i = 0; i < kCards; ++i)
+        EXPECT_EQ(inside(slot(i).screenRect(), viewport()), i < kRestingCards) << "card " << i;
+
+    RectTransform& content = *tray().content;
+    const engine::Vec2 rest = content.anchoredPosition;
+    const RectTransform& view = *tray().viewport;
+    for (size_t i = kRestingCards; i < kCards; ++i) {
+        const engine::Vec2 v = game::localPositionOf(view);
+        const engine::Vec2 s = game::localPositionOf(slot(i));
+        content.anchoredPosition = {
+            -(v.x + s.x + 500) + view.size().x * 0.5f - slot(i).size().x * 0.5f, v.y - 765};
+        EXPECT_NEAR(content.anchoredPosition.y, rest.y, 1e-3) << "card " << i;
+        EXPECT_NEAR(slot(i).screenRect().center().x, viewport().center().x, 0.5f) << "card " << i;
+    }
+}
+
+TEST_F(LevelOneHudTest, PressesOnTheTrayNeitherCollectNorPanTheScene) {
+    auto& camera = *engine::Camera::main();
+    const engine::Vec3 before = camera.gameObject().position();
+    const engine::Vec2 card = slot(0).screenRect().center();
+    const uint32_t ignored = static_cast<uint32_t>(CrossPosition::instance->ignoredLayers);
+    EXPECT_TRUE(engine::Physics2D::overlapPoint(camera.screenToWorldPoint(card), ignored));
+
+    const engine::Vec2 topLeft{card.x, 720 - card.y};
+    engine::Input::queueMouseDown(topLeft);
+    step();
+    EXPECT_FALSE(CrossPosition::instance->canCollect);
+    engine::Input::queueMouseMove(topLeft + engine::Vec2{0, -200});
+    step(10);
+    engine::Input::queueMouseUp(topLeft + engine::Vec2{0, -200});
+    step();
+    EXPECT_NEAR(camera.gameObject().position().y, before.y, 1e-4);
+    EXPECT_TRUE(game::ZoomAndPan::instance->canMove);
+}
+
+}  // namespace
+}  // namespace hogtest
