@@ -1,13 +1,18 @@
 // The level HUD, its completion panel, the tray guard and the volumes through small scenes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_components.h"
+#include "engine/scene/asset_source.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -256,6 +261,45 @@ TEST_F(HudTest, VolumesFollowTheSettings) {
             EXPECT_FLOAT_EQ(findComponent<engine::AudioSource>("Music")->volume, music * 0.5f);
             EXPECT_FLOAT_EQ(findComponent<engine::AudioSource>("Sound")->volume, sound * 1.0f);
         }
+}
+
+// Slots 0 to 5 of the tap handler, each with an animated child; the intro clips are in the
+// controller file.
+TEST_F(HudTest, IntroPlaysItsClipOnEachOfTheFirstFiveTrayCards) {
+    std::string clips = R"("Idle": {"loop": true, "length": 1, "tracks": {}})";
+    for (int k = 1; k <= 5; ++k)
+        clips += ", \"Intro" + std::to_string(k) +
+                 R"(": {"length": 0.5, "tracks": {"": {"scale": [[0, 0.5, 0.5], [0.5, 1, 1]]}}})";
+    std::ofstream(tempDir() / "cards.json") << R"({"default": "Idle", "clips": {)" << clips << "}}";
+    nlohmann::json slots = nlohmann::json::array(), refs = nlohmann::json::array();
+    for (int i = 0; i < 6; ++i) {
+        slots.push_back(
+            {{"name", "Slot" + std::to_string(i)},
+             {"id", "slot" + std::to_string(i)},
+             {"components", {{{"type", "RectTransform"}}}},
+             {"children",
+              {{{"name", "Art" + std::to_string(i)},
+                {"components", {{{"type", "Animator"}, {"controller", "cards.json"}}}}}}}});
+        refs.push_back("#slot" + std::to_string(i));
+    }
+    const nlohmann::json objects = {
+        {{"name", "Tray"}, {"children", slots}},
+        {{"name", "Systems"},
+         {"components",
+          {{{"type", "CrossPosition"}, {"collectionAreaItems", refs}},
+           {{"type", "GameManager"},
+            {"introAnimations", {"Intro1", "Intro2", "Intro3", "Intro4", "Intro5"}}}}}}};
+    const std::string text = hogtest::sceneWith(objects.dump());
+    auto assets = std::make_shared<engine::FolderAssets>(tempDir());
+    rt->scenes().setBuildList({{"Scenes/Test", [text, assets] {
+                                    return std::optional<engine::SceneSource>(
+                                        engine::SceneSource{"intro scene", text, assets});
+                                }}});
+    ASSERT_TRUE(rt->scenes().loadSceneNow(0));
+    step();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(findComponent<engine::Animator>("Art" + std::to_string(i))->currentClip(),
+                  i < 5 ? "Intro" + std::to_string(i + 1) : "Idle");
 }
 
 }  // namespace
