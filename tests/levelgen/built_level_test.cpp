@@ -6,9 +6,12 @@
 #include <map>
 #include <set>
 
+#include "tools/levelgen/card_animation.h"
 #include "tools/levelgen/collider_outline.h"
+#include "tools/levelgen/content_error.h"
 #include "tools/levelgen/content_output.h"
 #include "tools/levelgen/level_builder.h"
+#include "tools/levelgen/sprite_compositor.h"
 
 using namespace levelgen;
 using nlohmann::json;
@@ -19,6 +22,12 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
 
 std::string source(const std::string& relative) {
     return std::string(HOG_SOURCE_DIR) + "/" + relative;
+}
+
+// Stand-ins for the thumbnails of levels 1 and 3: the builder ships bytes, it does not read them.
+std::vector<LevelThumbnail> someThumbnails() {
+    return {{1, engine::encodePng(engine::Image(4, 2))},
+            {3, engine::encodePng(engine::Image(2, 4))}};
 }
 
 // Level 2 from the shipped description: it has animated holders. Built once for the suite.
@@ -35,7 +44,8 @@ protected:
         delete font_;
     }
     static BuiltLevel build() {
-        return buildLevel(loadLevelDescription(source("content/levels/level2.txt")), *font_, *hud_);
+        return buildLevel(loadLevelDescription(source("content/levels/level2.txt")), *font_, *hud_,
+                          someThumbnails());
     }
 
     // Every object of the scene with the given predicate, depth first.
@@ -45,6 +55,25 @@ protected:
             f(o, parent);
             if (o.contains("children")) visit(o["children"], f, &o);
         }
+    }
+    static const json* componentOf(const std::string& type) {
+        const json* found = nullptr;
+        visit(level_->scene["objects"], [&](const json& o, const json*) {
+            if (!found) found = component(o, type);
+        });
+        return found;
+    }
+    static const json* objectWithId(const std::string& id) {
+        const json* found = nullptr;
+        visit(level_->scene["objects"], [&](const json& o, const json*) {
+            if (o.value("id", "") == id) found = &o;
+        });
+        return found;
+    }
+    static const std::vector<uint8_t>* file(const std::string& name) {
+        for (const auto& f : level_->files)
+            if (f.name == name) return &f.bytes;
+        return nullptr;
     }
     static const json* component(const json& object, const std::string& type) {
         if (!object.contains("components")) return nullptr;
@@ -171,6 +200,87 @@ TEST_F(BuiltLevelTest, SameSeedGivesTheSameArchiveBytes) {
     EXPECT_EQ(m["name"], "level2");
     EXPECT_EQ(m["scenes"][0]["path"], "Levels/Level 2");
     fs::remove_all(dir);
+}
+
+// At the starting view (orthographic size 7.2, centred) a world unit is 50 px of the 1280 x 720
+// canvas; the tray, the progress panel and the top bar cover these canvas rectangles.
+TEST_F(BuiltLevelTest, NoHiddenObjectStartsUnderTheHud) {
+    struct Rect {
+        float left, bottom, right, top;
+    };
+    const Rect hud[] = {{0, 0, 680, 170}, {980, 0, 1280, 130}, {0, 650, 1280, 720}};
+    int hidden = 0;
+    for (const auto& s : level_->layout) {
+        if (!s.hidden()) continue;
+        ++hidden;
+        const WorldBox b = poseOf(level_->art, s).bounds();
+        const Rect px{640 + b.minX * 50, 360 + b.minY * 50, 640 + b.maxX * 50, 360 + b.maxY * 50};
+        for (const Rect& r : hud)
+            EXPECT_FALSE(px.left < r.right && r.left < px.right && px.bottom < r.top &&
+                         r.bottom < px.top)
+                << level_->level.groups[static_cast<size_t>(s.group)].name << " at " << s.position.x
+                << ", " << s.position.y;
+    }
+    EXPECT_EQ(hidden, 60);
+}
+
+TEST_F(BuiltLevelTest, IntroClipsPlayOnCardsThatCarryTheCardController) {
+    const json* manager = componentOf("GameManager");
+    ASSERT_TRUE(manager);
+    ASSERT_EQ((*manager)["introAnimations"].size(), 5u);
+    const std::vector<uint8_t>* controller = file(kCardController);
+    ASSERT_TRUE(controller);
+    const json clips = json::parse(*controller)["clips"];
+    for (const auto& clip : (*manager)["introAnimations"]) {
+        ASSERT_TRUE(clips.contains(clip)) << clip;
+        EXPECT_GT(clips[clip]["tracks"][""]["scale"].size(), 2u) << "a pop scales up and back";
+    }
+    int animatedCards = 0;
+    visit(level_->scene["objects"], [&](const json& o, const json* parent) {
+        if (!parent || (*parent)["id"] != "trayContent") return;
+        const json* animator = component(o, "Animator");
+        ASSERT_TRUE(animator) << o["name"];
+        EXPECT_EQ((*animator)["controller"], kCardController);
+        ++animatedCards;
+    });
+    EXPECT_EQ(animatedCards, 12);
+    const json* content = objectWithId("trayContent");
+    ASSERT_TRUE(content);
+    const json* tray = component(*content, "RectTransform");
+    ASSERT_TRUE(tray);
+    EXPECT_EQ((*tray)["sizeDelta"][0], 10 + 160 * 12);
+}
+
+TEST_F(BuiltLevelTest, CompletePanelNamesEachShippedThumbnailOneLevelAhead) {
+    const json* panel = componentOf("LevelCompletePanelController");
+    ASSERT_TRUE(panel);
+    // Entry m is the picture of level m + 1; level 2 has none here.
+    EXPECT_EQ((*panel)["levelSprites"],
+              json::parse(R"(["thumbs/level1.png", "", "thumbs/level3.png"])"));
+    for (const std::string name : {"thumbs/level1.png", "thumbs/level3.png"})
+        EXPECT_TRUE(file("pictures/" + name)) << name;
+}
+
+TEST_F(BuiltLevelTest, ThumbnailIsTheWholeLevelShrunkToSixteenByNine) {
+    const engine::Image thumbnail = renderThumbnail(level_->art, level_->layout);
+    EXPECT_EQ(thumbnail.width, 256);
+    EXPECT_EQ(thumbnail.height, 144);
+}
+
+TEST(LevelThumbnails, LoadsLevelPicturesByNumberAndIgnoresOtherFiles) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("levelgen_thumbs_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const char* name : {"level10.png", "level2.png", "level2_marked.png", "notes.txt"})
+        std::ofstream(dir / name) << name;
+    const auto thumbnails = loadThumbnails(dir.string());
+    ASSERT_EQ(thumbnails.size(), 2u);
+    EXPECT_EQ(thumbnails[0].levelNumber, 2);
+    EXPECT_EQ(std::string(thumbnails[0].png.begin(), thumbnails[0].png.end()), "level2.png");
+    EXPECT_EQ(thumbnails[1].levelNumber, 10);
+    fs::remove_all(dir);
+    EXPECT_THROW(loadThumbnails(dir.string()), ContentError);
 }
 
 TEST(ColliderOutline, IsConvexWithAtMostEightCornersAroundTheOpaquePixels) {

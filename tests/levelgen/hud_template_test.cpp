@@ -14,12 +14,15 @@ HudValues twoGroups() {
             4,
             5,
             {{"Bell", "atlas0.png#0,0,8,8"}, {"Key", "atlas0.png#8,0,8,8"}},
-            {"#obj0", "#obj1"}};
+            {"#obj0", "#obj1"},
+            {"thumbs/level1.png", "", "thumbs/level3.png"}};
 }
 
 const json kTemplate = json::parse(R"({
   "hiddenObjectFields": {"pickDialogTemplate": "#bubble"},
-  "objects": [{"name": "Tray", "components": [{"type": "SaveSystem", "hiddenObjects": "${hiddenObjects}"}],
+  "objects": [{"name": "Tray", "components": [{"type": "SaveSystem", "hiddenObjects": "${hiddenObjects}"},
+                                             {"type": "RectTransform", "sizeDelta": ["${level.trayWidth}", 150]},
+                                             {"type": "LevelCompletePanelController", "levelSprites": "${levelThumbnails}"}],
     "children": [{"$repeat": "groups", "$step": [160, 0], "name": "${group.name}", "id": "card${group.index}",
       "components": [{"type": "RectTransform", "anchoredPosition": [90, 5]},
                      {"type": "Text", "text": "0/${group.size} in ${level.sceneName}"},
@@ -40,6 +43,9 @@ TEST(HudTemplate, RepeatsCardsPerGroupWithValuesAndSteps) {
               5);  // a lone numeric placeholder stays a number
     EXPECT_EQ(hud.objects[0]["components"][0]["hiddenObjects"],
               json::parse(R"(["#obj0", "#obj1"])"));
+    EXPECT_EQ(hud.objects[0]["components"][1]["sizeDelta"], json::parse("[330, 150]"));
+    EXPECT_EQ(hud.objects[0]["components"][2]["levelSprites"],
+              json::parse(R"(["thumbs/level1.png", "", "thumbs/level3.png"])"));
     EXPECT_EQ(hud.hiddenObjectFields["pickDialogTemplate"], "#bubble");
 }
 

@@ -21,6 +21,7 @@ public:
         base_["level.objectCount"] =
             values.objectsPerGroup * static_cast<int>(values.groups.size());
         base_["level.groupCount"] = static_cast<int>(values.groups.size());
+        base_["level.trayWidth"] = trayWidth(values.groups.size());
     }
 
     json value(const json& node, const Variables& vars) {
@@ -88,6 +89,7 @@ private:
 
     json text(const std::string& s, const Variables& vars) const {
         if (s == "${hiddenObjects}") return values_.hiddenObjectRefs;
+        if (s == "${levelThumbnails}") return values_.levelThumbnails;
         if (s == "${cards}") {
             json refs = json::array();
             for (size_t g = 0; g < values_.groups.size(); ++g) refs.push_back("#" + cardId(g));
@@ -125,6 +127,10 @@ void collectIds(const json& objects, std::map<std::string, bool>& ids) {
 }
 
 }  // namespace
+
+int trayWidth(size_t groupCount) {
+    return 10 + 160 * static_cast<int>(groupCount);
+}
 
 std::string cardId(size_t groupIndex) {
     return "card" + std::to_string(groupIndex);

@@ -6,10 +6,11 @@
 //     copy i's RectTransform anchoredPosition by i * step;
 //   - "${group.name}", "${group.index}", "${group.sprite}", "${group.size}" (inside a repeated
 //     object) and "${level.sceneName}", "${level.number}", "${level.objectCount}",
-//     "${level.groupCount}" are replaced in texts; a text that is only a numeric placeholder
-//     becomes a number;
+//     "${level.groupCount}", "${level.trayWidth}" are replaced in texts; a text that is only a
+//     numeric placeholder becomes a number;
 //   - the text "${hiddenObjects}" becomes the list of references to every hidden object, and
-//     "${cards}" the list of references to every group's card, in group order.
+//     "${cards}" the list of references to every group's card, in group order, and
+//     "${levelThumbnails}" the list of level thumbnail picture names (entry m shows level m + 1).
 // A group's card must get the id "card<index>": hidden objects refer to it as their item.
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,7 +29,11 @@ struct HudValues {
     int objectsPerGroup = 5;
     std::vector<HudGroup> groups;
     std::vector<std::string> hiddenObjectRefs;  // "#obj0", ...
+    std::vector<std::string> levelThumbnails;   // "thumbs/level1.png", ...
 };
+
+// Canvas px: a 10 px lead and one 160 px slot per card, as the card template steps.
+int trayWidth(size_t groupCount);
 
 std::string cardId(size_t groupIndex);
 

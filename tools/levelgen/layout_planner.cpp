@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tools/levelgen/content_error.h"
+#include "tools/levelgen/hud_clearance.h"
 #include "tools/levelgen/picture_ops.h"
 #include "tools/levelgen/prng.h"
 
@@ -12,7 +13,8 @@ namespace levelgen {
 
 namespace {
 
-// Hidden objects stay clear of the tray (bottom) and the top bar at every zoom and pan.
+// The busy part of the scene where hidden objects go; what the HUD covers at the starting view
+// is kept clear besides (hud_clearance.h).
 constexpr float kHiddenMinX = -15.0f, kHiddenMaxX = 15.0f;
 constexpr float kHiddenMinY = -5.3f, kHiddenMaxY = 4.5f;  // below the open sky
 constexpr float kGroundTop = 3.0f;  // world y below which the hills fill the backdrop
@@ -98,7 +100,8 @@ private:
         int found = 0;
         for (int attempt = 0; attempt < kMaxAttempts && found < kCandidatesWanted; ++attempt) {
             SpriteInstance candidate = hiddenCandidate(group, animated);
-            if (crowded(candidate.position)) continue;
+            if (crowded(candidate.position) || underStartHud(poseOf(art_, candidate).bounds()))
+                continue;
             layout_.push_back(candidate);
             const ObjectFairness f =
                 FairnessChecker(art_, layout_, strict).measure(layout_.size() - 1);

@@ -1,7 +1,8 @@
 #pragma once
 // Places a level's decoys and hidden objects. Decoys are scattered first; each hidden object then
 // tries several random poses and keeps a fair one that is well tucked in (partly covered),
-// so the level is hard to search yet passes the fairness rules with a margin.
+// so the level is hard to search yet passes the fairness rules with a margin. No hidden object
+// reaches under the HUD at the starting view.
 #include "tools/levelgen/fairness_checker.h"
 #include "tools/levelgen/level_description.h"
 #include "tools/levelgen/scene_layout.h"

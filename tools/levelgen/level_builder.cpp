@@ -1,5 +1,6 @@
 #include "tools/levelgen/level_builder.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "tools/levelgen/atlas_packer.h"
@@ -24,21 +25,36 @@ void refuseUnfair(const LevelDescription& level, const FairnessReport& report) {
     throw ContentError(text);
 }
 
+// Entry m names level m + 1's picture; a level without one gets an empty name.
+std::vector<std::string> thumbnailNames(const std::vector<LevelThumbnail>& thumbnails) {
+    std::vector<std::string> names;
+    for (const auto& t : thumbnails) {
+        names.resize(std::max(names.size(), static_cast<size_t>(t.levelNumber)));
+        names[static_cast<size_t>(t.levelNumber - 1)] = thumbnailPicture(t.levelNumber);
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string BuiltLevel::sceneFile() const {
     return "scenes/level" + std::to_string(level.number) + ".json";
 }
 
-BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, const HudSource& hud) {
-    BuiltLevel built{level, {}, {}, {}, {}, {}};
-    for (const auto& g : level.groups)
-        built.art.sprites.push_back(font.render(g.codepoint, kSpriteBox));
-    for (uint32_t cp : level.decoys) built.art.sprites.push_back(font.render(cp, kSpriteBox));
-    const Atlas atlas = packAtlas(built.art.sprites);
-    built.art.background =
+LevelArt paintLevelArt(const LevelDescription& level, const EmojiFont& font) {
+    LevelArt art;
+    for (const auto& g : level.groups) art.sprites.push_back(font.render(g.codepoint, kSpriteBox));
+    for (uint32_t cp : level.decoys) art.sprites.push_back(font.render(cp, kSpriteBox));
+    art.background =
         paintBackground(findTheme(level.theme), level.seed, kBackgroundWidth, kBackgroundHeight);
-    built.art.backgroundScale = kBackgroundWorldWidth * kPixelsPerUnit / kBackgroundWidth;
+    art.backgroundScale = kBackgroundWorldWidth * kPixelsPerUnit / kBackgroundWidth;
+    return art;
+}
+
+BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, const HudSource& hud,
+                      const std::vector<LevelThumbnail>& thumbnails) {
+    BuiltLevel built{level, paintLevelArt(level, font), {}, {}, {}, {}};
+    const Atlas atlas = packAtlas(built.art.sprites);
 
     built.layout = planLayout(level, built.art);
     std::vector<std::string> groupNames;
@@ -46,7 +62,8 @@ BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, cons
     built.fairness = FairnessChecker(built.art, built.layout).check(groupNames);
     refuseUnfair(level, built.fairness);
 
-    LevelSceneInput input{level, built.art, built.layout, {}, {}, hud.json, hud.path};
+    LevelSceneInput input{level, built.art, built.layout, {},
+                          {},    hud.json,  hud.path,     thumbnailNames(thumbnails)};
     for (size_t i = 0; i < built.art.sprites.size(); ++i)
         input.spriteNames.push_back(atlas.spriteName(kAtlasPicture, i));
     for (size_t g = 0; g < level.groups.size(); ++g)
@@ -58,6 +75,8 @@ BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, cons
         {std::string("pictures/") + kAtlasPicture, engine::encodePng(atlas.picture)});
     built.files.push_back(
         {std::string("pictures/") + kBackgroundPicture, engine::encodePng(built.art.background)});
+    for (const auto& t : thumbnails)
+        built.files.push_back({"pictures/" + thumbnailPicture(t.levelNumber), t.png});
     for (const auto& [file, controller] : scene.controllers)
         built.files.push_back({file, bytesOf(controller.dump(1))});
     return built;

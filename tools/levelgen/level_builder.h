@@ -9,6 +9,7 @@
 #include "tools/levelgen/emoji_font.h"
 #include "tools/levelgen/fairness_checker.h"
 #include "tools/levelgen/level_description.h"
+#include "tools/levelgen/level_thumbnail.h"
 #include "tools/levelgen/scene_layout.h"
 #include "tools/levelgen/zip_writer.h"
 
@@ -35,8 +36,13 @@ struct HudSource {
     std::string path;
 };
 
+// The backdrop and the sprites (groups first, then decoys), before any layout.
+LevelArt paintLevelArt(const LevelDescription& level, const EmojiFont& font);
+
 // Throws ContentError with every broken rule and the figures when the layout is not fair.
-BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, const HudSource& hud);
+// The thumbnails ship in the level's pictures and fill its "${levelThumbnails}".
+BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, const HudSource& hud,
+                      const std::vector<LevelThumbnail>& thumbnails = {});
 
 HudSource loadHudTemplate(const std::string& path);
 

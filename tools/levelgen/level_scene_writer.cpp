@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/levelgen/card_animation.h"
 #include "tools/levelgen/holder_animation.h"
 #include "tools/levelgen/hud_template.h"
 #include "tools/levelgen/prng.h"
@@ -57,6 +58,7 @@ public:
     explicit SceneWriter(const LevelSceneInput& in) : in_(in), rng_(in.level.seed ^ 0xA11A7EDULL) {}
 
     LevelScene run() {
+        result_.controllers.emplace_back(kCardController, cardController());
         json decoys = json::array(), hidden = json::array();
         std::vector<std::string> refs;
         for (const SpriteInstance& s : in_.layout) {
@@ -131,8 +133,7 @@ private:
     json holder(const SpriteInstance& s, const std::string& id) {
         const auto g = static_cast<size_t>(s.group);
         const std::string& groupName = in_.level.groups[g].name;
-        const std::string file =
-            "anims/holder" + std::to_string(result_.controllers.size()) + ".json";
+        const std::string file = "anims/holder" + std::to_string(holders_++) + ".json";
         result_.controllers.emplace_back(file, holderController(groupName, rng_));
         json child =
             transform({{"name", groupName},
@@ -158,7 +159,8 @@ private:
     }
 
     HudValues hudValues(const std::vector<std::string>& refs) const {
-        HudValues v{in_.level.sceneName(), in_.level.number, kObjectsPerGroup, {}, refs};
+        HudValues v{in_.level.sceneName(), in_.level.number, kObjectsPerGroup, {}, refs,
+                    in_.levelThumbnails};
         for (size_t g = 0; g < in_.level.groups.size(); ++g)
             v.groups.push_back({in_.level.groups[g].name, in_.spriteNames[g]});
         return v;
@@ -171,6 +173,7 @@ private:
     const LevelSceneInput& in_;
     Prng rng_;
     LevelScene result_;
+    int holders_ = 0;
 };
 
 }  // namespace

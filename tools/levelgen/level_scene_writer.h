@@ -23,12 +23,14 @@ struct LevelSceneInput {
     std::vector<std::string> spriteNames;             // per sprite of `art`
     std::vector<std::vector<engine::Vec2>> outlines;  // collider outline per group sprite
     const nlohmann::json& hudTemplate;
-    std::string hudSource;  // file name for error messages
+    std::string hudSource;                     // file name for error messages
+    std::vector<std::string> levelThumbnails;  // picture names; entry m shows level m + 1
 };
 
 struct LevelScene {
     nlohmann::json scene;
-    std::vector<std::pair<std::string, nlohmann::json>> controllers;  // "anims/holder0.json", ...
+    // "anims/card.json", "anims/holder0.json", ...
+    std::vector<std::pair<std::string, nlohmann::json>> controllers;
 };
 
 LevelScene writeLevelScene(const LevelSceneInput& input);

@@ -1,7 +1,11 @@
 // levelgen: builds the game's content at build time.
-//   levelgen builtin  --level FILE --hud FILE --out DIR [--preview PNG] [--font TTF] [--sounds DIR]
-//   levelgen level    --level FILE --hud FILE --out ZIP [--font TTF] [--sounds DIR]
-// --sounds adds every .wav of DIR as sounds/<name>, where the level's audio players find them.
+//   levelgen builtin   --level FILE --hud FILE --out DIR [--preview PNG] [--font TTF]
+//                      [--sounds DIR] [--thumbnails DIR]
+//   levelgen level     --level FILE --hud FILE --out ZIP [--font TTF] [--sounds DIR]
+//                      [--thumbnails DIR]
+//   levelgen thumbnail --level FILE --out PNG [--font TTF]
+// --sounds adds every .wav of DIR as sounds/<name>, where the level's audio players find them;
+// --thumbnails every level<n>.png of DIR as pictures/thumbs/level<n>.png, for the complete panel.
 //   levelgen template --name ARCHIVE --template NAME --file JSON --out ZIP
 // Prints each level's fairness figures; exits non-zero with the reason on any refusal.
 #include <algorithm>
@@ -14,6 +18,7 @@
 
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/content_output.h"
+#include "tools/levelgen/layout_planner.h"
 #include "tools/levelgen/level_builder.h"
 #include "tools/levelgen/scene_preview.h"
 
@@ -60,7 +65,10 @@ void addSounds(BuiltLevel& built, const std::string& folder) {
 BuiltLevel build(const Options& options) {
     const EmojiFont font(options.get("--font", kDefaultFont));
     const LevelDescription level = loadLevelDescription(options.get("--level"));
-    BuiltLevel built = buildLevel(level, font, loadHudTemplate(options.get("--hud")));
+    std::vector<LevelThumbnail> thumbnails;
+    if (const std::string folder = options.get("--thumbnails", ""); !folder.empty())
+        thumbnails = loadThumbnails(folder);
+    BuiltLevel built = buildLevel(level, font, loadHudTemplate(options.get("--hud")), thumbnails);
     if (const std::string sounds = options.get("--sounds", ""); !sounds.empty())
         addSounds(built, sounds);
     std::printf("%s (%s): %d objects in %zu groups, %d decoys | %s\n", level.sceneName().c_str(),
@@ -80,6 +88,18 @@ void writePreviews(const BuiltLevel& built, const std::string& path) {
                          marked.string());
 }
 
+// Lays the level out as the level command does (same seed, same plan) without the fairness
+// check or the HUD, which only the level's own build needs.
+void writeThumbnail(const Options& options) {
+    namespace fs = std::filesystem;
+    const EmojiFont font(options.get("--font", kDefaultFont));
+    const LevelDescription level = loadLevelDescription(options.get("--level"));
+    const LevelArt art = paintLevelArt(level, font);
+    const std::string path = options.get("--out");
+    fs::create_directories(fs::path(path).parent_path());
+    engine::writePngFile(renderThumbnail(art, planLayout(level, art)), path);
+}
+
 int run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     const Options options(argc, argv);
@@ -90,11 +110,14 @@ int run(int argc, char** argv) {
             writePreviews(level1, preview);
     } else if (command == "level") {
         writeLevelArchive(options.get("--out"), build(options));
+    } else if (command == "thumbnail") {
+        writeThumbnail(options);
     } else if (command == "template") {
         writeTemplateArchive(options.get("--out"), options.get("--name"), options.get("--template"),
                              options.get("--file"));
     } else {
-        std::fprintf(stderr, "usage: levelgen builtin|level|template --option value ...\n");
+        std::fprintf(stderr,
+                     "usage: levelgen builtin|level|thumbnail|template --option value ...\n");
         return 2;
     }
     return 0;
