@@ -4,8 +4,8 @@
 
 namespace engine {
 namespace {
-constexpr std::array<const char*, 5> kLayerNames = {"Background", "Default", "Objects", "Front",
-                                                    "UI"};
+constexpr std::array<const char*, 6> kLayerNames = {"Background", "Default", "Objects",
+                                                    "Front",      "UI",      "Cursor Layer"};
 }
 
 std::optional<SortingLayer> SortingLayer::fromName(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
-// Named sorting layers of sprites, drawn back to front in this order. A scene file names a layer
-// by text; an unknown name is a load error.
+// Named sorting layers of sprites (and of canvases drawn in the world pass), back to front:
+// "Background", "Default", "Objects", "Front", "UI", "Cursor Layer" (for what must pass above
+// the HUD). A scene file names a layer by text; an unknown name is a load error.
 #include <optional>
 #include <string>
 #include <string_view>

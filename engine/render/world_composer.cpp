@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/point_light_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_drawable.h"
 
 namespace engine {
 namespace {
@@ -42,6 +43,7 @@ void addCentredQuad(DrawList& out, const TextureRef& texture, BlendMode blend, V
 }  // namespace
 
 void WorldComposer::collect(Runtime& rt) {
+    sorted_.clear();
     sprites_.clear();
     lights_.clear();
     lines_.clear();
@@ -52,7 +54,9 @@ void WorldComposer::collect(Runtime& rt) {
             if (!c->enabled() || c->isDestroying()) continue;
             Component* raw = c.get();
             if (auto* s = dynamic_cast<SpriteRenderer*>(raw))
-                sprites_.push_back(s);
+                sorted_.push_back({s->sortingLayer, s->sortingOrder, s, nullptr});
+            else if (auto* d = dynamic_cast<WorldDrawable*>(raw); d && d->drawsInWorld())
+                sorted_.push_back({d->worldSortingLayer(), d->worldSortingOrder(), nullptr, d});
             else if (auto* l = dynamic_cast<PointLight2D*>(raw))
                 lights_.push_back(l);
             else if (auto* r = dynamic_cast<LineRenderer*>(raw))
@@ -64,38 +68,48 @@ void WorldComposer::collect(Runtime& rt) {
     };
     for (Scene* scene : rt.scenes().loadedScenes())
         for (const auto& root : scene->roots) walk(walk, *root);
-    std::stable_sort(sprites_.begin(), sprites_.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
-        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-        return a->sortingOrder < b->sortingOrder;
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        return a.order < b.order;
     });
+    for (const Sorted& entry : sorted_)
+        if (entry.sprite) sprites_.push_back(entry.sprite);
 }
 
 void WorldComposer::compose(Runtime& rt, Camera& camera, DrawList& out) {
     out.clearColor = camera.backgroundColor;
     collect(rt);
-    drawSprites(camera, out);
+    drawSorted(camera, out);
     drawLights(camera, out);
     drawLines(camera, out);
     drawParticles(camera, out);
 }
 
-void WorldComposer::drawSprites(const Camera& camera, DrawList& out) {
+void WorldComposer::drawSorted(const Camera& camera, DrawList& out) {
     Rect view = viewRect(camera);
-    for (SpriteRenderer* sprite : sprites_) {
-        if (sprite->color.a <= 0) continue;
-        const SpritePicture* picture = sprite->picture();
-        if (!picture || !overlaps(sprite->bounds(), view)) continue;
-        auto world = sprite->worldCorners();  // lower-left, lower-right, upper-right, upper-left
-        const Vec2 corners[4] = {toTarget(camera, world[3]), toTarget(camera, world[2]),
-                                 toTarget(camera, world[1]), toTarget(camera, world[0])};
-        const PictureRegion& r = picture->region;
-        float left = static_cast<float>(r.x), right = static_cast<float>(r.x + r.w);
-        float top = static_cast<float>(r.y), bottom = static_cast<float>(r.y + r.h);
-        if (sprite->flipX) std::swap(left, right);
-        const Vec2 uvs[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-        out.addQuad({picture->source, r.file, BuiltinTexture::Solid}, BlendMode::Alpha,
-                    std::nullopt, corners, uvs, sprite->color);
+    for (const Sorted& entry : sorted_) {
+        if (entry.sprite)
+            drawSprite(*entry.sprite, camera, view, out);
+        else
+            entry.drawable->drawInWorld(out);
     }
+}
+
+void WorldComposer::drawSprite(SpriteRenderer& sprite, const Camera& camera, const Rect& view,
+                               DrawList& out) {
+    if (sprite.color.a <= 0) return;
+    const SpritePicture* picture = sprite.picture();
+    if (!picture || !overlaps(sprite.bounds(), view)) return;
+    auto world = sprite.worldCorners();  // lower-left, lower-right, upper-right, upper-left
+    const Vec2 corners[4] = {toTarget(camera, world[3]), toTarget(camera, world[2]),
+                             toTarget(camera, world[1]), toTarget(camera, world[0])};
+    const PictureRegion& r = picture->region;
+    float left = static_cast<float>(r.x), right = static_cast<float>(r.x + r.w);
+    float top = static_cast<float>(r.y), bottom = static_cast<float>(r.y + r.h);
+    if (sprite.flipX) std::swap(left, right);
+    const Vec2 uvs[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    out.addQuad({picture->source, r.file, BuiltinTexture::Solid}, BlendMode::Alpha, std::nullopt,
+                corners, uvs, sprite.color);
 }
 
 void WorldComposer::drawLights(const Camera& camera, DrawList& out) {

@@ -1,8 +1,29 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/core/screen.h"
+#include "engine/ui/ui_composer.h"
 
 namespace engine {
+namespace {
+constexpr const char* kRenderModeNames[] = {"overlay", "camera"};
+}
+
+void FieldCodec<CanvasRenderMode>::read(const Json& in, CanvasRenderMode& value, LoadContext& ctx,
+                                        const char* name) {
+    if (in.is_string()) {
+        for (int i = 0; i < 2; ++i) {
+            if (in.get<std::string>() == kRenderModeNames[i]) {
+                value = static_cast<CanvasRenderMode>(i);
+                return;
+            }
+        }
+    }
+    ctx.fail(std::string("field '") + name + "' must be \"overlay\" or \"camera\"");
+}
+
+Json FieldCodec<CanvasRenderMode>::write(const CanvasRenderMode& value, SaveContext&) {
+    return kRenderModeNames[static_cast<int>(value)];
+}
 
 float Canvas::scaleFactor() const {
     return referenceResolution.y > 0 ? static_cast<float>(Screen::height()) / referenceResolution.y
@@ -18,6 +39,22 @@ Canvas* Canvas::of(const GameObject& object) {
     for (const GameObject* go = &object; go; go = go->parent())
         if (auto* c = go->getComponent<Canvas>()) found = c;
     return found;
+}
+
+bool Canvas::drawsInWorld() const {
+    // A nested canvas draws with the root it lays out in.
+    return renderMode == CanvasRenderMode::Camera && of(gameObject()) == this;
+}
+
+void Canvas::drawInWorld(DrawList& out) {
+    UiComposer().composeCanvas(*this, out);
+}
+
+void Canvas::reflect(Fields& f) {
+    f.field("referenceResolution", referenceResolution)
+        .field("renderMode", renderMode)
+        .field("sortingLayer", sortingLayer)
+        .field("sortingOrder", sortingOrder);
 }
 
 }  // namespace engine

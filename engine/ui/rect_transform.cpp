@@ -1,31 +1,50 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/ui/canvas.h"
 
 namespace engine {
 
-std::optional<Rect> layoutRectOf(const GameObject& object) {
+Rect UiTransform::apply(const Rect& r) const {
+    Vec2 a = apply(Vec2{r.x, r.y});
+    Vec2 b = apply(Vec2{r.x + r.w, r.y + r.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+std::optional<UiPlacement> placementOf(const GameObject& object) {
     Canvas* canvas = Canvas::of(object);
     if (!canvas) return std::nullopt;
-    if (&canvas->gameObject() == &object) return canvas->screenRect();
-    std::optional<Rect> parent = layoutRectOf(*object.parent());
+    if (&canvas->gameObject() == &object) return UiPlacement{canvas->screenRect(), {}};
+    std::optional<UiPlacement> parent = placementOf(*object.parent());
     if (!parent) return std::nullopt;
     if (auto* rt = object.getComponent<RectTransform>())
         return rt->placeIn(*parent, canvas->scaleFactor());
     return parent;
 }
 
-Rect RectTransform::placeIn(const Rect& parent, float scaleFactor) const {
-    Vec2 lo{parent.x + anchorMin.x * parent.w, parent.y + anchorMin.y * parent.h};
-    Vec2 hi{parent.x + anchorMax.x * parent.w, parent.y + anchorMax.y * parent.h};
+std::optional<Rect> layoutRectOf(const GameObject& object) {
+    std::optional<UiPlacement> placement = placementOf(object);
+    if (!placement) return std::nullopt;
+    return placement->screenRect();
+}
+
+UiPlacement RectTransform::placeIn(const UiPlacement& parent, float scaleFactor) const {
+    const Rect& area = parent.rect;
+    Vec2 lo{area.x + anchorMin.x * area.w, area.y + anchorMin.y * area.h};
+    Vec2 hi{area.x + anchorMax.x * area.w, area.y + anchorMax.y * area.h};
     Vec2 size = hi - lo + sizeDelta * scaleFactor;
     Vec2 reference{lerp(lo.x, hi.x, pivot.x), lerp(lo.y, hi.y, pivot.y)};
     Vec2 pivotPoint = reference + anchoredPosition * scaleFactor;
-    Vec2 scale = gameObject().localScale;
-    size = {size.x * scale.x, size.y * scale.y};
-    return {pivotPoint.x - pivot.x * size.x, pivotPoint.y - pivot.y * size.y, size.x, size.y};
+    Rect rect{pivotPoint.x - pivot.x * size.x, pivotPoint.y - pivot.y * size.y, size.x, size.y};
+    // Scaling about the pivot, then the parent's map: p -> parent(pivot + scale * (p - pivot)).
+    Vec2 own = gameObject().localScale;
+    const UiTransform& up = parent.toScreen;
+    Vec2 shift{pivotPoint.x * (1 - own.x), pivotPoint.y * (1 - own.y)};
+    UiTransform toScreen{up.apply(shift), {up.scale.x * own.x, up.scale.y * own.y}};
+    return {rect, toScreen};
 }
 
 Rect RectTransform::screenRect() const {
@@ -34,9 +53,10 @@ Rect RectTransform::screenRect() const {
 
 Vec2 RectTransform::size() const {
     Canvas* canvas = Canvas::of(gameObject());
-    float scale = canvas ? canvas->scaleFactor() : 1;
-    Rect r = screenRect();
-    return {r.w / scale, r.h / scale};
+    std::optional<UiPlacement> placement = placementOf(gameObject());
+    if (!canvas || !placement) return {};
+    float scale = canvas->scaleFactor();
+    return {placement->rect.w / scale, placement->rect.h / scale};
 }
 
 Rect RectTransform::rect() const {

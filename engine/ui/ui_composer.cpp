@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/screen.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
@@ -82,15 +84,25 @@ void addRadial(DrawList& out, const TextureRef& tex, const std::optional<PixelRe
 }  // namespace
 
 void UiComposer::compose(Runtime& rt, DrawList& out) {
-    walkUi(rt, [&](const UiNode& node) {
-        for (const auto& c : node.object->components()) {
-            if (!c->enabled() || c->isDestroying()) continue;
-            if (auto* image = dynamic_cast<ui::Image*>(c.get()))
-                drawImage(*image, node, out);
-            else if (auto* text = dynamic_cast<Text*>(c.get()))
-                drawText(*text, node, out);
-        }
-    });
+    // Without a main camera there is no world pass to draw camera canvases.
+    bool worldPass = Camera::main() != nullptr;
+    for (Canvas* canvas : rootCanvases(rt))
+        if (!worldPass || canvas->renderMode == CanvasRenderMode::Overlay)
+            composeCanvas(*canvas, out);
+}
+
+void UiComposer::composeCanvas(Canvas& canvas, DrawList& out) {
+    walkCanvas(canvas, [&](const UiNode& node) { drawNode(node, out); });
+}
+
+void UiComposer::drawNode(const UiNode& node, DrawList& out) {
+    for (const auto& c : node.object->components()) {
+        if (!c->enabled() || c->isDestroying()) continue;
+        if (auto* image = dynamic_cast<ui::Image*>(c.get()))
+            drawImage(*image, node, out);
+        else if (auto* text = dynamic_cast<Text*>(c.get()))
+            drawText(*text, node, out);
+    }
 }
 
 void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) {
@@ -125,8 +137,10 @@ void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) 
 }
 
 void UiComposer::drawText(const Text& text, const UiNode& node, DrawList& out) {
-    if (text.text.empty() || text.color.a <= 0) return;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * node.scaleFactor)));
+    // Glyphs scale with the vertical scale; a label shrunk below half a pixel is not drawn.
+    float size = text.fontSize * node.scaleFactor * std::fabs(node.scale.y);
+    if (text.text.empty() || text.color.a <= 0 || size < 0.5f) return;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(size)));
     auto& metrics = TextMetrics::current();
     float lineHeight = metrics.lineHeight(static_cast<float>(pixelSize));
     auto lines = text.lines();

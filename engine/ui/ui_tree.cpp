@@ -24,11 +24,13 @@ public:
     Walker(const std::function<void(const UiNode&)>& visit, float scale)
         : visit_(visit), scale_(scale) {}
 
-    void visitObject(GameObject& go, const Rect& parent, std::optional<Rect> clip) {
+    void visitObject(GameObject& go, const UiPlacement& parent, std::optional<Rect> clip) {
         if (!go.activeSelf()) return;
         auto* rt = go.getComponent<RectTransform>();
-        Rect rect = rt && !go.getComponent<Canvas>() ? rt->placeIn(parent, scale_) : parent;
-        visit_(UiNode{&go, rect, clip, scale_});
+        UiPlacement placement =
+            rt && !go.getComponent<Canvas>() ? rt->placeIn(parent, scale_) : parent;
+        Rect rect = placement.screenRect();
+        visit_(UiNode{&go, rect, clip, scale_, placement.toScreen.scale});
         if (std::find(viewports_.begin(), viewports_.end(), &go) != viewports_.end())
             clip = narrowed(clip, rect);
         if (auto* scroll = go.getComponent<ScrollRect>(); scroll && scroll->enabled()) {
@@ -37,7 +39,7 @@ public:
             else
                 clip = narrowed(clip, rect);
         }
-        for (const auto& child : go.children()) visitObject(*child, rect, clip);
+        for (const auto& child : go.children()) visitObject(*child, placement, clip);
     }
 
 private:
@@ -69,11 +71,13 @@ std::vector<Canvas*> rootCanvases(Runtime& rt) {
     return out;
 }
 
+void walkCanvas(Canvas& canvas, const std::function<void(const UiNode&)>& visit) {
+    Walker walker(visit, canvas.scaleFactor());
+    walker.visitObject(canvas.gameObject(), UiPlacement{canvas.screenRect(), {}}, std::nullopt);
+}
+
 void walkUi(Runtime& rt, const std::function<void(const UiNode&)>& visit) {
-    for (Canvas* canvas : rootCanvases(rt)) {
-        Walker walker(visit, canvas->scaleFactor());
-        walker.visitObject(canvas->gameObject(), canvas->screenRect(), std::nullopt);
-    }
+    for (Canvas* canvas : rootCanvases(rt)) walkCanvas(*canvas, visit);
 }
 
 }  // namespace engine

@@ -57,6 +57,52 @@ TEST_F(ScreenshotTest, HeadlessShotShowsSpritesAndUiWhereThePlayerSeesThem) {
     EXPECT_TRUE(near(shot.pixel(25, 85), 0, 0, 255));
 }
 
+struct CanvasModeCase {
+    const char* what;
+    const char* canvasFields;
+    const char* spriteLayer;
+    bool spriteOnTop;
+};
+
+// A yellow sprite over the lower-left corner, where a green panel of a canvas lies: a camera
+// canvas sorts among the sprites by its layer, an overlay canvas covers every sprite.
+TEST_F(ScreenshotTest, CameraCanvasSortsAmongSpritesAndOverlayCoversThem) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    const uint8_t yellow[4] = {255, 255, 0, 255};
+    writePicture("yellow.png", 40, 40, yellow);
+    const CanvasModeCase cases[] = {
+        {"camera canvas above a lower layer", R"("renderMode": "camera", "sortingLayer": "UI")",
+         "Front", false},
+        {"cursor layer above a camera canvas", R"("renderMode": "camera", "sortingLayer": "UI")",
+         "Cursor Layer", true},
+        {"same layer: the higher order wins",
+         R"("renderMode": "camera", "sortingLayer": "UI", "sortingOrder": 11)", "UI", false},
+        {"overlay above every layer", R"("renderMode": "overlay")", "Cursor Layer", false},
+    };
+    for (const auto& c : cases) {
+        loadSceneWithAssets(hogtest::sceneWith(std::string(R"([
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 0.45, "backgroundColor": "#0000ff"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [160, 90], )") +
+                                               c.canvasFields + R"(}],
+         "children": [{"name": "Panel", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "sizeDelta": [20, 10]},
+            {"type": "Image", "color": "#00ff00"}]}]},
+        {"name": "Flying", "position": [-0.6, -0.35], "components": [
+            {"type": "SpriteRenderer", "sprite": "yellow.png", "sortingOrder": 10,
+             "sortingLayer": ")" + c.spriteLayer +
+                                               R"("}]}])"));
+        engine::Image shot = shoot();
+        // The sprite covers screen x 0..40 and rows 60..90; the panel x 0..20, rows 80..90.
+        EXPECT_TRUE(near(shot.pixel(30, 70), 255, 255, 0)) << c.what << ": the sprite shows";
+        if (c.spriteOnTop)
+            EXPECT_TRUE(near(shot.pixel(5, 85), 255, 255, 0)) << c.what;
+        else
+            EXPECT_TRUE(near(shot.pixel(5, 85), 0, 255, 0)) << c.what;
+    }
+}
+
 TEST_F(ScreenshotTest, NoFrontEndMeansNoShotAndAnError) {
     EXPECT_FALSE(engine::saveScreenshot((tempDir() / "none.png").string()));
     EXPECT_TRUE(hogtest::errorMentions("no window or offscreen surface"));

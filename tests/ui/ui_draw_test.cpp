@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
@@ -124,9 +125,33 @@ TEST_F(UiDrawTest, CentredLinesStackDownTheRectangle) {
     EXPECT_NEAR(centre0, 640, 1);
 }
 
-TEST_F(UiDrawTest, UnknownAlignmentOrFillNameIsALoadError) {
+TEST_F(UiDrawTest, TextSizeFollowsTheScaleAndAZeroScaleHidesIt) {
+    auto textCommands = [&] {
+        std::vector<DrawText> lines;
+        for (auto& c : compose().commands)
+            if (auto* t = std::get_if<DrawText>(&c)) lines.push_back(*t);
+        return lines;
+    };
+    find("Canvas")->localScale = {3, 3};  // a Canvas's own scale is not used
+    text->gameObject().localScale = {0.5f, 0.5f};
+    auto lines = textCommands();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].pixelSize, 10);
+    float centre0 = lines[0].topLeft.x + engine::TextMetrics::current().lineWidth("ab", 10) / 2;
+    EXPECT_NEAR(centre0, 640, 1) << "still centred in the shrunk rectangle";
+    text->gameObject().localScale = {0, 0};
+    EXPECT_TRUE(textCommands().empty());
+}
+
+TEST_F(UiDrawTest, CameraCanvasWithoutAMainCameraDrawsAsAnOverlay) {
+    find("Canvas")->getComponent<engine::Canvas>()->renderMode = engine::CanvasRenderMode::Camera;
+    EXPECT_EQ(compose().commands.size(), 3u) << "the panel and two lines of text";
+}
+
+TEST_F(UiDrawTest, UnknownAlignmentFillOrRenderModeNameIsALoadError) {
     for (const char* component : {R"({"type": "Text", "alignment": "justified"})",
-                                  R"({"type": "Image", "fillMethod": "spiral"})"}) {
+                                  R"({"type": "Image", "fillMethod": "spiral"})",
+                                  R"({"type": "Canvas", "renderMode": "world"})"}) {
         rt->scenes().setBuildList(
             {{"Scenes/Bad", [component] {
                   return std::optional<engine::SceneSource>(engine::SceneSource{

@@ -81,6 +81,66 @@ TEST_F(UiLayoutTest, ObjectScaleGrowsTheRectangleAboutItsPivot) {
     expectRect(panel->screenRect(), 440, 260, 400, 200, "scaled about the centre");
 }
 
+// A 400x200 panel with its pivot at its lower-left corner, placed at (100, 100), holding a
+// centred 100x100 child 50 pixels right of the panel's centre; both are raycast targets.
+class UiScaleTest : public hogtest::SceneHarness {
+protected:
+    void SetUp() override {
+        SceneHarness::SetUp();
+        loadScene(hogtest::sceneWith(R"([{"name": "Canvas", "components": [{"type": "Canvas"}],
+          "children": [{"name": "Panel", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [100, 100], "sizeDelta": [400, 200]}, {"type": "Image"}],
+            "children": [{"name": "Child", "components": [
+              {"type": "RectTransform", "anchoredPosition": [50, 0], "sizeDelta": [100, 100]},
+              {"type": "Image"}]}]}]}])"));
+        panel = find("Panel");
+        child = find("Child");
+    }
+    std::string hitAt(Vec2 p) const {
+        auto* go = UI::raycast(p);
+        return go ? go->name() : "";
+    }
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* child = nullptr;
+};
+
+struct ScaleCase {
+    const char* what;
+    Vec2 panelScale, childScale;
+    float x, y, w, h;  // the child's screen rectangle
+};
+
+TEST_F(UiScaleTest, ParentScaleCarriesChildrenAboutTheParentPivot) {
+    const ScaleCase cases[] = {
+        {"unscaled", {1, 1}, {1, 1}, 300, 150, 100, 100},
+        {"parent halved: offsets and size halve toward (100, 100)",
+         {0.5f, 0.5f},
+         {1, 1},
+         200,
+         125,
+         50,
+         50},
+        {"child doubled inside the halved parent", {0.5f, 0.5f}, {2, 2}, 175, 100, 100, 100},
+        {"parent squashed vertically", {1, 0.5f}, {1, 1}, 300, 125, 100, 50},
+        {"parent mirrored keeps a positive size", {-1, 1}, {1, 1}, -200, 150, 100, 100},
+    };
+    for (const auto& c : cases) {
+        panel->localScale = c.panelScale;
+        child->localScale = c.childScale;
+        expectRect(child->getComponent<RectTransform>()->screenRect(), c.x, c.y, c.w, c.h, c.what);
+        EXPECT_NEAR(child->getComponent<RectTransform>()->size().x, 100, 1e-3)
+            << c.what << ": size() is the layout size, before scales";
+    }
+}
+
+TEST_F(UiScaleTest, HitsFollowTheScaledChildren) {
+    panel->localScale = {0.5f, 0.5f};
+    EXPECT_EQ(hitAt({225, 150}), "Child") << "inside the child's scaled rectangle";
+    EXPECT_EQ(hitAt({120, 110}), "Panel");
+    EXPECT_EQ(hitAt({350, 200}), "") << "where the child was before the parent shrank";
+}
+
 class UiHitTest : public hogtest::SceneHarness {
 protected:
     void SetUp() override {
