@@ -272,7 +272,8 @@ TEST(LevelThumbnails, LoadsLevelPicturesByNumberAndIgnoresOtherFiles) {
     const fs::path dir =
         fs::temp_directory_path() / ("levelgen_thumbs_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    for (const char* name : {"level10.png", "level2.png", "level2_marked.png", "notes.txt"})
+    for (const char* name :
+         {"level10.png", "level2.png", "level2_marked.png", "level02.png", "notes.txt"})
         std::ofstream(dir / name) << name;
     const auto thumbnails = loadThumbnails(dir.string());
     ASSERT_EQ(thumbnails.size(), 2u);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <optional>
 
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/picture_ops.h"
@@ -16,6 +16,18 @@ namespace {
 
 // Four times the thumbnail's resolution, so the area-averaged shrink smooths the sprites.
 constexpr float kRenderPixelsPerUnit = 32;
+
+// n of "level<n>.png" (1 to 9999, no leading zero); nothing for any other name.
+std::optional<int> levelNumberOf(const std::string& file) {
+    constexpr std::string_view prefix = "level", suffix = ".png";
+    if (!file.starts_with(prefix) || !file.ends_with(suffix)) return std::nullopt;
+    const std::string digits =
+        file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+    if (digits.empty() || digits.size() > 4 || digits[0] == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoi(digits);
+}
 
 }  // namespace
 
@@ -29,17 +41,15 @@ std::string thumbnailPicture(int levelNumber) {
 
 std::vector<LevelThumbnail> loadThumbnails(const std::string& folder) {
     namespace fs = std::filesystem;
-    static const std::regex name(R"(level([1-9][0-9]{0,3})\.png)");
     std::vector<LevelThumbnail> thumbnails;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-        std::smatch match;
-        const std::string file = entry.path().filename().string();
-        if (!std::regex_match(file, match, name)) continue;
+        const std::optional<int> number = levelNumberOf(entry.path().filename().string());
+        if (!number) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
         if (!in && !in.eof()) throw ContentError(entry.path().string() + ": cannot read");
-        thumbnails.push_back({std::stoi(match[1].str()), std::move(bytes)});
+        thumbnails.push_back({*number, std::move(bytes)});
     }
     if (error)
         throw ContentError(folder + ": cannot list the thumbnails (" + error.message() + ")");
