@@ -46,7 +46,7 @@ constexpr float kScrollTargetOffsetY = -765;
 constexpr float kJumpDistanceOffset = 89;
 constexpr float kJumpHeightFactor = 0.3f;
 // The topmost sprite layer, so the flight passes above the scene's art.
-constexpr std::string_view kFlightLayer = "UI";
+constexpr std::string_view kFlightLayer = "Cursor Layer";
 constexpr int kFlightOrder = 10;
 constexpr float kInterstitialLeadSeconds = 10;  // of the level scene before an interstitial
 
