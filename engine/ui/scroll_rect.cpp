@@ -28,28 +28,38 @@ void ScrollRect::beginDrag(Vec2 screen) {
     last_ = screen;
 }
 
+std::optional<Vec2> ScrollRect::screenPixelsPerContentPixel() const {
+    const GameObject* parent = content ? content->gameObject().parent() : nullptr;
+    Canvas* canvas = Canvas::of(gameObject());
+    std::optional<UiPlacement> frame = parent ? placementOf(*parent) : std::nullopt;
+    if (!canvas || !frame) return std::nullopt;
+    Vec2 scale = frame->toScreen.scale * canvas->scaleFactor();
+    // A view scaled to nothing cannot be dragged.
+    if (scale.x == 0 || scale.y == 0) return std::nullopt;
+    return scale;
+}
+
 void ScrollRect::drag(Vec2 screen) {
     if (!dragging_ || !content) return;
-    Canvas* canvas = Canvas::of(gameObject());
-    float scale = canvas ? canvas->scaleFactor() : 1;
-    Vec2 delta = (screen - last_) / scale;
+    Vec2 moved = screen - last_;
     last_ = screen;
-    if (horizontal) content->anchoredPosition.x += delta.x;
-    if (vertical) content->anchoredPosition.y += delta.y;
+    std::optional<Vec2> scale = screenPixelsPerContentPixel();
+    if (!scale) return;
+    if (horizontal) content->anchoredPosition.x += moved.x / scale->x;
+    if (vertical) content->anchoredPosition.y += moved.y / scale->y;
     clampContent();
 }
 
 void ScrollRect::clampContent() {
     RectTransform* view = viewRect();
-    if (!content || !view) return;
-    Canvas* canvas = Canvas::of(gameObject());
-    float scale = canvas ? canvas->scaleFactor() : 1;
+    std::optional<Vec2> scale = screenPixelsPerContentPixel();
+    if (!content || !view || !scale) return;
     Rect c = content->screenRect();
     Rect v = view->screenRect();
     if (horizontal)
-        content->anchoredPosition.x += correction(c.x, c.x + c.w, v.x, v.x + v.w, false) / scale;
+        content->anchoredPosition.x += correction(c.x, c.x + c.w, v.x, v.x + v.w, false) / scale->x;
     if (vertical)
-        content->anchoredPosition.y += correction(c.y, c.y + c.h, v.y, v.y + v.h, true) / scale;
+        content->anchoredPosition.y += correction(c.y, c.y + c.h, v.y, v.y + v.h, true) / scale->y;
 }
 
 void ScrollRect::reflect(Fields& f) {

@@ -1,8 +1,11 @@
 #pragma once
 // A scroll view: dragging the pointer over it moves content's anchoredPosition along the enabled
-// axes, one to one and without inertia, clamped so the content never uncovers the viewport
-// (content smaller than the viewport stays at its upper-left). Drawing and hits of the content
+// axes so the content follows the pointer (through any scales above it), without inertia,
+// clamped so the content never uncovers the viewport (content smaller than the viewport stays at
+// its upper-left). Drawing and hits of the content
 // are clipped to the viewport (the scroll view's own rectangle when no viewport is set).
+#include <optional>
+
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -27,6 +30,10 @@ public:
     void reflect(Fields& f) override;
 
 private:
+    // How many screen pixels a reference pixel of content's anchoredPosition moves it, with the
+    // scales above content; nothing when there is no content or no Canvas.
+    std::optional<Vec2> screenPixelsPerContentPixel() const;
+
     Vec2 last_;
     bool dragging_ = false;
 };

@@ -180,6 +180,22 @@ TEST_F(UiControlsTest, DragInAScrollViewMovesContentWithinLimitsAndCancelsTheBut
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiControlsTest, ContentOfAHalvedScrollViewFollowsThePointer) {
+    find("Scroll")->localScale = {0.5f, 0.5f};  // about its right edge's middle, (1280, 360)
+    auto* content = findComponent<engine::RectTransform>("Content");
+    pressAt({1130, 360});  // the card's centre, halfway from 980 to 1280
+    step();
+    moveTo({1080, 360});
+    step();
+    EXPECT_NEAR(content->anchoredPosition.x, -100, 1e-3) << "50 screen pixels are 100 inside";
+    EXPECT_NEAR(findComponent<engine::RectTransform>("Card")->screenRect().center().x, 1080, 1e-3);
+    moveTo({-2000, 360});
+    step();
+    EXPECT_NEAR(content->anchoredPosition.x, -600, 1e-3) << "the limits stay those unscaled";
+    releaseAt({-2000, 360});
+    step();
+}
+
 TEST_F(UiControlsTest, ContentOutsideTheViewportTakesNoHits) {
     // Left of the viewport (which starts at x 880): on the screen, but clipped away.
     findComponent<engine::RectTransform>("Card")->anchoredPosition.x = -100;
