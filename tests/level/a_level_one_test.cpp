@@ -60,13 +60,13 @@ protected:
         std::ifstream in(file);
         return json::parse(in);
     }
-    // Taps each listed object once, with a pause like a player's, then waits for the last
-    // flights to land.
+    // Taps each listed object once and lets its flight land before the next tap: a find counts
+    // the level's landed finds, so finds in flight together would share one count.
     static std::string tapEveryObject(const json& objects) {
         std::string script;
         for (const auto& o : objects)
             script += "tap-object " + o["group"].get<std::string>() + " " +
-                      std::to_string(o["index"].get<int>()) + "\nwait 0.3\n";
+                      std::to_string(o["index"].get<int>()) + "\nwait 2\n";
         return script + "wait 4\n";
     }
 };
