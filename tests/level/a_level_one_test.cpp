@@ -6,17 +6,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/builtin_scenes.h"
 #include "app/script.h"
 #include "app/script_context.h"
-#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/Keys.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
 #include "game/level/UIManager.h"
-#include "tests/support/scene_harness.h"
+#include "tests/support/built_level_harness.h"
 
 namespace hogtest {
 namespace {
@@ -24,28 +22,10 @@ namespace {
 namespace keys = game::keys;
 using nlohmann::json;
 
-constexpr int kLevelOneBuildIndex = 1;
 constexpr int kObjects = 60;
 
-class LevelOneTest : public SceneHarness {
+class LevelOneTest : public BuiltLevelHarness {
 protected:
-    void SetUp() override {
-        SceneHarness::SetUp();
-        engine::Screen::set(1280, 720);
-        engine::Input::reset();
-        engine::Prefs::open(tempDir() / "data");
-        rt->scenes().setBuildList(
-            app::readBuildList(std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin"));
-    }
-    void TearDown() override {
-        engine::Input::reset();
-        engine::Prefs::close();
-        SceneHarness::TearDown();
-    }
-    void openLevel() {
-        ASSERT_TRUE(rt->scenes().loadSceneNow(kLevelOneBuildIndex));
-        step(2);
-    }
     app::ScriptOutcome run(const std::string& text) {
         auto parsed = app::parseScript(text, "level1.script");
         EXPECT_TRUE(parsed.script) << parsed.error;

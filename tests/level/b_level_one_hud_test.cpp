@@ -4,8 +4,6 @@
 
 #include <filesystem>
 
-#include "app/builtin_scenes.h"
-#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/prefs/prefs.h"
@@ -15,7 +13,7 @@
 #include "game/core/ScreenSpace.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/ZoomAndPan.h"
-#include "tests/support/scene_harness.h"
+#include "tests/support/built_level_harness.h"
 
 namespace hogtest {
 namespace {
@@ -24,7 +22,6 @@ using engine::Rect;
 using engine::RectTransform;
 using game::CrossPosition;
 
-constexpr int kLevelOneBuildIndex = 1;
 constexpr size_t kCards = 12;
 constexpr int kRestingCards = 4;
 
@@ -33,23 +30,12 @@ bool inside(const Rect& inner, const Rect& outer) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-class LevelOneHudTest : public SceneHarness {
+class LevelOneHudTest : public BuiltLevelHarness {
 protected:
     void SetUp() override {
-        SceneHarness::SetUp();
-        engine::Screen::set(1280, 720);
-        engine::Input::reset();
-        engine::Prefs::open(tempDir() / "data");
-        rt->scenes().setBuildList(
-            app::readBuildList(std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin"));
-        ASSERT_TRUE(rt->scenes().loadSceneNow(kLevelOneBuildIndex));
-        step(2);
+        BuiltLevelHarness::SetUp();
+        openLevel();
         ASSERT_TRUE(CrossPosition::instance && CrossPosition::instance->scrollRect);
-    }
-    void TearDown() override {
-        engine::Input::reset();
-        engine::Prefs::close();
-        SceneHarness::TearDown();
     }
     engine::ScrollRect& tray() { return *CrossPosition::instance->scrollRect; }
     RectTransform& slot(size_t i) { return *CrossPosition::instance->collectionAreaItems.at(i); }
