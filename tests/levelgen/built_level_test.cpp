@@ -237,7 +237,7 @@ TEST_F(BuiltLevelTest, IntroClipsPlayOnCardsThatCarryTheCardController) {
     }
     int animatedCards = 0;
     visit(level_->scene["objects"], [&](const json& o, const json* parent) {
-        if (!parent || (*parent)["id"] != "trayContent") return;
+        if (!parent || parent->value("id", std::string()) != "trayContent") return;
         const json* animator = component(o, "Animator");
         ASSERT_TRUE(animator) << o["name"];
         EXPECT_EQ((*animator)["controller"], kCardController);
