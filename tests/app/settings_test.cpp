@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -14,9 +16,10 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::setStderr(false);
+        // ctest runs the cases as parallel processes: each needs a file of its own.
         file_ = std::filesystem::temp_directory_path() /
-                ("hog-settings-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+                ("hog-settings-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
     }
     void TearDown() override {
         std::filesystem::remove(file_);
