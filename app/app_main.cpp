@@ -61,8 +61,11 @@ int runApp(int argc, const char* const* argv) {
         std::cout << usageText();
         return 0;
     }
-    if (!options.checkArchive.empty())
+    if (!options.checkArchive.empty()) {
+        // The command prints the refusal itself; the log's copy on stderr would repeat it.
+        engine::Log::setStderr(false);
         return engine::checkArchiveCommand(options.checkArchive, std::cout, std::cerr);
+    }
     if (!openFrontend(options)) return 1;
     int code = runGame(options);
     engine::Frontend::close();
