@@ -4,11 +4,10 @@
 
 #include "app/builtin_scenes.h"
 #include "app/paths.h"
-#include "app/registry.h"
+#include "app/modules.h"
 #include "app/scene_sources.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
-#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/settings.h"
 
@@ -49,8 +48,6 @@ bool GameSession::loadSettings(const Options& options) {
 }
 
 void GameSession::makeRuntime(const Options& options) {
-    registerAllComponents();
-    engine::Input::reset();
     engine::Screen::set(options.width, options.height);
     runtime_ = std::make_unique<engine::Runtime>();
     auto& scenes = runtime_->scenes();
@@ -81,11 +78,11 @@ bool GameSession::start(const Options& options) {
 void GameSession::finish() {
     if (finished_) return;
     finished_ = true;
+    runtime_.reset();
     if (engine::Prefs::isOpen()) {
         if (!engine::Prefs::save()) Log::error("The preferences store could not be saved");
         engine::Prefs::close();  // checkpoints the write-ahead log into the file
     }
-    runtime_.reset();
     Log::closeFile();
 }
 

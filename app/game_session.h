@@ -1,9 +1,11 @@
 #pragma once
-// What both loops share: the log file, the data folder, the settings, the preferences store, the
-// runtime with the built-in scenes and the archives' scenes, and the first scene.
+// What both loops share: the context with every module installed, the log file, the data
+// folder, the settings, the preferences store, the runtime with the built-in scenes and the
+// archives' scenes, and the first scene.
 #include <memory>
 
 #include "app/options.h"
+#include "app/modules.h"
 #include "engine/scene/runtime.h"
 
 namespace app {
@@ -18,7 +20,8 @@ public:
     // False, with the reason logged as an error, when the game cannot start.
     bool start(const Options& options);
     engine::Runtime& runtime() { return *runtime_; }
-    // The game quits: saves the store and checkpoints it. Runs once; the destructor calls it.
+    // The game quits: tears the scenes down (their onDestroy may still write the store), then
+    // saves the store and checkpoints it. Runs once; the destructor calls it.
     void finish();
 
 private:
@@ -26,6 +29,7 @@ private:
     bool loadSettings(const Options& options);
     void makeRuntime(const Options& options);
 
+    GameContext context_;  // first member: made before and dropped after all the others
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::Runtime> runtime_;
     bool finished_ = false;

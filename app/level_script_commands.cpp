@@ -1,5 +1,4 @@
-#include "app/level_script_commands.h"
-
+// Script commands that play a level by its hidden objects rather than by pixels.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/modules.h"
 #include "app/script_commands.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
@@ -147,8 +147,9 @@ bool insideView(Vec2 screen) {
            screen.y <= static_cast<float>(engine::Screen::height());
 }
 
-}  // namespace
-
+// tap-object GROUP INDEX: pans the camera, as a player drags it, until the object of that group
+// and index is at the centre of the view or the pan limits stop it, then taps the object's
+// screen point.
 void tapObject(ScriptContext& ctx, const ScriptArgs& args) {
     const std::string& group = args.text(0);
     const int index = args.count(1);
@@ -164,6 +165,9 @@ void tapObject(ScriptContext& ctx, const ScriptArgs& args) {
     tapScreenPoint(ctx, topLeftOf(screen));
 }
 
+// list-objects FILE: every hidden object still in the scene, by index, as a JSON list of
+// {"group", "index", "world": [x, y], "screen": [x, y], "enabled"}; screen points are top-left
+// pixels, as the script takes them; enabled tells whether a tap can find the object now.
 void listObjects(ScriptContext& ctx, const ScriptArgs& args) {
     const engine::Camera* camera = engine::Camera::main();
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -185,5 +189,18 @@ void listObjects(ScriptContext& ctx, const ScriptArgs& args) {
     out << list.dump(2) << '\n';
     if (!out) ctx.fail("cannot write " + path);
 }
+
+using A = ScriptArg;
+constexpr ScriptArg kGroupIndex[] = {A::Word, A::Count};
+constexpr ScriptArg kRest[] = {A::Rest};
+constexpr ScriptCommand kLevelCommands[] = {
+    {"tap-object", kGroupIndex, "tap-object GROUP INDEX", tapObject},
+    {"list-objects", kRest, "list-objects FILE", listObjects},
+};
+
+}  // namespace
+
+const engine::Module levelScriptCommandsModule{"level script commands",
+                                               [] { addScriptCommands(kLevelCommands); }};
 
 }  // namespace app

@@ -7,13 +7,16 @@
 
 #include "app/archive_assets.h"
 #include "engine/archive/archive_loader.h"
+#include "engine/core/context.h"
 
 namespace app {
 namespace {
 
+struct AllowedFiles {
+    std::set<std::string, std::less<>> files;
+};
 std::set<std::string, std::less<>>& allowedFiles() {
-    static std::set<std::string, std::less<>> files;
-    return files;
+    return engine::Context::current().get<AllowedFiles>().files;
 }
 
 std::optional<engine::SceneSource> sceneFromArchive(std::string_view path) {

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <vector>
 
-#include "app/level_script_commands.h"
+#include "app/modules.h"
 #include "app/scene_sources.h"
+#include "engine/core/context.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/prefs/pref_value.h"
@@ -210,7 +212,6 @@ constexpr ScriptArg kDrag[] = {A::Number, A::Number, A::Number, A::Number, A::Du
 constexpr ScriptArg kWord[] = {A::Word};
 constexpr ScriptArg kRest[] = {A::Rest};
 constexpr ScriptArg kSetPref[] = {A::Word, A::Word, A::Rest};
-constexpr ScriptArg kGroupIndex[] = {A::Word, A::Count};
 
 const std::array kCommands = {
     ScriptCommand{"wait", kDuration, "wait SECONDS", wait},
@@ -220,8 +221,6 @@ const std::array kCommands = {
     ScriptCommand{"release", {}, "release", release},
     ScriptCommand{"tap", kPoint, "tap X Y", tap},
     ScriptCommand{"tap-world", kPoint, "tap-world X Y", tapWorld},
-    ScriptCommand{"tap-object", kGroupIndex, "tap-object GROUP INDEX", tapObject},
-    ScriptCommand{"list-objects", kRest, "list-objects FILE", listObjects},
     ScriptCommand{"drag", kDrag, "drag X1 Y1 X2 Y2 SECONDS", drag},
     ScriptCommand{"wheel", kNumber, "wheel DELTA", wheel},
     ScriptCommand{"touch2", kTwoPoints, "touch2 X1 Y1 X2 Y2", touch2},
@@ -246,10 +245,23 @@ void tapScreenPoint(ScriptContext& ctx, Vec2 point) {
     ctx.runFrames(1);
 }
 
+namespace {
+struct CommandTable {
+    std::vector<std::span<const ScriptCommand>> parts;
+};
+}  // namespace
+
+void addScriptCommands(std::span<const ScriptCommand> commands) {
+    engine::Context::current().get<CommandTable>().parts.push_back(commands);
+}
+
 const ScriptCommand* findScriptCommand(std::string_view name) {
-    for (const auto& command : kCommands)
-        if (command.name == name) return &command;
+    for (auto part : engine::Context::current().get<CommandTable>().parts)
+        for (const auto& command : part)
+            if (command.name == name) return &command;
     return nullptr;
 }
+
+const engine::Module scriptCommandsModule{"script commands", [] { addScriptCommands(kCommands); }};
 
 }  // namespace app

@@ -27,6 +27,8 @@ struct ScriptCommand {
     std::string (*check)(const ScriptArgs& args) = nullptr;
 };
 
+// Adds a module's commands to the current context's table (from Module::addTypes).
+void addScriptCommands(std::span<const ScriptCommand> commands);
 const ScriptCommand* findScriptCommand(std::string_view name);
 
 // What `tap` does, for commands that tap a point they work out (top-left pixels): press, one

@@ -1,5 +1,8 @@
 #include "app/step_logger.h"
 
+#include "app/modules.h"
+#include "engine/scene/component_registry.h"
+
 #include "engine/core/log.h"
 
 namespace app {
@@ -46,5 +49,8 @@ engine::Routine StepLogger::routineStep() {
 void StepLogger::reflect(engine::Fields& f) {
     f.field("framesToLog", framesToLog).field("routineDelay", routineDelay);
 }
+
+const engine::Module stepLoggerModule{
+    "step logger", [] { engine::ComponentRegistry::add<StepLogger>("StepLogger"); }};
 
 }  // namespace app

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "app/builtin_scenes.h"
-#include "app/registry.h"
+#include "app/modules.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/prefs/prefs.h"
@@ -29,7 +29,6 @@ public:
         : dir_(std::filesystem::temp_directory_path() /
                ("hog-bench-" + std::to_string(std::random_device{}()))) {
         engine::Log::setStderr(false);
-        app::registerAllComponents();
         engine::Prefs::open(dir_);
         runtime_.scenes().setBuildList(
             app::readBuildList(std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin"));
@@ -76,6 +75,7 @@ private:
     }
 
     std::filesystem::path dir_;
+    app::GameContext context_;  // before the runtime, which installs the context's modules
     engine::Runtime runtime_;
     bool loaded_ = false;
 };

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/registry.h"
+#include "app/modules.h"
 #include "app/scene_sources.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/archive/picture_decode_pool.h"
@@ -55,7 +55,6 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> readPictures(const std
 
 void BM_OpenLevelToFirstFrame(benchmark::State& state) {
     engine::Log::setStderr(false);
-    app::registerAllComponents();
     for (auto _ : state) {
         engine::ArchiveLoader::unloadAll();
         auto rt = std::make_unique<engine::Runtime>();
@@ -115,6 +114,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::GameContext context;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--archive=", 10) == 0) g_archive = argv[i] + 10;
     engine::Prefs::open(std::filesystem::temp_directory_path() / "hog-level-load-bench");

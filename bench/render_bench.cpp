@@ -19,7 +19,7 @@
 #include <random>
 #include <sstream>
 
-#include "app/registry.h"
+#include "app/modules.h"
 #include "engine/core/image.h"
 #include "engine/core/log.h"
 #include "engine/render/frontend.h"
@@ -219,7 +219,7 @@ SceneFile pickLevelScene(int& argc, char** argv) {
 int main(int argc, char** argv) {
     levelScene = pickLevelScene(argc, argv);
     engine::Log::setStderr(false);
-    app::registerAllComponents();
+    app::GameContext context;
     bool window = std::getenv("DISPLAY") != nullptr;
     bool open = window ? engine::Frontend::openWindow("render bench", 1280, 720)
                        : engine::Frontend::openHeadless(1280, 720);

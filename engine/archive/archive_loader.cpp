@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -15,8 +16,7 @@ struct LoaderState {
 };
 
 LoaderState& state() {
-    static LoaderState s;
-    return s;
+    return Context::current().get<LoaderState>();
 }
 
 template <typename Match>

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/scene/asset_source.h"
 
@@ -15,9 +16,13 @@ struct CacheEntry {
     std::shared_ptr<const AudioClip> clip;
 };
 
-std::map<std::pair<const AssetSource*, std::string>, CacheEntry>& cache() {
-    static std::map<std::pair<const AssetSource*, std::string>, CacheEntry> entries;
-    return entries;
+struct ClipCache {
+    std::mutex mutex;
+    std::map<std::pair<const AssetSource*, std::string>, CacheEntry> entries;
+};
+
+ClipCache& clipCache() {
+    return Context::current().get<ClipCache>();
 }
 
 }  // namespace
@@ -28,12 +33,12 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::shared_ptr<AssetSour
         Log::error("Sound clip '" + std::string(name) + "' asked for by an object without assets");
         return nullptr;
     }
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
+    ClipCache& cache = clipCache();
+    std::lock_guard lock(cache.mutex);
     std::pair<const AssetSource*, std::string> key(source.get(), name);
-    if (auto it = cache().find(key); it != cache().end()) {
+    if (auto it = cache.entries.find(key); it != cache.entries.end()) {
         if (it->second.source.lock() == source) return it->second.clip;
-        cache().erase(it);
+        cache.entries.erase(it);
     }
     auto bytes = source->text("sounds/" + std::string(name));
     if (!bytes) {
@@ -49,7 +54,7 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::shared_ptr<AssetSour
     }
     auto clip =
         std::make_shared<const AudioClip>(AudioClip{key.second, std::move(*bytes), *format});
-    cache()[key] = {source, clip};
+    cache.entries[key] = {source, clip};
     return clip;
 }
 

@@ -1,12 +1,15 @@
 #include "engine/audio/audio_device.h"
 
 #include "engine/audio/silent_audio_device.h"
+#include "engine/core/context.h"
 
 namespace engine {
 namespace {
+struct InstalledDevice {
+    std::unique_ptr<AudioDevice> device = std::make_unique<SilentAudioDevice>();
+};
 std::unique_ptr<AudioDevice>& installed() {
-    static std::unique_ptr<AudioDevice> device = std::make_unique<SilentAudioDevice>();
-    return device;
+    return Context::current().get<InstalledDevice>().device;
 }
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/modules.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -68,5 +70,7 @@ void AudioSource::reflect(Fields& f) {
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
 }
+
+const Module audioModule{"audio", [] { ComponentRegistry::add<AudioSource>("AudioSource"); }};
 
 }  // namespace engine

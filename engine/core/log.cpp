@@ -1,7 +1,11 @@
 #include "engine/core/log.h"
 
+#include "engine/core/context.h"
+
 #include <cstdio>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace engine {
 namespace {
@@ -29,6 +33,16 @@ const char* toString(LogLevel level) {
             return "error";
     }
     return "?";
+}
+
+void Log::errorOnce(std::string_view message) {
+    struct Logged {
+        std::set<std::string, std::less<>> messages;
+    };
+    auto& logged = Context::current().get<Logged>().messages;
+    if (logged.contains(message)) return;
+    logged.emplace(message);
+    error(message);
 }
 
 void Log::write(LogLevel level, std::string_view message) {

@@ -21,6 +21,8 @@ public:
     static void warning(std::string_view message) { write(LogLevel::Warning, message); }
     static void error(std::string_view message) { write(LogLevel::Error, message); }
     static void write(LogLevel level, std::string_view message);
+    // An error that a per-frame check would repeat: logged the first time in each context.
+    static void errorOnce(std::string_view message);
 
     // Lines are appended to this file as "[info] message" (empty path: no file).
     static bool openFile(const std::string& path);

@@ -1,5 +1,7 @@
 #pragma once
 // The size of the game's view in pixels: the window's drawable area, or the offscreen surface.
+#include "engine/core/context.h"
+
 namespace engine {
 
 class Screen {
@@ -12,10 +14,7 @@ private:
     struct Size {
         int w = 1280, h = 720;
     };
-    static Size& size() {
-        static Size s;
-        return s;
-    }
+    static Size& size() { return Context::current().get<Size>(); }
 };
 
 }  // namespace engine

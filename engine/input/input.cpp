@@ -5,7 +5,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/context.h"
 #include "engine/core/screen.h"
+#include "engine/modules.h"
 #include "engine/scene/runtime.h"
 
 namespace engine {
@@ -45,8 +47,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    return Context::current().get<State>();
 }
 
 Vec2 fromTopLeft(Vec2 p) {
@@ -224,13 +225,8 @@ void Input::reset() {
     state() = State{};
 }
 
-void Input::installFrameSystem() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Runtime::addSystemInstaller([](Runtime& rt) {
-        rt.addSystem(FramePhase::Input, [](Runtime&) { Input::beginFrame(); });
-    });
-}
+const Module inputModule{
+    "input", nullptr,
+    [](Runtime& rt) { rt.installSystem(FrameStep::Input, [](Runtime&) { Input::beginFrame(); }); }};
 
 }  // namespace engine

@@ -55,8 +55,6 @@ public:
     static void beginFrame();
     // Forgets all state and queued events (a new run or test).
     static void reset();
-    // Makes every runtime created afterwards call beginFrame() at the start of its frames.
-    static void installFrameSystem();
 };
 
 }  // namespace engine

@@ -3,17 +3,19 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <atomic>
 
+#include "engine/core/context.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 
 namespace engine {
 namespace {
-std::atomic<uint64_t> g_nextCreationOrder{1};
+struct CreationCounter {
+    uint64_t next = 1;
+};
 }  // namespace
 
-Collider2D::Collider2D() : creationOrder_(g_nextCreationOrder++) {}
+Collider2D::Collider2D() : creationOrder_(Context::current().get<CreationCounter>().next++) {}
 
 Collider2D::~Collider2D() {
     if (world_) world_->remove(*this);

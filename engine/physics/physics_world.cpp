@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/context.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/point_effector_2d.h"
@@ -16,7 +17,12 @@
 namespace engine {
 namespace {
 
-PhysicsWorld* g_world = nullptr;
+struct CurrentWorld {
+    PhysicsWorld* world = nullptr;
+};
+PhysicsWorld*& currentWorld() {
+    return Context::current().get<CurrentWorld>().world;
+}
 
 // Box2D's own defaults for a game of this scale.
 constexpr int kVelocityIterations = 8;
@@ -121,7 +127,7 @@ void notify(GameObject& object, Call&& call) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))) {
-    g_world = this;
+    currentWorld() = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -134,19 +140,11 @@ PhysicsWorld::~PhysicsWorld() {
         b->world_ = nullptr;
         b->body_ = nullptr;
     }
-    if (g_world == this) g_world = nullptr;
+    if (currentWorld() == this) currentWorld() = nullptr;
 }
 
 PhysicsWorld* PhysicsWorld::current() {
-    return g_world;
-}
-
-void PhysicsWorld::installFrameSystem() {
-    Runtime::addSystemInstaller([](Runtime& rt) {
-        auto world = std::make_shared<PhysicsWorld>();
-        rt.addSystem(FramePhase::AfterUpdate,
-                     [world](Runtime& r) { world->advance(r.clock().deltaTime); });
-    });
+    return currentWorld();
 }
 
 void PhysicsWorld::add(Collider2D& collider) {

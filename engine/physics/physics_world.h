@@ -30,8 +30,6 @@ public:
 
     // The world of the current runtime, or nullptr when physics is not installed.
     static PhysicsWorld* current();
-    // Makes every runtime created afterwards own a world and step it after update().
-    static void installFrameSystem();
 
     void add(Collider2D& collider);
     void remove(Collider2D& collider);

@@ -52,11 +52,4 @@ void PointerEvents2D::frame() {
     }
 }
 
-void PointerEvents2D::installFrameSystem() {
-    Runtime::addSystemInstaller([](Runtime& rt) {
-        auto events = std::make_shared<PointerEvents2D>();
-        rt.addSystem(FramePhase::Input, [events](Runtime&) { events->frame(); });
-    });
-}
-
 }  // namespace engine

@@ -11,8 +11,6 @@ namespace engine {
 class PointerEvents2D {
 public:
     void frame();
-    // Makes every runtime created afterwards send pointer events to colliders.
-    static void installFrameSystem();
 
 private:
     Ref<GameObject> pressed_;

@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include "engine/core/context.h"
+
 namespace engine {
 namespace {
+struct OpenStore {
+    std::unique_ptr<PrefsStore> store;
+};
 std::unique_ptr<PrefsStore>& current() {
-    static std::unique_ptr<PrefsStore> store;
-    return store;
+    return Context::current().get<OpenStore>().store;
 }
 }  // namespace
 

@@ -111,13 +111,11 @@ void Animator::reflect(Fields& f) {
     f.method("SetTrigger", &Animator::setTrigger).method("Play", &Animator::play);
 }
 
-void installAnimatorSystem() {
-    Runtime::addSystemInstaller([](Runtime& rt) {
-        rt.addSystem(FramePhase::AfterUpdate, [](Runtime& r) {
-            float dt = r.clock().deltaTime;
-            for (Animator* a : r.findObjectsOfType<Animator>())
-                if (a->isActiveAndEnabled()) a->advance(dt);
-        });
+void installAnimatorSystem(Runtime& rt) {
+    rt.installSystem(FrameStep::Animators, [](Runtime& r) {
+        float dt = r.clock().deltaTime;
+        for (Animator* a : r.findObjectsOfType<Animator>())
+            if (a->isActiveAndEnabled()) a->advance(dt);
     });
 }
 

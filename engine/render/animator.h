@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Runtime;
+
 class Animator : public Component {
 public:
     std::string controller;  // text name of the controller file in the object's AssetSource
@@ -42,7 +44,7 @@ private:
     static inline const std::string empty_;
 };
 
-// Installs the per-frame step that advances every active Animator.
-void installAnimatorSystem();
+// Fills the runtime's Animators slot: advances every active Animator.
+void installAnimatorSystem(Runtime& rt);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-#include "engine/render/render_components.h"
+#include "engine/modules.h"
 
+#include "engine/modules.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -10,17 +11,17 @@
 
 namespace engine {
 
-void registerRenderComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+namespace {
+void addRenderTypes() {
     ComponentRegistry::add<Camera>("Camera");
     ComponentRegistry::add<SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::add<Animator>("Animator");
     ComponentRegistry::add<ParticleSystem>("ParticleSystem");
     ComponentRegistry::add<PointLight2D>("PointLight2D");
     ComponentRegistry::add<LineRenderer>("LineRenderer");
-    installAnimatorSystem();
 }
+}  // namespace
+
+const Module renderModule{"render", addRenderTypes, installAnimatorSystem};
 
 }  // namespace engine

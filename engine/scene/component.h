@@ -68,6 +68,12 @@ public:
 
     bool& enabledFlagForLoad() { return enabled_; }  // scene loading only
 
+protected:
+    // For the singleton helpers (singleton.h): claimed just before awake(), whose call a false
+    // skips; given up just after onDestroy().
+    virtual bool claimInstance() { return true; }
+    virtual void releaseInstance() {}
+
 private:
     friend class Runtime;
     friend class GameObject;

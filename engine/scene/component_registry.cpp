@@ -1,15 +1,20 @@
 #include "engine/scene/component_registry.h"
 
+#include "engine/core/context.h"
+
 namespace engine {
 
+struct ComponentRegistry::Tables {
+    std::map<std::string, Entry, std::less<>> types;
+    std::map<std::type_index, const std::string*> typeNames;
+};
+
 std::map<std::string, ComponentRegistry::Entry, std::less<>>& ComponentRegistry::types() {
-    static std::map<std::string, Entry, std::less<>> t;
-    return t;
+    return Context::current().get<Tables>().types;
 }
 
 std::map<std::type_index, const std::string*>& ComponentRegistry::typeNames() {
-    static std::map<std::type_index, const std::string*> n;
-    return n;
+    return Context::current().get<Tables>().typeNames;
 }
 
 Component* ComponentRegistry::create(std::string_view name, GameObject& object) {

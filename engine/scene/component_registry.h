@@ -29,6 +29,7 @@ private:
     struct Entry {
         Factory factory;
     };
+    struct Tables;  // the current context's
     static std::map<std::string, Entry, std::less<>>& types();
     static std::map<std::type_index, const std::string*>& typeNames();
 };

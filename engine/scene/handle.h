@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/context.h"
+
 namespace engine {
 
 class Object;
@@ -21,7 +23,7 @@ public:
     static ObjectId add(Object* object);
     static void remove(ObjectId id);
     static Object* resolve(ObjectId id) {
-        auto& s = slots();
+        const auto& s = state().slots;
         if (id.index >= s.size() || s[id.index].generation != id.generation) return nullptr;
         return s[id.index].object;
     }
@@ -32,8 +34,12 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& slots();
-    static std::vector<uint32_t>& freeList();
+    struct State {
+        std::vector<Slot> slots =
+            std::vector<Slot>(1);  // slot 0 stays empty: a zero id never resolves
+        std::vector<uint32_t> freeList;
+    };
+    static State& state() { return Context::current().get<State>(); }
 };
 
 // Base of everything a handle can name. Not copyable: identity matters.

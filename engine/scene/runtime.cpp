@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
+#include "engine/scene/module.h"
 
 namespace engine {
 namespace {
-Runtime* g_current = nullptr;
-
 template <class F>
 void forEachInSubtree(GameObject& root, F&& f) {
     f(root);
@@ -48,28 +48,52 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::vector<std::function<void(Runtime&)>>& installers() {
-    static std::vector<std::function<void(Runtime&)>> list;
-    return list;
+namespace {
+struct CurrentRuntime {
+    Runtime* runtime = nullptr;
+};
+Runtime*& currentRuntime() {
+    return Context::current().get<CurrentRuntime>().runtime;
+}
+}  // namespace
+
+bool isModuleSlot(FrameStep step) {
+    switch (step) {
+        case FrameStep::Clocks:
+        case FrameStep::Starts:
+        case FrameStep::Update:
+        case FrameStep::Routines:
+        case FrameStep::DelayedCalls:
+        case FrameStep::LateUpdate:
+        case FrameStep::Posted:
+        case FrameStep::EndOfFrame:
+            return false;
+        default:
+            return true;
+    }
 }
 
-void Runtime::addSystemInstaller(std::function<void(Runtime&)> installer) {
-    installers().push_back(std::move(installer));
-}
-
-void Runtime::addSystem(FramePhase phase, System system) {
-    systems_.emplace_back(phase, std::move(system));
-}
-
-void Runtime::runSystems(FramePhase phase) {
-    for (auto& [p, system] : systems_)
-        if (p == phase) system(*this);
+std::string_view frameStepName(FrameStep step) {
+    static constexpr std::string_view names[] = {
+        "clocks",        "input",        "pointer events", "ui",        "starts",
+        "update",        "physics",      "tweens",         "animators", "routines",
+        "delayed calls", "late update",  "posted",         "http",      "ads",
+        "backend",       "end of frame",
+    };
+    static_assert(std::size(names) == kFrameStepCount);
+    return names[static_cast<size_t>(step)];
 }
 
 Runtime::Runtime() : scenes_(std::make_unique<SceneManager>(*this)) {
-    if (g_current) Log::error("A second runtime was made; the newest one is current");
-    g_current = this;
-    for (auto& install : installers()) install(*this);
+    Runtime*& current = currentRuntime();
+    if (current) Log::error("A second runtime was made; the newest one is current");
+    current = this;
+    for (const Module* module : Context::current().modules()) {
+        if (!module->installSystems) continue;
+        installingModule_ = module->name;
+        module->installSystems(*this);
+    }
+    installingModule_ = {};
 }
 
 Runtime::~Runtime() {
@@ -77,34 +101,77 @@ Runtime::~Runtime() {
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
-    if (g_current == this) g_current = nullptr;
+    // The slots' systems may own module state (a physics world) that must go while current.
+    for (auto& slot : slots_) slot.system = nullptr;
+    Runtime*& current = currentRuntime();
+    if (current == this) current = nullptr;
 }
 
 Runtime& Runtime::current() {
-    return *g_current;
+    return *currentRuntime();
 }
 bool Runtime::exists() {
-    return g_current != nullptr;
+    return currentRuntime() != nullptr;
 }
 
-void Runtime::frame(float dt) {
+bool Runtime::installSystem(FrameStep slot, System system) {
+    const std::string module(installingModule_.empty() ? "(none)" : installingModule_);
+    if (!isModuleSlot(slot)) {
+        Log::error("Module '" + module + "' cannot install into the runtime's own step '" +
+                   std::string(frameStepName(slot)) + "'");
+        return false;
+    }
+    Slot& entry = slots_[static_cast<size_t>(slot)];
+    if (entry.system) {
+        Log::error("Module '" + module + "' cannot fill the frame slot '" +
+                   std::string(frameStepName(slot)) + "': module '" + std::string(entry.module) +
+                   "' has it");
+        return false;
+    }
+    entry = {installingModule_, std::move(system)};
+    return true;
+}
+
+std::string_view Runtime::slotOwner(FrameStep slot) const {
+    return slots_[static_cast<size_t>(slot)].module;
+}
+
+void Runtime::advanceClocks(float dt) {
     clock_.unscaledDeltaTime = std::min(dt, clock_.maximumDeltaTime);
     clock_.deltaTime = clock_.unscaledDeltaTime * clock_.timeScale;
     clock_.time += clock_.deltaTime;
     clock_.unscaledTime += clock_.unscaledDeltaTime;
     clock_.realtimeSinceStartup = realClock_ ? realClock_() : clock_.realtimeSinceStartup + dt;
     ++clock_.frameCount;
+}
 
-    runSystems(FramePhase::Input);
-    runStarts();
-    runUpdates(false);
-    runSystems(FramePhase::AfterUpdate);
-    deliverPosted();
-    runRoutines();
-    runDelayedCalls();
-    runUpdates(true);
-    runSystems(FramePhase::Late);
-    endOfFrame();
+void Runtime::frame(float dt) {
+    frameDt_ = dt;
+    for (FrameStep step : kFrameOrder) runStep(step);
+}
+
+void Runtime::runStep(FrameStep step) {
+    switch (step) {
+        case FrameStep::Clocks:
+            return advanceClocks(frameDt_);
+        case FrameStep::Starts:
+            return runStarts();
+        case FrameStep::Update:
+            return runUpdates(false);
+        case FrameStep::Routines:
+            return runRoutines();
+        case FrameStep::DelayedCalls:
+            return runDelayedCalls();
+        case FrameStep::LateUpdate:
+            return runUpdates(true);
+        case FrameStep::Posted:
+            return deliverPosted();
+        case FrameStep::EndOfFrame:
+            return endOfFrame();
+        default:
+            if (const Slot& slot = slots_[static_cast<size_t>(step)]; slot.system)
+                slot.system(*this);
+    }
 }
 
 void Runtime::post(std::function<void()> work) {
@@ -351,6 +418,10 @@ void Runtime::onComponentAdded(Component* c) {
 void Runtime::awakeComponent(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
+    if (!c.claimInstance()) {
+        c.destroying_ = true;  // a refused copy: no awake(), no onEnable()
+        return;
+    }
     c.awake();
 }
 
@@ -405,6 +476,7 @@ void Runtime::releaseComponent(Component& c, bool runLifecycle) {
         disableComponent(c);
         if (c.awoken_) c.onDestroy();
     }
+    c.releaseInstance();
     for (auto& r : routines_)
         if (!r->ended && r->owner.get() == &c) stopRoutine({r->id});
     cancelDelayedCalls(c, nullptr);

@@ -1,20 +1,17 @@
 #pragma once
-// The component runtime: one per process (tests make a fresh one per case). It owns the scenes,
-// runs the frame and keeps the clocks. A frame, in order:
-//   1. clocks advance (Time); systems of FramePhase::Input (pointer events, UI hits)
-//   2. start() of components that have not started and are enabled and active
-//   3. update() of every started, enabled, active component that overrides it;
-//      systems of FramePhase::AfterUpdate (tweens, animators, physics)
-//   4. timed routines whose wait is over, then delayed calls that are due
-//   5. lateUpdate(); systems of FramePhase::Late
-//   6. end of frame: queued destructions, then a requested scene load
-// Results from outside the frame (HTTP, ad and backend callbacks) are queued with post() and
-// delivered between steps 3 and 4, never in the middle of the loop over components.
-#include <deque>
+// The component runtime: one per context (tests make a fresh one per case). It owns the scenes,
+// runs the frame and keeps the clocks. The frame is the list kFrameOrder below, run in that
+// order every frame. Steps marked "runtime" are the runtime's own; every other step is a slot
+// that exactly one module fills with its system when a runtime is made (installSystem). A
+// newcomer adding per-frame work adds a slot here and fills it from the module.
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -37,19 +34,55 @@ struct Clock {
     float maximumDeltaTime = 1.0f / 3.0f;  // a long stall counts as this much game time
 };
 
-enum class FramePhase { Input, AfterUpdate, Late };
+enum class FrameStep : uint8_t {
+    Clocks,         // runtime: game, real and frame clocks advance by the frame's dt
+    Input,          // queued pointer, touch, wheel and key events become this frame's input
+    PointerEvents,  // mouse down and up on the topmost collider under the pointer
+    Ui,             // UI presses, clicks, drags and scrolls
+    Starts,         // runtime: start() of components enabled since they were last looked at
+    Update,         // runtime: update() of started, enabled, active components
+    Physics,        // the physics world steps by the scaled dt; triggers and effectors
+    Tweens,         // running tweens advance; finished ones call back
+    Animators,      // animators advance and set what their clips drive
+    Routines,       // runtime: timed routines whose wait is over (so after update and tweens)
+    DelayedCalls,   // runtime: delayed and repeating calls that are due
+    LateUpdate,     // runtime: lateUpdate()
+    Posted,         // runtime: work posted from other threads with post()
+    Http,           // completed HTTP requests call back
+    Ads,            // ad service callbacks
+    Backend,        // backend service callbacks
+    EndOfFrame,     // runtime: queued destructions, then a requested scene switch
+};
+
+inline constexpr FrameStep kFrameOrder[] = {
+    FrameStep::Clocks,     FrameStep::Input,    FrameStep::PointerEvents, FrameStep::Ui,
+    FrameStep::Starts,     FrameStep::Update,   FrameStep::Physics,       FrameStep::Tweens,
+    FrameStep::Animators,  FrameStep::Routines, FrameStep::DelayedCalls,  FrameStep::LateUpdate,
+    FrameStep::Posted,     FrameStep::Http,     FrameStep::Ads,           FrameStep::Backend,
+    FrameStep::EndOfFrame,
+};
+inline constexpr size_t kFrameStepCount = std::size(kFrameOrder);
+
+// True for the steps a module fills; false for the runtime's own.
+bool isModuleSlot(FrameStep step);
+std::string_view frameStepName(FrameStep step);
 
 class Runtime {
 public:
     using System = std::function<void(Runtime&)>;
-    // Engine modules' per-frame work. Installers run for every runtime made after they are added.
-    static void addSystemInstaller(std::function<void(Runtime&)> installer);
-    void addSystem(FramePhase phase, System system);
 
+    // Installs the systems of every module of the current context. The context must outlive
+    // the runtime.
     Runtime();
     ~Runtime();
     static Runtime& current();
     static bool exists();
+
+    // Fills a module's slot; called from Module::installSystems. A runtime step, or a slot
+    // that is filled already, is refused with an error naming the module that has it.
+    bool installSystem(FrameStep slot, System system);
+    // The module that filled a slot, or "" while it is empty.
+    std::string_view slotOwner(FrameStep slot) const;
 
     // Runs one whole frame of dt seconds (before the time scale).
     void frame(float dt);
@@ -133,9 +166,16 @@ private:
     void releaseComponent(Component& c, bool runLifecycle);
     void compact();
 
-    std::vector<std::pair<FramePhase, System>> systems_;
-    void runSystems(FramePhase phase);
+    struct Slot {
+        std::string_view module;
+        System system;
+    };
+    void runStep(FrameStep step);
+    void advanceClocks(float dt);
+    std::array<Slot, kFrameStepCount> slots_;
+    std::string_view installingModule_;
     Clock clock_;
+    float frameDt_ = 0;
     std::function<double()> realClock_;
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;

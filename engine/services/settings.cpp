@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -24,9 +25,11 @@ nlohmann::json makeDefaults() {
     };
 }
 
+struct SettingsValues {
+    nlohmann::json values = makeDefaults();
+};
 nlohmann::json& current() {
-    static nlohmann::json values = makeDefaults();
-    return values;
+    return Context::current().get<SettingsValues>().values;
 }
 
 std::string readFile(const std::filesystem::path& file, bool* ok) {

@@ -3,23 +3,29 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/context.h"
 #include "engine/tween/tween_state.h"
 
 namespace engine {
 namespace {
-TweenRunner* g_runner = nullptr;
+struct CurrentRunner {
+    TweenRunner* runner = nullptr;
+};
+TweenRunner*& currentRunner() {
+    return Context::current().get<CurrentRunner>().runner;
+}
 }  // namespace
 
 TweenRunner::TweenRunner() {
-    g_runner = this;
+    currentRunner() = this;
 }
 
 TweenRunner::~TweenRunner() {
-    if (g_runner == this) g_runner = nullptr;
+    if (currentRunner() == this) currentRunner() = nullptr;
 }
 
 TweenRunner* TweenRunner::current() {
-    return g_runner;
+    return currentRunner();
 }
 
 void TweenRunner::add(std::shared_ptr<TweenState> tween) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/modules.h"
 #include "engine/scene/runtime.h"
 #include "engine/tween/tween_runner.h"
 #include "engine/tween/tween_state.h"
@@ -49,13 +50,11 @@ Tween Tweens::jump(GameObject& object, Vec3 to, float jumpPower, int numJumps, f
     return start(std::move(state));
 }
 
-void Tweens::installFrameSystem() {
-    Runtime::addSystemInstaller([](Runtime& rt) {
-        auto runner = std::make_shared<TweenRunner>();
-        rt.addSystem(FramePhase::AfterUpdate, [runner](Runtime& r) {
-            runner->advance(r.clock().deltaTime, r.clock().frameCount);
-        });
-    });
-}
+const Module tweenModule{"tweens", nullptr, [](Runtime& rt) {
+                             auto runner = std::make_shared<TweenRunner>();
+                             rt.installSystem(FrameStep::Tweens, [runner](Runtime& r) {
+                                 runner->advance(r.clock().deltaTime, r.clock().frameCount);
+                             });
+                         }};
 
 }  // namespace engine

@@ -15,9 +15,6 @@ public:
     // x and z go straight to the target; y adds numJumps arcs of jumpPower world units each
     // on top of the straight line. The ease shapes the whole flight.
     static Tween jump(GameObject& object, Vec3 to, float jumpPower, int numJumps, float seconds);
-
-    // Makes every runtime created afterwards advance its tweens after update().
-    static void installFrameSystem();
 };
 
 }  // namespace engine

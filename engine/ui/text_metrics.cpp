@@ -1,16 +1,21 @@
 #include "engine/ui/text_metrics.h"
 
+#include "engine/core/context.h"
+
 namespace engine {
 namespace {
+struct InstalledMetrics {
+    TextMetrics* metrics = nullptr;
+    EstimatedTextMetrics fallback;
+};
 TextMetrics*& installed() {
-    static TextMetrics* metrics = nullptr;
-    return metrics;
+    return Context::current().get<InstalledMetrics>().metrics;
 }
 }  // namespace
 
 TextMetrics& TextMetrics::current() {
-    static EstimatedTextMetrics fallback;
-    return installed() ? *installed() : fallback;
+    auto& state = Context::current().get<InstalledMetrics>();
+    return state.metrics ? *state.metrics : state.fallback;
 }
 
 void TextMetrics::install(TextMetrics* metrics) {

@@ -122,11 +122,9 @@ Component* UI::pressTarget(Vec2 screen) {
     return scrollAbove(hit);
 }
 
-void UI::installPointerSystem() {
-    Runtime::addSystemInstaller([](Runtime& rt) {
-        auto router = std::make_shared<PointerRouter>();
-        rt.addSystem(FramePhase::Input, [router](Runtime&) { router->frame(); });
-    });
+void UI::installPointerSystem(Runtime& rt) {
+    auto router = std::make_shared<PointerRouter>();
+    rt.installSystem(FrameStep::Ui, [router](Runtime&) { router->frame(); });
 }
 
 }  // namespace engine

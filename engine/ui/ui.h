@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Runtime;
 class ScrollRect;
 
 class UI {
@@ -25,8 +26,8 @@ public:
     // none.
     static Component* pressTarget(Vec2 screen);
 
-    // Makes every runtime created afterwards route the pointer to controls at FramePhase::Input.
-    static void installPointerSystem();
+    // Fills the runtime's Ui slot: routes the pointer to controls.
+    static void installPointerSystem(Runtime& rt);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-#include "engine/ui/ui_components.h"
+#include "engine/modules.h"
 
+#include "engine/modules.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -13,10 +14,8 @@
 
 namespace engine {
 
-void registerUiComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+namespace {
+void addUiTypes() {
     ComponentRegistry::add<Canvas>("Canvas");
     ComponentRegistry::add<RectTransform>("RectTransform");
     ComponentRegistry::add<ui::Image>("Image");
@@ -25,7 +24,9 @@ void registerUiComponents() {
     ComponentRegistry::add<Slider>("Slider");
     ComponentRegistry::add<Toggle>("Toggle");
     ComponentRegistry::add<ScrollRect>("ScrollRect");
-    UI::installPointerSystem();
 }
+}  // namespace
+
+const Module uiModule{"ui", addUiTypes, UI::installPointerSystem};
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "game/core/Keys.h"
+#include "game/modules.h"
 
 namespace game {
 
@@ -22,8 +23,7 @@ void PlaceholderHome::OpenLevel1() {
     engine::Runtime::current().scenes().loadScene(1);
 }
 
-void registerHomeComponents() {
-    engine::ComponentRegistry::add<PlaceholderHome>("PlaceholderHome");
-}
+const engine::Module homeModule{
+    "home", [] { engine::ComponentRegistry::add<PlaceholderHome>("PlaceholderHome"); }};
 
 }  // namespace game

@@ -14,6 +14,4 @@ public:
     void OpenLevel1();
 };
 
-void registerHomeComponents();
-
 }  // namespace game

@@ -59,14 +59,6 @@ bool shown(const engine::Ref<engine::GameObject>& object) {
 }
 }  // namespace
 
-void CrossPosition::awake() {
-    instance = this;
-}
-
-void CrossPosition::onDestroy() {
-    if (instance == this) instance.reset();
-}
-
 void CrossPosition::reflect(engine::Fields& f) {
     f.field("cross", cross)
         .field("crossParent", crossParent)
@@ -95,12 +87,12 @@ void CrossPosition::start() {
 void CrossPosition::update() {
     engine::Camera* main = engine::Camera::main();
     if (!main) {
-        engine::Log::error("Main camera is null.");
+        engine::Log::errorOnce("Main camera is null.");
         return;
     }
     if (!crossParent || !cross || !GameManager::instance || !ZoomAndPan::instance ||
         !UIManager::instance) {
-        engine::Log::error("Required objects are null.");
+        engine::Log::errorOnce("Required objects are null.");
         return;
     }
     const float size = main->orthographicSize / kCrossSizeDivisor;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
+#include "engine/scene/singleton.h"
 #include "engine/tween/animation_curve.h"
 
 namespace engine {
@@ -18,9 +18,8 @@ class ScrollRect;
 
 namespace game {
 
-class CrossPosition : public engine::Component {
+class CrossPosition : public engine::SceneSingleton<CrossPosition> {
 public:
-    static inline engine::Ref<CrossPosition> instance;
 
     static constexpr float kTapRadius = 0.1f;  // world units
 
@@ -43,10 +42,8 @@ public:
     engine::Vec3 fixedScale{1, 1, 1};
     float initialCameraSize = 0;
 
-    void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
     // Collects a non-animated object, or the first child of an animated holder.

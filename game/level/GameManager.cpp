@@ -9,14 +9,6 @@
 
 namespace game {
 
-void GameManager::awake() {
-    instance = this;
-}
-
-void GameManager::onDestroy() {
-    if (instance == this) instance.reset();
-}
-
 void GameManager::reflect(engine::Fields& f) {
     f.field("FindObjTimer", FindObjTimer)
         .field("musicSource", musicSource)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
+#include "engine/scene/singleton.h"
 
 namespace engine {
 class AudioSource;
@@ -12,9 +12,8 @@ class AudioSource;
 
 namespace game {
 
-class GameManager : public engine::Component {
+class GameManager : public engine::SceneSingleton<GameManager> {
 public:
-    static inline engine::Ref<GameManager> instance;
 
     static constexpr int kIntroCards = 5;
     static constexpr float kMusicVolume = 0.5f;
@@ -35,10 +34,8 @@ public:
     engine::Ref<engine::AudioSource> soundSource;  // one-shot effects
     std::vector<std::string> introAnimations;      // clip files for tray slots 0 to 4
 
-    void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
 private:

@@ -8,16 +8,8 @@
 
 namespace game {
 
-void SaveSystem::awake() {
-    instance = this;
-}
-
 void SaveSystem::start() {
     AssignIndexForHiddenObjs();
-}
-
-void SaveSystem::onDestroy() {
-    if (instance == this) instance.reset();
 }
 
 void SaveSystem::reflect(engine::Fields& f) {

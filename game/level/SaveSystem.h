@@ -5,23 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
+#include "engine/scene/singleton.h"
 
 namespace game {
 
 class HiddenObjects;
 
-class SaveSystem : public engine::Component {
+class SaveSystem : public engine::SceneSingleton<SaveSystem> {
 public:
-    static inline engine::Ref<SaveSystem> instance;
 
     std::string sceneName;  // the active scene's name, read at start
     // Every findable object of the level; this order defines the indices. Empty slots skipped.
     std::vector<engine::Ref<HiddenObjects>> hiddenObjects;
 
-    void awake() override;
     void start() override;
-    void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
     void SaveData(const std::string& itemName, const std::string& index);

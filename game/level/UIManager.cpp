@@ -42,14 +42,6 @@ constexpr const char* kRatingPanel = "RateUsPanel";
 
 }  // namespace
 
-void UIManager::awake() {
-    instance = this;
-}
-
-void UIManager::onDestroy() {
-    if (instance == this) instance.reset();
-}
-
 void UIManager::reflect(engine::Fields& f) {
     f.field("magnet", magnet)
         .field("magnetAdDialog", magnetAdDialog)

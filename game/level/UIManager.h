@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component.h"
+#include "engine/scene/singleton.h"
 
 namespace engine {
 class Animator;
@@ -29,9 +29,8 @@ namespace game {
 
 class Item;
 
-class UIManager : public engine::Component {
+class UIManager : public engine::SceneSingleton<UIManager> {
 public:
-    static inline engine::Ref<UIManager> instance;
 
     static constexpr float kProgressRate = 3.5f;    // progress bar easing per second
     static constexpr int kFirstLevelRatingAt = 15;  // counted objects on level 1
@@ -72,10 +71,8 @@ public:
     float initialTime = 0;     // minutes spent in this level before this visit
     bool isLevelCompleteLoading = false;
 
-    void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
     // Counts one more object; the count that reaches the total completes the level.

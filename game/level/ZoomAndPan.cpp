@@ -33,7 +33,6 @@ constexpr float kFlyBackRate = 2, kFlyBackSize = 13;
 }  // namespace
 
 void ZoomAndPan::awake() {
-    instance = this;
     cam = engine::Camera::main();
     if (!backgroundSprite) return;
     // The picture's position is the centre, not its bounds' centre.
@@ -43,10 +42,6 @@ void ZoomAndPan::awake() {
     backgroundMaxX = p.x + bounds.w / 2;
     backgroundMinY = p.y - bounds.h / 2;
     backgroundMaxY = p.y + bounds.h / 2;
-}
-
-void ZoomAndPan::onDestroy() {
-    if (instance == this) instance.reset();
 }
 
 void ZoomAndPan::reflect(engine::Fields& f) {

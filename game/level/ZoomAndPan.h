@@ -3,7 +3,7 @@
 // wheel within [zoomOutMin, zoomOutMax] and keeps the view inside the background picture. It
 // also carries the magnifier's and the tutorials' camera flights, eased every frame after the
 // pointer and wheel steps. Scene singleton, on the main camera's object.
-#include "engine/scene/component.h"
+#include "engine/scene/singleton.h"
 
 namespace engine {
 class Camera;
@@ -12,9 +12,8 @@ class SpriteRenderer;
 
 namespace game {
 
-class ZoomAndPan : public engine::Component {
+class ZoomAndPan : public engine::SceneSingleton<ZoomAndPan> {
 public:
-    static inline engine::Ref<ZoomAndPan> instance;
 
     static constexpr float kDragThreshold = 0.25f;  // world units from the anchor
     static constexpr float kPinchScale = 0.01f;     // orthographic size per screen pixel
@@ -51,7 +50,6 @@ public:
     void awake() override;
     void update() override;
     void lateUpdate() override;
-    void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
     void CanMovable(bool result) { canMove = result; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/modules.h"
 #include "app/script_context.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
@@ -12,7 +13,12 @@ namespace {
 using engine::Input;
 using engine::Vec2;
 
-TEST(ScriptParse, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
+// The script commands are the installed modules' own, so each test gets a context with them.
+class ScriptParse : public ::testing::Test {
+    app::GameContext context_;
+};
+
+TEST_F(ScriptParse, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
     auto parsed = app::parseScript("# heading\n\n  frames 2\n   # indented comment\nquit\n", "s");
     ASSERT_TRUE(parsed.script) << parsed.error;
     ASSERT_EQ(parsed.script->lines.size(), 2u);
@@ -21,13 +27,13 @@ TEST(ScriptParse, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
     EXPECT_EQ(parsed.script->lines[1].line, 5);
 }
 
-TEST(ScriptParse, RestOfLineKeepsInnerSpaces) {
+TEST_F(ScriptParse, RestOfLineKeepsInnerSpaces) {
     auto parsed = app::parseScript("set-pref K text a  b # c \r\n", "s");
     ASSERT_TRUE(parsed.script) << parsed.error;
     EXPECT_EQ(parsed.script->lines[0].args.text(2), "a  b # c");
 }
 
-TEST(ScriptParse, RefusalsNameTheLine) {
+TEST_F(ScriptParse, RefusalsNameTheLine) {
     struct Case {
         const char* line;
         const char* error;
@@ -60,14 +66,7 @@ struct Seen {
 
 class ScriptInputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Input::reset();
-        engine::Screen::set(800, 600);
-    }
-    void TearDown() override {
-        Input::reset();
-        engine::Screen::set(1280, 720);
-    }
+    void SetUp() override { engine::Screen::set(800, 600); }
     // Runs the script; each frame applies the queued input and records it.
     app::ScriptOutcome run(const std::string& text) {
         auto parsed = app::parseScript(text, "s");
@@ -89,6 +88,7 @@ protected:
             });
         return app::runScript(*parsed.script, context);
     }
+    app::GameContext context_;
     std::vector<Seen> seen;
 };
 

@@ -6,24 +6,24 @@
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "tests/support/scene_harness.h"
+#include "tests/support/game_scene_harness.h"
 
 namespace {
 
 using engine::Input;
 using engine::Vec2;
 
-class TapWorldTest : public hogtest::SceneHarness {
+class TapWorldTest : public hogtest::GameSceneHarness {
 protected:
     void SetUp() override {
-        SceneHarness::SetUp();
+        GameSceneHarness::SetUp();
         Input::reset();
         engine::Screen::set(800, 600);
         loadScene(hogtest::sceneWith("[]"));
     }
     void TearDown() override {
         engine::Screen::set(1280, 720);
-        SceneHarness::TearDown();
+        GameSceneHarness::TearDown();
     }
     app::ScriptOutcome run(const std::string& text) {
         auto parsed = app::parseScript(text, "s");

@@ -232,7 +232,7 @@ std::string LevelScene::text(const std::string& sceneName) const {
 }
 
 void LevelTest::SetUp() {
-    SceneHarness::SetUp();
+    GameSceneHarness::SetUp();
     engine::Screen::set(1280, 720);
     engine::Input::reset();
     engine::Prefs::open(tempDir());
@@ -243,7 +243,7 @@ void LevelTest::SetUp() {
 void LevelTest::TearDown() {
     engine::Input::reset();
     engine::Prefs::close();
-    SceneHarness::TearDown();
+    GameSceneHarness::TearDown();
 }
 
 void LevelTest::loadLevel(const LevelScene& scene, const std::string& sceneName) {

@@ -17,7 +17,7 @@
 #include "game/level/Item.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/UIManager.h"
-#include "tests/support/scene_harness.h"
+#include "tests/support/game_scene_harness.h"
 
 namespace hogtest {
 
@@ -75,7 +75,7 @@ private:
 };
 
 // A harness with a preferences store in its temp folder and the pictures of LevelScene.
-class LevelTest : public SceneHarness {
+class LevelTest : public GameSceneHarness {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -11,21 +11,18 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_components.h"
 #include "engine/scene/asset_source.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_components.h"
 #include "game/core/Keys.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelCompletePanelController.h"
 #include "game/level/TrayMover.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
-#include "game/level/register.h"
-#include "tests/support/scene_harness.h"
+#include "tests/support/game_scene_harness.h"
 
 namespace {
 
@@ -73,19 +70,15 @@ std::string hudScene(int total) {
                               "Level 1");
 }
 
-class HudTest : public hogtest::SceneHarness {
+class HudTest : public hogtest::GameSceneHarness {
 protected:
     void SetUp() override {
-        SceneHarness::SetUp();
-        engine::registerRenderComponents();
-        engine::registerUiComponents();
-        game::registerLevelComponents();
-        engine::ComponentRegistry::add<engine::AudioSource>("AudioSource");
+        GameSceneHarness::SetUp();
         Prefs::open(tempDir());
     }
     void TearDown() override {
         Prefs::close();
-        SceneHarness::TearDown();
+        GameSceneHarness::TearDown();
     }
     void open(int total = 60) {
         loadScene(hudScene(total));

@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/component_registry.h"
 #include "game/level/ZoomAndPan.h"
-#include "tests/support/scene_harness.h"
+#include "tests/support/game_scene_harness.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ public:
 constexpr float kPixelsPerUnit = 72;  // at orthographic size 5 on a 720 px high view
 const Vec2 kCentre{640, 360};
 
-class ZoomAndPanTest : public hogtest::SceneHarness {
+class ZoomAndPanTest : public hogtest::GameSceneHarness {
 protected:
     void SetUp() override {
-        SceneHarness::SetUp();
+        GameSceneHarness::SetUp();
         engine::ComponentRegistry::add<engine::Camera>("Camera");
         engine::ComponentRegistry::add<ZoomAndPan>("ZoomAndPan");
         engine::ComponentRegistry::add<ReleaseProbe>("ReleaseProbe");
@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         Input::reset();
-        SceneHarness::TearDown();
+        GameSceneHarness::TearDown();
     }
 
     ZoomAndPan& zoom() { return *ZoomAndPan::instance; }

@@ -1,15 +1,14 @@
 #pragma once
 // The build's own built-in scenes at the game's view size, with a store in the test's folder.
-#include "tests/support/scene_harness.h"
+#include "tests/support/game_scene_harness.h"
 
 namespace hogtest {
 
-class BuiltLevelHarness : public SceneHarness {
+class BuiltLevelHarness : public GameSceneHarness {
 protected:
     static constexpr int kLevelOneBuildIndex = 1;
 
     void SetUp() override;
-    void TearDown() override;
     // Loads the built-in scene and runs the two frames that give objects their indexes.
     void openLevel(int buildIndex = kLevelOneBuildIndex);
 };

@@ -2,19 +2,25 @@
 
 #include <random>
 
-#include "app/registry.h"
+#include "engine/modules.h"
 
 namespace hogtest {
 
 void SceneHarness::SetUp() {
     engine::Log::setStderr(false);
     engine::Log::clear();
-    app::registerAllComponents();
+    engineContext = std::make_unique<engine::Context>();
+    installModules(*engineContext);
     rt = std::make_unique<engine::Runtime>();
+}
+
+void SceneHarness::installModules(engine::Context& c) {
+    engine::installEngineModules(c);
 }
 
 void SceneHarness::TearDown() {
     rt.reset();
+    engineContext.reset();
     if (!temp_.empty()) std::filesystem::remove_all(temp_);
 }
 

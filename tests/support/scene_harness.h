@@ -1,11 +1,13 @@
 #pragma once
-// A fresh runtime per test, a scene from inline JSON, and frames at the fixed step.
+// A fresh context (with the engine's modules) and runtime per test, a scene from inline JSON,
+// and frames at the fixed step.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
@@ -15,8 +17,10 @@ namespace hogtest {
 constexpr float kStep = 1.0f / 60.0f;
 
 class SceneHarness : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
+    // The modules the test's context gets; the engine's by default.
+    virtual void installModules(engine::Context& context);
     void TearDown() override;
 
     // Registers the scenes (as inline JSON texts) as the build list and loads the first.
@@ -34,9 +38,10 @@ class SceneHarness : public ::testing::Test {
     // A folder removed after the test.
     const std::filesystem::path& tempDir();
 
+    std::unique_ptr<engine::Context> engineContext;
     std::unique_ptr<engine::Runtime> rt;
 
-  private:
+private:
     std::filesystem::path temp_;
 };
 

@@ -1,4 +1,4 @@
-#include "game/level/register.h"
+#include "game/modules.h"
 
 #include "engine/scene/component_registry.h"
 #include "game/level/CrossPosition.h"
@@ -17,7 +17,8 @@
 
 namespace game {
 
-void registerLevelComponents() {
+namespace {
+void addLevelTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::add<SaveSystem>("SaveSystem");
     ComponentRegistry::add<HiddenObjects>("HiddenObjects");
@@ -33,5 +34,8 @@ void registerLevelComponents() {
     ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
     ComponentRegistry::add<GameManager>("GameManager");
 }
+}  // namespace
+
+const engine::Module levelModule{"level", addLevelTypes};
 
 }  // namespace game

@@ -1,0 +1,26 @@
+#include "app/modules.h"
+
+#include <vector>
+
+#include "engine/core/context.h"
+#include "engine/modules.h"
+#include "game/modules.h"
+
+namespace app {
+
+std::span<const engine::Module* const> allModules() {
+    static const std::vector<const engine::Module*> list = [] {
+        std::vector<const engine::Module*> all(engine::engineModules().begin(),
+                                               engine::engineModules().end());
+        all.insert(all.end(), {&game::levelModule, &game::homeModule, &stepLoggerModule,
+                               &scriptCommandsModule, &levelScriptCommandsModule});
+        return all;
+    }();
+    return list;
+}
+
+void installAllModules(engine::Context& context) {
+    for (const engine::Module* module : allModules()) context.install(*module);
+}
+
+}  // namespace app

@@ -1,0 +1,10 @@
+#pragma once
+// The game's modules; the app's module table (app/modules.cpp) installs them after the engine's.
+#include "engine/scene/module.h"
+
+namespace game {
+
+extern const engine::Module levelModule;  // level play components
+extern const engine::Module homeModule;   // the home scene's components
+
+}  // namespace game
