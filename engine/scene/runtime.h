@@ -54,13 +54,18 @@ enum class FrameStep : uint8_t {
     EndOfFrame,     // runtime: queued destructions, then a requested scene switch
 };
 
+// clang-format off
 inline constexpr FrameStep kFrameOrder[] = {
-    FrameStep::Clocks,     FrameStep::Input,    FrameStep::PointerEvents, FrameStep::Ui,
-    FrameStep::Starts,     FrameStep::Update,   FrameStep::Physics,       FrameStep::Tweens,
-    FrameStep::Animators,  FrameStep::Routines, FrameStep::DelayedCalls,  FrameStep::LateUpdate,
-    FrameStep::Posted,     FrameStep::Http,     FrameStep::Ads,           FrameStep::Backend,
+    FrameStep::Clocks,
+    FrameStep::Input, FrameStep::PointerEvents, FrameStep::Ui,
+    FrameStep::Starts, FrameStep::Update,
+    FrameStep::Physics, FrameStep::Tweens, FrameStep::Animators,
+    FrameStep::Routines, FrameStep::DelayedCalls,
+    FrameStep::LateUpdate,
+    FrameStep::Posted, FrameStep::Http, FrameStep::Ads, FrameStep::Backend,
     FrameStep::EndOfFrame,
 };
+// clang-format on
 inline constexpr size_t kFrameStepCount = std::size(kFrameOrder);
 
 // True for the steps a module fills; false for the runtime's own.
