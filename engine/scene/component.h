@@ -86,6 +86,9 @@ private:
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
     bool hasUpdate_ = false;
     bool hasLateUpdate_ = false;
+    // Where the runtime lists this component, so releasing it costs no scan of the lists.
+    size_t updateIndex_ = 0, lateUpdateIndex_ = 0, typeIndex_ = 0;
+    int routineCount_ = 0;  // routines it owns that have not ended
 };
 
 template <class T>

@@ -147,7 +147,9 @@ void Runtime::advanceClocks(float dt) {
 
 void Runtime::frame(float dt) {
     frameDt_ = dt;
+    inFrame_ = true;
     for (FrameStep step : kFrameOrder) runStep(step);
+    inFrame_ = false;
 }
 
 void Runtime::runStep(FrameStep step) {
@@ -161,7 +163,8 @@ void Runtime::runStep(FrameStep step) {
         case FrameStep::Routines:
             return runRoutines();
         case FrameStep::DelayedCalls:
-            return runDelayedCalls();
+            runDelayedCalls();
+            return runDelayedDestroys();
         case FrameStep::LateUpdate:
             return runUpdates(true);
         case FrameStep::Posted:
@@ -242,8 +245,7 @@ void Runtime::resume(RunningRoutine& r) {
     } else if (h.promise().finished) {
         r.handle.destroy();
         r.handle = {};
-        r.ended = true;
-        needsCompact_ = true;
+        markEnded(r);
     }
 }
 
@@ -267,6 +269,7 @@ RoutineHandle Runtime::startRoutine(Component& owner, Routine routine) {
     routines_.push_back(std::make_unique<RunningRoutine>(
         RunningRoutine{h, Ref<Component>(owner), nextRoutineId_++}));
     RunningRoutine* r = routines_.back().get();
+    ++owner.routineCount_;
     RoutineHandle handle{r->id};
     resume(*r);
     return handle;
@@ -275,8 +278,7 @@ RoutineHandle Runtime::startRoutine(Component& owner, Routine routine) {
 void Runtime::stopRoutine(RoutineHandle handle) {
     for (auto& r : routines_)
         if (r->id == handle.id && !r->ended && r->handle) {
-            r->ended = true;
-            needsCompact_ = true;
+            markEnded(*r);
             // A routine that stops itself is freed by resume() once it has suspended.
             if (!isExecuting(r->handle)) {
                 r->handle.destroy();
@@ -288,6 +290,12 @@ void Runtime::stopRoutine(RoutineHandle handle) {
 void Runtime::stopRoutines(const Component& owner) {
     for (auto& r : routines_)
         if (!r->ended && r->owner.get() == &owner) stopRoutine({r->id});
+}
+
+void Runtime::markEnded(RunningRoutine& r) {
+    r.ended = true;
+    needsCompact_ = true;
+    if (Component* owner = r.owner.get()) --owner->routineCount_;
 }
 
 bool Runtime::isExecuting(Routine::Handle h) const {
@@ -355,18 +363,18 @@ void Runtime::destroy(Object* target) {
 
 void Runtime::destroy(Object* target, float delaySeconds) {
     if (!target) return;
-    Ref<Object> ref(target);
-    Component* owner = nullptr;
-    if (auto* c = dynamic_cast<Component*>(target))
-        owner = c;
-    else if (auto* go = dynamic_cast<GameObject*>(target); go && !go->components().empty())
-        owner = go->components().front().get();
-    if (!owner) {
-        destroy(target);
-        return;
-    }
-    addDelayedCall(
-        *owner, "", [this, ref] { destroy(ref.get()); }, delaySeconds, -1);
+    // The timer belongs to the runtime, not to a component: removing a component of the object
+    // before it is due must not cancel the object's destruction.
+    delayedDestroys_.push_back({Ref<Object>(target), clock_.time + std::max(0.0f, delaySeconds)});
+}
+
+void Runtime::runDelayedDestroys() {
+    std::erase_if(delayedDestroys_, [this](const DelayedDestroy& d) {
+        if (!d.target) return true;
+        if (clock_.time < d.due) return false;
+        destroy(d.target.get());
+        return true;
+    });
 }
 
 void Runtime::dontDestroyOnLoad(GameObject& object) {
@@ -405,9 +413,17 @@ GameObject* Runtime::find(std::string_view nameOrPath) const {
 }
 
 void Runtime::onComponentAdded(Component* c) {
-    byType_[c->type_].push_back(c);
-    if (c->hasUpdate_) updaters_.push_back(c);
-    if (c->hasLateUpdate_) lateUpdaters_.push_back(c);
+    auto& peers = byType_[c->type_];
+    c->typeIndex_ = peers.size();
+    peers.push_back(c);
+    if (c->hasUpdate_) {
+        c->updateIndex_ = updaters_.size();
+        updaters_.push_back(c);
+    }
+    if (c->hasLateUpdate_) {
+        c->lateUpdateIndex_ = lateUpdaters_.size();
+        lateUpdaters_.push_back(c);
+    }
     pendingStarts_.emplace_back(c);
     if (!loading() && c->gameObject_->activeInHierarchy()) {
         awakeComponent(*c);
@@ -477,14 +493,12 @@ void Runtime::releaseComponent(Component& c, bool runLifecycle) {
         if (c.awoken_) c.onDestroy();
     }
     c.releaseInstance();
-    for (auto& r : routines_)
-        if (!r->ended && r->owner.get() == &c) stopRoutine({r->id});
+    if (c.routineCount_ > 0) stopRoutines(c);
     cancelDelayedCalls(c, nullptr);
-    auto& peers = byType_[c.type_];
-    peers.erase(std::remove(peers.begin(), peers.end(), &c), peers.end());
-    for (auto* list : {&updaters_, &lateUpdaters_})
-        for (auto& u : *list)
-            if (u == &c) u = nullptr;
+    byType_[c.type_][c.typeIndex_] = nullptr;
+    dirtyTypes_.push_back(c.type_);
+    if (c.hasUpdate_) updaters_[c.updateIndex_] = nullptr;
+    if (c.hasLateUpdate_) lateUpdaters_[c.lateUpdateIndex_] = nullptr;
     needsCompact_ = true;
 }
 
@@ -535,14 +549,23 @@ void Runtime::endOfFrame() {
 void Runtime::compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    std::erase(updaters_, nullptr);
-    std::erase(lateUpdaters_, nullptr);
+    // Drops the released entries and tells each remaining component its new place.
+    auto compactList = [](std::vector<Component*>& list, size_t Component::*index) {
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->*index = i;
+    };
+    compactList(updaters_, &Component::updateIndex_);
+    compactList(lateUpdaters_, &Component::lateUpdateIndex_);
+    std::sort(dirtyTypes_.begin(), dirtyTypes_.end());
+    dirtyTypes_.erase(std::unique(dirtyTypes_.begin(), dirtyTypes_.end()), dirtyTypes_.end());
+    for (const auto& type : dirtyTypes_) compactList(byType_[type], &Component::typeIndex_);
+    dirtyTypes_.clear();
     std::erase_if(routines_, [](const auto& r) { return r->ended; });
 }
 
 size_t Runtime::liveComponentCount() const {
     size_t n = 0;
-    for (const auto& [_, list] : byType_) n += list.size();
+    for (const auto& [_, list] : byType_) n += list.size() - std::count(list.begin(), list.end(), nullptr);
     return n;
 }
 

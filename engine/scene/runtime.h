@@ -91,6 +91,7 @@ public:
 
     // Runs one whole frame of dt seconds (before the time scale).
     void frame(float dt);
+    bool inFrame() const { return inFrame_; }
     // Sets the real clock; by default it follows dt, as headless runs want.
     void setRealClock(std::function<double()> now) { realClock_ = std::move(now); }
 
@@ -164,6 +165,7 @@ private:
     void endOfFrame();
     bool waitOver(const Routine::Wait& w) const;
     void resume(RunningRoutine& r);
+    void markEnded(RunningRoutine& r);
     bool isExecuting(Routine::Handle h) const;
     void awakeComponent(Component& c);
     void enableComponent(Component& c);
@@ -181,9 +183,17 @@ private:
     std::string_view installingModule_;
     Clock clock_;
     float frameDt_ = 0;
+    bool inFrame_ = false;
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double due;  // game time
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    void runDelayedDestroys();
     std::function<double()> realClock_;
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::vector<std::type_index> dirtyTypes_;  // types whose list has released entries
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Ref<Component>> pendingStarts_;

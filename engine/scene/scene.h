@@ -105,6 +105,7 @@ private:
     std::optional<SceneSource> openByPath(const std::string& path, int* index) const;
     void request(std::optional<SceneSource> source, std::string path, int index,
                  std::shared_ptr<AsyncLoad> progress, bool background);
+    bool refuseLoadInFrame(std::string_view what) const;
     bool switchTo(const SceneSource& source, const Json* parsed, const std::string& path,
                   int index);
 

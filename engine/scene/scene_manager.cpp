@@ -139,13 +139,24 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(const std::string& path)
     return progress;
 }
 
+bool SceneManager::refuseLoadInFrame(std::string_view what) const {
+    if (!rt_.inFrame()) return false;
+    // The caller's own object would be freed under it; the end of the frame is the safe point.
+    Log::error("Scene '" + std::string(what) +
+               "' cannot be loaded at once during a frame; use loadScene(), which switches at "
+               "the end of the frame");
+    return true;
+}
+
 bool SceneManager::loadSceneNow(int buildIndex) {
+    if (refuseLoadInFrame(std::to_string(buildIndex))) return false;
     std::string path;
     auto source = openByIndex(buildIndex, &path);
     return source && switchTo(*source, nullptr, path, buildIndex);
 }
 
 bool SceneManager::loadSceneNow(const std::string& path) {
+    if (refuseLoadInFrame(path)) return false;
     int index = -1;
     auto source = openByPath(path, &index);
     return source && switchTo(*source, nullptr, path, index);
