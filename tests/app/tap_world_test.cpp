@@ -17,13 +17,8 @@ class TapWorldTest : public hogtest::GameSceneHarness {
 protected:
     void SetUp() override {
         GameSceneHarness::SetUp();
-        Input::reset();
         engine::Screen::set(800, 600);
         loadScene(hogtest::sceneWith("[]"));
-    }
-    void TearDown() override {
-        engine::Screen::set(1280, 720);
-        GameSceneHarness::TearDown();
     }
     app::ScriptOutcome run(const std::string& text) {
         auto parsed = app::parseScript(text, "s");

@@ -31,10 +31,6 @@ protected:
         writeSound("tone.wav", toneWav(0.5f));
         writeSound("loop.wav", toneWav(2));
     }
-    void TearDown() override {
-        SceneHarness::TearDown();
-        engine::AudioDevice::install(nullptr);
-    }
     void writeSound(const std::string& name, const std::string& bytes) {
         std::ofstream(tempDir() / "sounds" / name, std::ios::binary) << bytes;
     }

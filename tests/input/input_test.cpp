@@ -15,14 +15,8 @@ using engine::Vec2;
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Input::reset();
-        engine::Screen::set(800, 600);
-    }
-    void TearDown() override {
-        Input::reset();
-        engine::Screen::set(1280, 720);
-    }
+    void SetUp() override { engine::Screen::set(800, 600); }
+    engine::Context context_;  // fresh input state and screen per test
 };
 
 struct PointerState {
@@ -160,13 +154,7 @@ public:
     void update() override { downs.push_back(Input::getMouseButtonDown(0)); }
 };
 
-class InputInFrameTest : public hogtest::SceneHarness {
-protected:
-    void SetUp() override {
-        SceneHarness::SetUp();
-        Input::reset();
-    }
-};
+using InputInFrameTest = hogtest::SceneHarness;
 
 TEST_F(InputInFrameTest, QueuedPressIsSeenByUpdateInTheNextFrameOnly) {
     loadScene(hogtest::sceneWith("[]"));

@@ -233,17 +233,9 @@ std::string LevelScene::text(const std::string& sceneName) const {
 
 void LevelTest::SetUp() {
     GameSceneHarness::SetUp();
-    engine::Screen::set(1280, 720);
-    engine::Input::reset();
     engine::Prefs::open(tempDir());
     assets->addPicture("object.png", 40, 40);
     assets->addPicture("background.png", 320, 180);
-}
-
-void LevelTest::TearDown() {
-    engine::Input::reset();
-    engine::Prefs::close();
-    GameSceneHarness::TearDown();
 }
 
 void LevelTest::loadLevel(const LevelScene& scene, const std::string& sceneName) {

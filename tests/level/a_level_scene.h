@@ -78,7 +78,6 @@ private:
 class LevelTest : public GameSceneHarness {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     void loadLevel(const LevelScene& scene, const std::string& sceneName = "Level 2");
     game::Item* card(const std::string& group) const {

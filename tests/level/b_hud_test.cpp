@@ -76,10 +76,6 @@ protected:
         GameSceneHarness::SetUp();
         Prefs::open(tempDir());
     }
-    void TearDown() override {
-        Prefs::close();
-        GameSceneHarness::TearDown();
-    }
     void open(int total = 60) {
         loadScene(hudScene(total));
         step();
@@ -219,8 +215,6 @@ TEST_F(HudTest, CompletionPanelsNextLevelAdvancesTheNumbersAndLeadsToTheLevelLis
 
 // The tray is drawn over the lower-left 640 x 180 pixels of the 1280 x 720 view.
 TEST_F(HudTest, TrayGuardStaysOverTheTrayAndStopsPanningWhileItIsHeld) {
-    engine::Screen::set(1280, 720);
-    engine::Input::reset();
     open();
     auto& camera = *engine::Camera::main();
     camera.gameObject().setPosition({3, -2, -10});
@@ -241,7 +235,6 @@ TEST_F(HudTest, TrayGuardStaysOverTheTrayAndStopsPanningWhileItIsHeld) {
     engine::Input::queueMouseUp({900, 300});
     step();
     EXPECT_TRUE(game::ZoomAndPan::instance->canMove);
-    engine::Input::reset();
 }
 
 TEST_F(HudTest, VolumesFollowTheSettings) {

@@ -36,8 +36,6 @@ protected:
         engine::ComponentRegistry::add<engine::Camera>("Camera");
         engine::ComponentRegistry::add<ZoomAndPan>("ZoomAndPan");
         engine::ComponentRegistry::add<ReleaseProbe>("ReleaseProbe");
-        engine::Screen::set(1280, 720);
-        Input::reset();
         loadScene(hogtest::sceneWith(R"([
           {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
            "components": [
@@ -49,10 +47,6 @@ protected:
         zoom().backgroundMinY = -9;
         zoom().backgroundMaxY = 9;
         step();
-    }
-    void TearDown() override {
-        Input::reset();
-        GameSceneHarness::TearDown();
     }
 
     ZoomAndPan& zoom() { return *ZoomAndPan::instance; }

@@ -25,7 +25,6 @@ protected:
     void SetUp() override {
         SceneHarness::SetUp();
         g_calls.clear();
-        engine::Input::reset();
         loadScene(hogtest::sceneWith(R"([
           {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
            "components": [{"type": "Camera", "orthographicSize": 5}]},
@@ -36,10 +35,6 @@ protected:
           {"name": "Bare", "position": [-1, 0], "components": [{"type": "CircleCollider2D"}]}
         ])"));
         for (const char* name : {"Back", "Front", "Bare"}) find(name)->addComponent<PointerProbe>();
-    }
-    void TearDown() override {
-        engine::Input::reset();
-        SceneHarness::TearDown();
     }
     static engine::Vec2 pixel(float x, float y) { return {640 + 72 * x, 360 - 72 * y}; }
     void tap(engine::Vec2 down, engine::Vec2 up) {

@@ -14,16 +14,11 @@ class CameraTest : public hogtest::SceneHarness {
 protected:
     void SetUp() override {
         SceneHarness::SetUp();
-        Screen::set(1280, 720);
         loadScene(hogtest::sceneWith(R"([
             {"name": "Main Camera", "tag": "MainCamera", "position": [3, -2, -10],
              "components": [{"type": "Camera", "orthographicSize": 5}]},
             {"name": "Other", "position": [100, 100, -10],
              "components": [{"type": "Camera", "orthographicSize": 1}]}])"));
-    }
-    void TearDown() override {
-        Screen::set(1280, 720);
-        SceneHarness::TearDown();
     }
 };
 

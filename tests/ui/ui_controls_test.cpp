@@ -53,7 +53,6 @@ protected:
     void SetUp() override {
         SceneHarness::SetUp();
         engine::ComponentRegistry::add<UiProbe>("UiProbe");
-        Input::reset();
         // A button at the centre (200x100), a slider along the bottom-left (0..10), a toggle at
         // the top-left, and a scroll view on the right whose content is 1000 wide in a 400-wide
         // viewport with a button inside.

@@ -25,10 +25,6 @@ void expectRect(const Rect& r, float x, float y, float w, float h, const std::st
 
 class UiLayoutTest : public hogtest::SceneHarness {
 protected:
-    void TearDown() override {
-        Screen::set(1280, 720);
-        SceneHarness::TearDown();
-    }
     // One canvas holding a panel with the given RectTransform fields and a child.
     RectTransform* panelWith(const std::string& fields) {
         loadScene(hogtest::sceneWith(R"([{"name": "Canvas", "components": [{"type": "Canvas"}],
@@ -145,7 +141,6 @@ class UiHitTest : public hogtest::SceneHarness {
 protected:
     void SetUp() override {
         SceneHarness::SetUp();
-        engine::Input::reset();
         // Back panel (left half), a label over it that lets presses through, a front panel over
         // the back one's centre, an image that takes no hits, and a second canvas drawn below.
         loadScene(hogtest::sceneWith(R"([
