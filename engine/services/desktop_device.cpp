@@ -13,6 +13,11 @@
 
 #include "engine/core/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes its allocator hands out.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace engine {
 namespace {
 
@@ -90,12 +95,22 @@ DesktopDevice::DesktopDevice(const std::filesystem::path& idFile, uint32_t seed,
                              std::unique_ptr<Haptics> haptics)
     : Device(seed), id_(loadOrMakeId(idFile)), haptics_(std::move(haptics)) {}
 
+// Game code asks every frame; a scan of the interfaces costs tens of microseconds.
+bool DesktopDevice::interfaceUp() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (!scanned_ || now - *scanned_ >= kInterfaceScanInterval) {
+        interfaceUp_ = hasActiveInterface();
+        scanned_ = now;
+    }
+    return interfaceUp_;
+}
+
 Reachability DesktopDevice::reachability() const {
-    return hasActiveInterface() ? Reachability::ViaLocalArea : Reachability::NotReachable;
+    return interfaceUp() ? Reachability::ViaLocalArea : Reachability::NotReachable;
 }
 
 bool DesktopDevice::anyNetworkInterface() const {
-    return hasActiveInterface();
+    return interfaceUp();
 }
 
 uint64_t DesktopDevice::systemMemoryBytes() const {
@@ -106,8 +121,13 @@ uint64_t DesktopDevice::systemMemoryBytes() const {
 }
 
 uint64_t DesktopDevice::allocatedBytes() const {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator stands in for malloc's, whose statistics then see no block.
+    return __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;  // small blocks in use, and blocks mapped on their own
+#endif
 }
 
 void DesktopDevice::vibrate(int milliseconds) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/services/device.h"
 #include "engine/services/haptics.h"
@@ -28,9 +29,15 @@ public:
     double realtimeSinceStartup() const override;
 
 private:
+    // A cable or Wi-Fi that comes or goes is seen within this time.
+    static constexpr std::chrono::seconds kInterfaceScanInterval{1};
+    bool interfaceUp() const;
+
     std::string id_;
     std::unique_ptr<Haptics> haptics_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    mutable std::optional<std::chrono::steady_clock::time_point> scanned_;
+    mutable bool interfaceUp_ = false;
 };
 
 }  // namespace engine
