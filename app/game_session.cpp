@@ -1,19 +1,39 @@
 #include "app/game_session.h"
 
+#include <random>
 #include <system_error>
 
 #include "app/builtin_scenes.h"
-#include "app/paths.h"
 #include "app/modules.h"
+#include "app/paths.h"
 #include "app/scene_sources.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/net/http.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/desktop_device.h"
+#include "engine/services/sdl_haptics.h"
 #include "engine/services/settings.h"
 
 namespace app {
 
 using engine::Log;
+
+namespace {
+
+// Headless runs repeat exactly, so their random numbers start from a fixed seed by default.
+constexpr uint32_t kHeadlessSeed = 1;
+
+std::unique_ptr<engine::Device> makeDevice(const Options& options,
+                                           const std::filesystem::path& dataDir) {
+    const uint32_t seed =
+        options.seed.value_or(options.headless ? kHeadlessSeed : std::random_device{}());
+    Log::info("Random numbers from seed " + std::to_string(seed));
+    return std::make_unique<engine::DesktopDevice>(
+        dataDir / "device-id", seed, options.headless ? nullptr : engine::openSdlHaptics());
+}
+
+}  // namespace
 
 GameSession::~GameSession() {
     finish();
@@ -65,6 +85,8 @@ bool GameSession::start(const Options& options) {
         return false;
     }
     if (!openDataFolder(options) || !loadSettings(options)) return false;
+    engine::setDevice(makeDevice(options, dataDir_));
+    engine::setHttpHeadless(options.headless);
     engine::Prefs::open(dataDir_);
     makeRuntime(options);
     const std::string first = options.scene.empty() ? "0" : options.scene;
@@ -83,6 +105,7 @@ void GameSession::finish() {
         if (!engine::Prefs::save()) Log::error("The preferences store could not be saved");
         engine::Prefs::close();  // checkpoints the write-ahead log into the file
     }
+    engine::setDevice(nullptr);  // closes the rumble motor while SDL is still up
     Log::closeFile();
 }
 

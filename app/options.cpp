@@ -17,6 +17,14 @@ bool parseSize(std::string_view text, int* w, int* h) {
     return whole(text.substr(0, x), w) && whole(text.substr(x + 1), h);
 }
 
+bool parseSeed(std::string_view text, std::optional<uint32_t>* seed) {
+    uint32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return false;
+    *seed = value;
+    return true;
+}
+
 // Options that take a text value, by the field they set.
 const std::map<std::string_view, std::string Options::*>& textOptions() {
     static const std::map<std::string_view, std::string Options::*> table = {
@@ -33,6 +41,7 @@ const std::map<std::string_view, std::string Options::*>& textOptions() {
 
 bool setValue(Options& o, std::string_view option, std::string_view value) {
     if (option == "--size") return parseSize(value, &o.width, &o.height);
+    if (option == "--seed") return parseSeed(value, &o.seed);
     o.*textOptions().at(option) = value;
     return true;
 }
@@ -51,7 +60,7 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
             o.help = true;
             continue;
         }
-        if (arg != "--size" && !textOptions().contains(arg))
+        if (arg != "--size" && arg != "--seed" && !textOptions().contains(arg))
             return {{}, "unknown option '" + std::string(arg) + "'"};
         if (i + 1 >= args.size()) return {{}, "option " + std::string(arg) + " needs a value"};
         std::string_view value = args[++i];
@@ -65,10 +74,10 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
 
 const char* usageText() {
     return R"(Usage:
-  hog [--data DIR] [--scene INDEX|PATH] [--config FILE] [--size WxH] [--log FILE]
+  hog [--data DIR] [--scene INDEX|PATH] [--config FILE] [--size WxH] [--log FILE] [--seed N]
       opens the game in a window
   hog --headless --script FILE [--data DIR] [--scene INDEX|PATH] [--config FILE]
-      [--size WxH] [--log FILE]
+      [--size WxH] [--log FILE] [--seed N]
       runs without a window at a fixed step of 1/60 s, input from the script
   hog --check-archive FILE
       loads a level or template archive as the game does and lists what it holds
@@ -81,6 +90,8 @@ const char* usageText() {
   --config FILE     settings file (default <data>/settings.json when present)
   --size WxH        size of the view in pixels (default 1280x720)
   --log FILE        also append the log to FILE
+  --seed N          seed of the game's random numbers, 0 to 4294967295 (default: 1 in a
+                    headless run, a new one each window run; the log names it)
 )";
 }
 

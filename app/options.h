@@ -1,5 +1,6 @@
 #pragma once
 // The command line of `hog`.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@ struct Options {
     std::string checkArchive;  // set: check that archive and exit
     int width = 1280;          // pixels of the game's view
     int height = 720;
+    std::optional<uint32_t> seed;  // of the random numbers; unset: fixed headless, else random
 };
 
 struct ParsedOptions {

@@ -5,8 +5,8 @@
 namespace engine {
 
 std::span<const Module* const> engineModules() {
-    static const Module* const list[] = {&inputModule,  &physicsModule, &tweenModule,
-                                         &renderModule, &uiModule,      &audioModule};
+    static const Module* const list[] = {&inputModule, &physicsModule, &tweenModule, &renderModule,
+                                         &uiModule,    &audioModule,   &netModule};
     return list;
 }
 

@@ -15,6 +15,7 @@ extern const Module tweenModule;    // slot Tweens
 extern const Module renderModule;   // cameras, sprites, animators (slot Animators), effects
 extern const Module uiModule;       // canvases and controls; slot Ui
 extern const Module audioModule;    // AudioSource
+extern const Module netModule;      // HTTP answers (slot Http)
 
 std::span<const Module* const> engineModules();
 void installEngineModules(Context& context);

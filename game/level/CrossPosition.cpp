@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/device.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -49,6 +50,7 @@ constexpr float kJumpHeightFactor = 0.3f;
 constexpr std::string_view kFlightLayer = "Cursor Layer";
 constexpr int kFlightOrder = 10;
 constexpr float kInterstitialLeadSeconds = 10;  // of the level scene before an interstitial
+constexpr int kFindVibrationMilliseconds = 100;
 
 uint32_t mask(int layers) {
     return static_cast<uint32_t>(layers);
@@ -202,6 +204,8 @@ engine::Routine CrossPosition::CollectAnimated(engine::Ref<engine::Collider2D> h
 }
 
 void CrossPosition::CollectObject(engine::GameObject& collectedObject) {
+    if (engine::Prefs::getInt(keys::Vibration, keys::defaults::setting) == 1)
+        engine::device().vibrate(kFindVibrationMilliseconds);
     HiddenObjects* hidden = collectedObject.getComponent<engine::Animator>()
                                 ? collectedObject.getComponentInChildren<HiddenObjects>()
                                 : collectedObject.getComponent<HiddenObjects>();

@@ -14,12 +14,24 @@ TEST_F(HogProcessTest, HelpPrintsUsage) {
 }
 
 TEST_F(HogProcessTest, BadOptionsAreUsageErrors) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--fly"}, {"--headless"}, {"--size", "wide"}, {"--data"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--fly"},
+                                                                  {"--headless"},
+                                                                  {"--size", "wide"},
+                                                                  {"--data"},
+                                                                  {"--seed", "-1"},
+                                                                  {"--seed", "4294967296"}}) {
         auto result = run(args);
         EXPECT_EQ(result.exitCode, 2) << args[0];
         EXPECT_NE(result.output.find("Usage:"), std::string::npos) << args[0];
     }
+}
+
+TEST_F(HogProcessTest, AHeadlessRunUsesAFixedSeedUnlessOneIsGiven) {
+    EXPECT_NE(runScript("quit\n").output.find("Random numbers from seed 1\n"), std::string::npos);
+    auto seeded = runScript("quit\n", {"--seed", "4294967295"});
+    EXPECT_EQ(seeded.exitCode, 0);
+    EXPECT_NE(seeded.output.find("Random numbers from seed 4294967295\n"), std::string::npos)
+        << seeded.output;
 }
 
 TEST_F(HogProcessTest, SettingsFileThatDoesNotParseStopsTheStart) {

@@ -1,10 +1,12 @@
 // The tap handler through a small level scene: hits and misses, the collection chain, the tray
 // scroll and the interstitial trigger.
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/services/settable_device.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/core/Keys.h"
@@ -165,6 +167,35 @@ TEST_F(CrossPositionTest, AFoundObjectGrowsArcsOntoItsCardAndIsCountedOnLanding)
     EXPECT_EQ(hud().countProgressBar, 1);
     step();
     EXPECT_EQ(find("G0"), nullptr);
+}
+
+TEST_F(CrossPositionTest, AFindVibratesFor100MsUnlessVibrationIsSwitchedOff) {
+    struct Case {
+        const char* what;
+        std::optional<int> vibration;  // the stored setting; unset: absent
+        std::vector<int> vibrations;
+    };
+    const Case cases[] = {
+        {"never set", std::nullopt, {100}},
+        {"on", 1, {100}},
+        {"off", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Prefs::deleteAll();
+        if (c.vibration) engine::Prefs::setInt(keys::Vibration, *c.vibration);
+        auto owned = std::make_unique<engine::SettableDevice>();
+        engine::SettableDevice& device = *owned;
+        engine::setDevice(std::move(owned));
+        load();
+        tap({-3, -3});  // a miss
+        EXPECT_TRUE(device.vibrations.empty());
+        tap(kBell);
+        EXPECT_EQ(device.vibrations, c.vibrations);
+        stepSeconds(2);
+        EXPECT_EQ(device.vibrations, c.vibrations) << "once a find";
+    }
+    engine::setDevice(nullptr);
 }
 
 TEST_F(CrossPositionTest, AnAnimatedHolderOpensForASecondBeforeItsObjectIsCollected) {

@@ -97,7 +97,8 @@ TEST(Modules, EngineModulesFillTheirOwnSlots) {
                                 {FrameStep::Ui, "ui"},
                                 {FrameStep::Physics, "physics"},
                                 {FrameStep::Tweens, "tweens"},
-                                {FrameStep::Animators, "render"}})
+                                {FrameStep::Animators, "render"},
+                                {FrameStep::Http, "net"}})
         EXPECT_EQ(rt.slotOwner(slot), module) << frameStepName(slot);
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+// One request on a libcurl easy handle: its options, and the answer gathered as it arrives.
+// The client adds the handle to its multi handle and removes it before the transfer goes.
+#include <curl/curl.h>
+
+#include <string>
+
+#include "engine/net/http_types.h"
+
+namespace engine {
+
+class HttpTransfer {
+public:
+    // On a request that cannot start (a bad header, no handle), finished() is true at once and
+    // the response names the reason.
+    HttpTransfer(HttpRequestId id, const HttpRequest& request, HttpCallback callback,
+                 size_t maxBodyBytes);
+    ~HttpTransfer();
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
+
+    HttpRequestId id() const { return id_; }
+    CURL* handle() const { return easy_; }
+    bool finished() const { return finished_; }
+    double timeoutSeconds() const { return timeoutSeconds_; }
+
+    // curl's verdict on the exchange; fills status and error.
+    void complete(CURLcode result);
+    void fail(std::string error);
+    // Hands the answer to its callback; once.
+    void deliver();
+
+private:
+    bool configure(const HttpRequest& request);
+    bool addHeaders(const HttpRequest& request);
+    // False once a response has more header lines than the cap.
+    bool readHeaderLine(std::string_view line);
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+
+    HttpRequestId id_;
+    HttpCallback callback_;
+    HttpResponse response_;
+    size_t maxBodyBytes_;
+    double timeoutSeconds_;
+    CURL* easy_ = nullptr;
+    curl_slist* headerList_ = nullptr;
+    char errorText_[CURL_ERROR_SIZE] = {};
+    bool bodyTooLarge_ = false;
+    size_t headerLines_ = 0;  // of the current response
+    bool tooManyHeaders_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace engine
