@@ -57,7 +57,8 @@ public:
     // Moves every collider's object a little, back and forth on alternate calls.
     void moveAll() {
         sign_ = -sign_;
-        for (engine::GameObject* object : moved_) object->localPosition.x += sign_ * kNudge;
+        for (engine::GameObject* object : moved_)
+            object->setLocalPosition(object->localPosition() + engine::Vec3{sign_ * kNudge, 0});
     }
 
 private:

@@ -40,7 +40,7 @@ UiPlacement RectTransform::placeIn(const UiPlacement& parent, float scaleFactor)
     Vec2 pivotPoint = reference + anchoredPosition * scaleFactor;
     Rect rect{pivotPoint.x - pivot.x * size.x, pivotPoint.y - pivot.y * size.y, size.x, size.y};
     // Scaling about the pivot, then the parent's map: p -> parent(pivot + scale * (p - pivot)).
-    Vec2 own = gameObject().localScale;
+    Vec2 own = gameObject().localScale();
     const UiTransform& up = parent.toScreen;
     Vec2 shift{pivotPoint.x * (1 - own.x), pivotPoint.y * (1 - own.y)};
     UiTransform toScreen{up.apply(shift), {up.scale.x * own.x, up.scale.y * own.y}};

@@ -151,10 +151,10 @@ TEST_F(OverlapQueryTest, DegenerateOutlinesAndZeroScaleAreNeverHit) {
     auto& flat = rt->createObject("Flat");
     flat.addComponent<engine::PolygonCollider2D>().points = {{-1, 0}, {0, 0}, {1, 0}};
     auto& squashed = rt->createObject("Squashed");
-    squashed.localScale = {0, 1};
+    squashed.setLocalScale({0, 1});
     squashed.addComponent<engine::BoxCollider2D>();
     EXPECT_EQ(nameOf(Physics2D::overlapCircle({0, 0}, 0.05f, 1u)), "none");
-    squashed.localScale = {1, 1};
+    squashed.setLocalScale({1, 1});
     EXPECT_EQ(nameOf(Physics2D::overlapCircle({0, 0}, 0.05f, 1u)), "Squashed");
 }
 
