@@ -15,4 +15,9 @@ void BoxCollider2D::buildShapes(ShapeBuilder& builder) const {
                      offset + Vec2{-h.x, h.y}});
 }
 
+void BoxCollider2D::appendShapeFields(std::vector<float>& out) const {
+    out.push_back(size.x);
+    out.push_back(size.y);
+}
+
 }  // namespace engine

@@ -13,4 +13,8 @@ void CircleCollider2D::buildShapes(ShapeBuilder& builder) const {
     builder.circle(offset, radius);
 }
 
+void CircleCollider2D::appendShapeFields(std::vector<float>& out) const {
+    out.push_back(radius);
+}
+
 }  // namespace engine

@@ -11,6 +11,7 @@ public:
 
 protected:
     void buildShapes(ShapeBuilder& builder) const override;
+    void appendShapeFields(std::vector<float>& out) const override;
 };
 
 }  // namespace engine

@@ -52,6 +52,12 @@ bool Collider2D::overlapPoint(Vec2 worldPoint) const {
     });
 }
 
+void Collider2D::shapeFields(std::vector<float>& out) const {
+    out.push_back(offset.x);
+    out.push_back(offset.y);
+    appendShapeFields(out);
+}
+
 void Collider2D::onEnable() {
     if (PhysicsWorld* world = PhysicsWorld::current()) world->add(*this);
 }

@@ -150,6 +150,7 @@ PhysicsWorld* PhysicsWorld::current() {
 void PhysicsWorld::add(Collider2D& collider) {
     if (collider.world_) return;
     collider.world_ = this;
+    collider.carrierBodyChanges_ = 0;
     colliders_.push_back(&collider);
 }
 
@@ -166,6 +167,7 @@ void PhysicsWorld::add(Rigidbody2D& body) {
     if (body.world_) return;
     body.world_ = this;
     bodies_.push_back(&body);
+    ++bodyChanges_;
 }
 
 void PhysicsWorld::remove(Rigidbody2D& body) {
@@ -178,6 +180,7 @@ void PhysicsWorld::remove(Rigidbody2D& body) {
     body.body_ = nullptr;
     body.world_ = nullptr;
     std::erase(bodies_, &body);
+    ++bodyChanges_;
 }
 
 void PhysicsWorld::advance(float dt) {
@@ -233,8 +236,7 @@ void PhysicsWorld::syncBody(Rigidbody2D& body) {
 
 void PhysicsWorld::syncCollider(Collider2D& collider) {
     GameObject& object = collider.gameObject();
-    Rigidbody2D* rigidbody = collider.attachedRigidbody();
-    if (rigidbody && !rigidbody->body_) rigidbody = nullptr;  // not in this world
+    Rigidbody2D* rigidbody = carrierOf(collider);
     b2Body* target = nullptr;
     Vec2 bodyPosition;
     float bodyDegrees = 0;
@@ -263,12 +265,24 @@ void PhysicsWorld::syncCollider(Collider2D& collider) {
         target = collider.ownBody_;
     }
 
+    // The shapes in the body's frame follow from the object's transform (the body's object is
+    // the same or an ancestor) and the collider's fields: when neither changed, nor did the body,
+    // they are what was built.
+    const bool sameFixtures =
+        target == collider.body_ && collider.isTrigger == collider.builtAsTrigger_;
+    const uint64_t version = object.transformVersion();
+    fieldScratch_.clear();
+    collider.shapeFields(fieldScratch_);
+    if (sameFixtures && version == collider.checkedTransformVersion_ &&
+        fieldScratch_ == collider.checkedFields_)
+        return;
+    collider.checkedTransformVersion_ = version;
+    std::swap(collider.checkedFields_, fieldScratch_);
+
     ShapeBuilder builder(object, bodyPosition, bodyDegrees);
     collider.buildShapes(builder);
     std::vector<ColliderShape> shapes = builder.take();
-    if (target == collider.body_ && collider.isTrigger == collider.builtAsTrigger_ &&
-        sameShapes(shapes, collider.shapes_))
-        return;
+    if (sameFixtures && sameShapes(shapes, collider.shapes_)) return;
 
     detachFixtures(collider);
     collider.body_ = target;
@@ -293,6 +307,23 @@ void PhysicsWorld::syncCollider(Collider2D& collider) {
         collider.fixtures_.push_back(target->CreateFixture(&def));
     }
     if (rigidbody) rigidbody->appliedMass_ = -1;
+}
+
+Rigidbody2D* PhysicsWorld::carrierOf(Collider2D& collider) {
+    // The walk up the hierarchy is most of an idle sync: it is done again only when the object
+    // moved (in the hierarchy, perhaps), a body joined or left, or the known one is on its way
+    // out. Bodies leave this world before they are freed, so the pointer kept is never stale.
+    const uint64_t version = collider.gameObject().transformVersion();
+    Rigidbody2D* known = collider.carrier_;
+    if (collider.carrierBodyChanges_ == bodyChanges_ &&
+        collider.carrierTransformVersion_ == version &&
+        (!known || (!known->isDestroying() && known->isActiveAndEnabled())))
+        return known;
+    Rigidbody2D* found = collider.attachedRigidbody();
+    collider.carrier_ = found && found->world_ == this && found->body_ ? found : nullptr;
+    collider.carrierTransformVersion_ = version;
+    collider.carrierBodyChanges_ = bodyChanges_;
+    return collider.carrier_;
 }
 
 void PhysicsWorld::detachFixtures(Collider2D& collider) {

@@ -49,6 +49,7 @@ private:
     void step();
     void syncBody(Rigidbody2D& body);
     void syncCollider(Collider2D& collider);
+    Rigidbody2D* carrierOf(Collider2D& collider);
     void detachFixtures(Collider2D& collider);
     void applyMass(Rigidbody2D& body);
     void pushBodyFields(Rigidbody2D& body);
@@ -62,6 +63,8 @@ private:
     std::vector<Collider2D*> colliders_;  // registration order
     std::vector<Rigidbody2D*> bodies_;
     std::set<std::pair<uint64_t, uint64_t>> triggerPairs_;  // creation orders, smaller first
+    std::vector<float> fieldScratch_;                       // reused by syncCollider
+    uint64_t bodyChanges_ = 1;                              // bodies joining and leaving
     float accumulator_ = 0;
 };
 

@@ -16,4 +16,11 @@ void PolygonCollider2D::buildShapes(ShapeBuilder& builder) const {
     builder.polygon(placed);
 }
 
+void PolygonCollider2D::appendShapeFields(std::vector<float>& out) const {
+    for (Vec2 p : points) {
+        out.push_back(p.x);
+        out.push_back(p.y);
+    }
+}
+
 }  // namespace engine

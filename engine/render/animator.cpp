@@ -92,12 +92,13 @@ void Animator::apply() {
         const Track& track = current_->tracks[i];
         if (!track.position.empty()) {
             ClipKey k = track.position.sample(time_);
-            target->localPosition = {k.values[0], k.values[1], target->localPosition.z};
+            target->setLocalPosition({k.values[0], k.values[1], target->localPosition().z});
         }
-        if (!track.rotation.empty()) target->localRotation = track.rotation.sample(time_).values[0];
+        if (!track.rotation.empty())
+            target->setLocalRotation(track.rotation.sample(time_).values[0]);
         if (!track.scale.empty()) {
             ClipKey k = track.scale.sample(time_);
-            target->localScale = {k.values[0], k.values[1]};
+            target->setLocalScale({k.values[0], k.values[1]});
         }
         if (!track.alpha.empty()) {
             if (auto* sprite = target->getComponent<SpriteRenderer>())

@@ -1,46 +1,12 @@
 #include "engine/scene/game_object.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 
 namespace engine {
-namespace {
-
-// 2D affine transform: world = m * local.
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // [a c tx; b d ty]
-    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-    }
-    Affine inverse() const {
-        float det = a * d - b * c;
-        if (std::fabs(det) < 1e-12f) return {};
-        float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-        return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
-    }
-};
-
-Affine localMatrix(const GameObject& g) {
-    float r = g.localRotation * kDegToRad;
-    float cs = std::cos(r), sn = std::sin(r);
-    return {cs * g.localScale.x, sn * g.localScale.x, -sn * g.localScale.y,
-            cs * g.localScale.y, g.localPosition.x,   g.localPosition.y};
-}
-
-Affine worldMatrix(const GameObject& g) {
-    Affine m = localMatrix(g);
-    for (const GameObject* p = g.parent(); p; p = p->parent()) m = localMatrix(*p) * m;
-    return m;
-}
-
-}  // namespace
-
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
@@ -120,7 +86,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
         setPosition(world);
         setRotation(worldRot);
         Vec2 ps = parent_ ? parent_->lossyScale() : Vec2{1, 1};
-        localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0};
+        setLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0});
     }
     bool nowActive = activeInHierarchy();
     if (Runtime::exists() && wasActive != nowActive) {
@@ -142,39 +108,81 @@ GameObject* GameObject::findChild(std::string_view path) const {
     return nullptr;
 }
 
+void GameObject::setLocalPosition(Vec3 local) {
+    if (local == localPosition_) return;
+    localPosition_ = local;
+    invalidateWorld();
+}
+
+void GameObject::setLocalRotation(float degrees) {
+    if (degrees == localRotation_) return;
+    localRotation_ = degrees;
+    invalidateWorld();
+}
+
+void GameObject::setLocalScale(Vec2 scale) {
+    if (scale == localScale_) return;
+    localScale_ = scale;
+    invalidateWorld();
+}
+
+uint64_t GameObject::transformVersion() const {
+    // Reading counts as a look: the next change must mark this object again.
+    worldTransform();
+    return transformVersion_;
+}
+
+void GameObject::invalidateWorld() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    ++transformVersion_;
+    for (auto& c : children_) c->invalidateWorld();
+}
+
+const GameObject::WorldTransform& GameObject::worldTransform() const {
+    if (worldValid_) return world_;
+    const Affine2D local = Affine2D::place(localPosition_.xy(), localRotation_, localScale_);
+    if (parent_) {
+        const WorldTransform& up = parent_->worldTransform();
+        world_ = {up.matrix * local,
+                  up.degrees + localRotation_,
+                  {up.scale.x * localScale_.x, up.scale.y * localScale_.y}};
+    } else {
+        world_ = {local, localRotation_, localScale_};
+    }
+    worldValid_ = true;
+    return world_;
+}
+
 Vec3 GameObject::position() const {
-    Vec2 p = parent_ ? worldMatrix(*parent_).apply(localPosition.xy()) : localPosition.xy();
-    return {p, localPosition.z};
+    const Affine2D& m = worldTransform().matrix;
+    return {m.tx, m.ty, localPosition_.z};
 }
 
 void GameObject::setPosition(Vec3 world) {
-    Vec2 local = parent_ ? worldMatrix(*parent_).inverse().apply(world.xy()) : world.xy();
-    localPosition = {local, world.z};
+    Vec2 local =
+        parent_ ? parent_->worldTransform().matrix.inverse().apply(world.xy()) : world.xy();
+    setLocalPosition({local, world.z});
 }
 
 float GameObject::rotation() const {
-    float r = localRotation;
-    for (const GameObject* p = parent_; p; p = p->parent_) r += p->localRotation;
-    return r;
+    return worldTransform().degrees;
 }
 
 void GameObject::setRotation(float worldDegrees) {
-    localRotation = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+    setLocalRotation(worldDegrees - (parent_ ? parent_->rotation() : 0.0f));
 }
 
 Vec2 GameObject::lossyScale() const {
-    Vec2 s = localScale;
-    for (const GameObject* p = parent_; p; p = p->parent_)
-        s = {s.x * p->localScale.x, s.y * p->localScale.y};
-    return s;
+    return worldTransform().scale;
 }
 
 Vec2 GameObject::transformPoint(Vec2 local) const {
-    return worldMatrix(*this).apply(local);
+    return worldTransform().matrix.apply(local);
 }
 
 Vec2 GameObject::inverseTransformPoint(Vec2 world) const {
-    return worldMatrix(*this).inverse().apply(world);
+    return worldTransform().matrix.inverse().apply(world);
 }
 
 void GameObject::attachComponent(std::unique_ptr<Component> component) {
@@ -201,11 +209,13 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
     auto owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    owned->invalidateWorld();
     return owned;
 }
 
 void GameObject::adoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
+    child->invalidateWorld();
     child->setSceneRecursive(scene_);
     if (index < 0 || index >= static_cast<int>(children_.size()))
         children_.push_back(std::move(child));

@@ -1,10 +1,12 @@
 #pragma once
 // Scene objects: a name, an active flag, a place in a hierarchy, a 2D transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/affine.h"
 #include "engine/core/math.h"
 #include "engine/scene/handle.h"
 
@@ -42,10 +44,19 @@ public:
     Scene* scene() const { return scene_; }
 
     // Transform, local to the parent: position in world units (z orders cameras only),
-    // rotation in degrees counter-clockwise, scale factors.
-    Vec3 localPosition;
-    float localRotation = 0;
-    Vec2 localScale{1, 1};
+    // rotation in degrees counter-clockwise, scale factors. Setting the value an object already
+    // has changes nothing, its transformVersion() included.
+    const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 local);
+    float localRotation() const { return localRotation_; }
+    void setLocalRotation(float degrees);
+    const Vec2& localScale() const { return localScale_; }
+    void setLocalScale(Vec2 scale);
+
+    // Moves on whenever the world transform may have changed: a change of this object's local
+    // transform, of an ancestor's, or of its parent. A reader that keeps the value it last saw
+    // knows whether to look again.
+    uint64_t transformVersion() const;
 
     Vec3 position() const;  // world
     void setPosition(Vec3 world);
@@ -81,7 +92,26 @@ public:
 
 private:
     friend class Runtime;
+
+    // Computed on first read after a change; a valid one implies valid ones up the parent chain,
+    // an invalid one invalid ones down the subtree.
+    struct WorldTransform {
+        Affine2D matrix;
+        float degrees = 0;
+        Vec2 scale{1, 1};
+    };
+    const WorldTransform& worldTransform() const;
+    // Marks this object's world transform and its subtree's as changed. Stops at an object that
+    // is already marked: everything below it is too, and nobody has read it since.
+    void invalidateWorld();
+
     std::string name_;
+    Vec3 localPosition_;
+    float localRotation_ = 0;
+    Vec2 localScale_{1, 1};
+    mutable WorldTransform world_;
+    mutable bool worldValid_ = false;
+    uint64_t transformVersion_ = 0;
     bool activeSelf_ = true;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

@@ -43,6 +43,18 @@ void readComponent(const Json& j, GameObject& go, LoadContext& ctx) {
     ctx.where = objectWhere;
 }
 
+void readTransform(const Json& j, GameObject& go, LoadContext& ctx) {
+    Vec3 position = go.localPosition();
+    float rotation = go.localRotation();
+    Vec2 scale = go.localScale();
+    if (j.contains("position")) FieldCodec<Vec3>::read(j["position"], position, ctx, "position");
+    if (j.contains("rotation")) FieldCodec<float>::read(j["rotation"], rotation, ctx, "rotation");
+    if (j.contains("scale")) FieldCodec<Vec2>::read(j["scale"], scale, ctx, "scale");
+    go.setLocalPosition(position);
+    go.setLocalRotation(rotation);
+    go.setLocalScale(scale);
+}
+
 std::unique_ptr<GameObject> readObject(const Json& j, LoadContext& ctx,
                                        const std::shared_ptr<AssetSource>& assets) {
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
@@ -61,11 +73,7 @@ std::unique_ptr<GameObject> readObject(const Json& j, LoadContext& ctx,
     go->setActiveForLoad(active);
     if (j.contains("tag")) FieldCodec<std::string>::read(j["tag"], go->tag, ctx, "tag");
     if (j.contains("layer")) FieldCodec<int>::read(j["layer"], go->layer, ctx, "layer");
-    if (j.contains("position"))
-        FieldCodec<Vec3>::read(j["position"], go->localPosition, ctx, "position");
-    if (j.contains("rotation"))
-        FieldCodec<float>::read(j["rotation"], go->localRotation, ctx, "rotation");
-    if (j.contains("scale")) FieldCodec<Vec2>::read(j["scale"], go->localScale, ctx, "scale");
+    readTransform(j, *go, ctx);
     if (j.contains("components")) {
         if (!j["components"].is_array())
             ctx.fail(ctx.where + ": \"components\" must be a list");
@@ -137,9 +145,9 @@ Json SceneBuilder::write(const GameObject& root, SaveContext& ctx, bool assignId
     out["active"] = root.activeSelf();
     out["tag"] = root.tag;
     out["layer"] = root.layer;
-    out["position"] = detail::writeFloats(&root.localPosition.x, 3);
-    out["rotation"] = root.localRotation;
-    out["scale"] = detail::writeFloats(&root.localScale.x, 2);
+    out["position"] = detail::writeFloats(&root.localPosition().x, 3);
+    out["rotation"] = root.localRotation();
+    out["scale"] = detail::writeFloats(&root.localScale().x, 2);
     Json comps = Json::array();
     for (const auto& c : root.components()) {
         if (c->typeName().empty() || c->isDestroying()) continue;

@@ -9,7 +9,7 @@ float TweenState::easedProgress(float t) const {
 }
 
 void TweenState::captureStart(GameObject& object) {
-    from = property == Property::LocalScale ? Vec3{object.localScale} : object.position();
+    from = property == Property::LocalScale ? Vec3{object.localScale()} : object.position();
     started = true;
 }
 
@@ -17,7 +17,7 @@ void TweenState::apply(GameObject& object, float eased) const {
     Vec3 value = Vec3::lerp(from, to, eased);
     switch (property) {
         case Property::LocalScale:
-            object.localScale = value.xy();
+            object.setLocalScale(value.xy());
             return;
         case Property::Position:
             object.setPosition(value);

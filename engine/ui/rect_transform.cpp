@@ -14,15 +14,23 @@ Rect UiTransform::apply(const Rect& r) const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
+namespace {
+
+// Places the objects from the canvas's down to this one, parent first. The canvas is looked up
+// once by the caller: looking it up at every level made a query quadratic in the depth.
+UiPlacement placeUnder(const Canvas& canvas, const GameObject& object, float scaleFactor) {
+    if (&canvas.gameObject() == &object) return UiPlacement{canvas.screenRect(), {}};
+    UiPlacement parent = placeUnder(canvas, *object.parent(), scaleFactor);
+    if (auto* rt = object.getComponent<RectTransform>()) return rt->placeIn(parent, scaleFactor);
+    return parent;
+}
+
+}  // namespace
+
 std::optional<UiPlacement> placementOf(const GameObject& object) {
     Canvas* canvas = Canvas::of(object);
     if (!canvas) return std::nullopt;
-    if (&canvas->gameObject() == &object) return UiPlacement{canvas->screenRect(), {}};
-    std::optional<UiPlacement> parent = placementOf(*object.parent());
-    if (!parent) return std::nullopt;
-    if (auto* rt = object.getComponent<RectTransform>())
-        return rt->placeIn(*parent, canvas->scaleFactor());
-    return parent;
+    return placeUnder(*canvas, object, canvas->scaleFactor());
 }
 
 std::optional<Rect> layoutRectOf(const GameObject& object) {
@@ -40,7 +48,7 @@ UiPlacement RectTransform::placeIn(const UiPlacement& parent, float scaleFactor)
     Vec2 pivotPoint = reference + anchoredPosition * scaleFactor;
     Rect rect{pivotPoint.x - pivot.x * size.x, pivotPoint.y - pivot.y * size.y, size.x, size.y};
     // Scaling about the pivot, then the parent's map: p -> parent(pivot + scale * (p - pivot)).
-    Vec2 own = gameObject().localScale;
+    Vec2 own = gameObject().localScale();
     const UiTransform& up = parent.toScreen;
     Vec2 shift{pivotPoint.x * (1 - own.x), pivotPoint.y * (1 - own.y)};
     UiTransform toScreen{up.apply(shift), {up.scale.x * own.x, up.scale.y * own.y}};

@@ -77,13 +77,13 @@ void CrossPosition::reflect(engine::Fields& f) {
 
 void CrossPosition::start() {
     if (!collectionAreaItems.empty() && collectionAreaItems[0])
-        originalScale = collectionAreaItems[0]->gameObject().localScale;
+        originalScale = collectionAreaItems[0]->gameObject().localScale();
     if (auto* content = trayContent()) originalPosition = content->anchoredPosition;
     if (engine::Camera* main = engine::Camera::main())
         initialCameraSize = main->orthographicSize / kCrossSizeDivisor;
     if (crossParent)
-        crossParent->localScale = {initialCameraSize * fixedScale.x,
-                                   initialCameraSize * fixedScale.y};
+        crossParent->setLocalScale(
+            {initialCameraSize * fixedScale.x, initialCameraSize * fixedScale.y});
 }
 
 void CrossPosition::update() {
@@ -98,9 +98,9 @@ void CrossPosition::update() {
         return;
     }
     const float size = main->orthographicSize / kCrossSizeDivisor;
-    crossParent->localScale = {size * fixedScale.x, size * fixedScale.y};
+    crossParent->setLocalScale({size * fixedScale.x, size * fixedScale.y});
     for (auto& slot : collectionAreaItems)
-        if (slot) slot->gameObject().localScale = originalScale;
+        if (slot) slot->gameObject().setLocalScale(originalScale);
     cross->setPosition(crossPosition);
     triggerInterstitial();
     readPointer();
@@ -227,15 +227,15 @@ engine::Routine CrossPosition::ScaleObject(engine::Ref<engine::GameObject> obj,
         engine::Log::error("Object reference is null.");
         co_return;
     }
-    const engine::Vec2 initial = obj->localScale;
+    const engine::Vec2 initial = obj->localScale();
     const engine::Vec2 target = targetScale.xy();
     float elapsed = 0;
     while (elapsed < scaleDuration && obj) {
-        obj->localScale = initial + (target - initial) * engine::clamp01(elapsed / scaleDuration);
+        obj->setLocalScale(initial + (target - initial) * engine::clamp01(elapsed / scaleDuration));
         elapsed += engine::Time::deltaTime();
         co_await engine::nextFrame();
     }
-    if (obj) obj->localScale = target;
+    if (obj) obj->setLocalScale(target);
 }
 
 int CrossPosition::slotOfCard(const std::string& name) const {
@@ -336,34 +336,34 @@ void CrossPosition::land(engine::GameObject& collectedObject, engine::RectTransf
         return;
     }
     hidden->checkItem();
-    slot.gameObject().localScale = originalScale;
+    slot.gameObject().setLocalScale(originalScale);
     startCoroutine(PopIn(pos));
     engine::GameObject* holder = collectedObject.parent();
     engine::destroy(hidden->animated && holder ? *holder : collectedObject);
 }
 
 engine::Routine CrossPosition::PopIn(int pos) {
-    if (auto* previous = slotObject(previousPos)) previous->localScale = originalScale;
+    if (auto* previous = slotObject(previousPos)) previous->setLocalScale(originalScale);
     previousPos = pos;
     const engine::Vec2 target = originalScale - engine::Vec2{kPopShrink, kPopShrink};
     float elapsed = 0;
     while (elapsed < kPopSeconds) {
         if (auto* slot = slotObject(pos))
-            slot->localScale = engine::Vec2::lerp(slot->localScale, target,
-                                                  engine::clamp01(elapsed / kPopSeconds));
+            slot->setLocalScale(engine::Vec2::lerp(slot->localScale(), target,
+                                                   engine::clamp01(elapsed / kPopSeconds)));
         elapsed += engine::Time::deltaTime();
         co_await engine::nextFrame();
     }
-    if (auto* slot = slotObject(pos)) slot->localScale = target;
+    if (auto* slot = slotObject(pos)) slot->setLocalScale(target);
     elapsed = 0;
     while (elapsed < kPopSeconds) {
         if (auto* slot = slotObject(pos))
-            slot->localScale =
-                target + (originalScale - target) * engine::clamp01(elapsed / kPopSeconds);
+            slot->setLocalScale(target +
+                                (originalScale - target) * engine::clamp01(elapsed / kPopSeconds));
         elapsed += engine::Time::deltaTime();
         co_await engine::nextFrame();
     }
-    if (auto* slot = slotObject(pos)) slot->localScale = originalScale;
+    if (auto* slot = slotObject(pos)) slot->setLocalScale(originalScale);
     co_await engine::nextFrame();
 }
 

@@ -32,7 +32,8 @@ void PickedDialog::reflect(engine::Fields& f) {
 void PickedDialog::start() {
     if (engine::Camera* camera = engine::Camera::main())
         initialCameraSize = camera->orthographicSize / kCameraSizeDivisor;
-    gameObject().localScale = {initialCameraSize * fixedScale.x, initialCameraSize * fixedScale.y};
+    gameObject().setLocalScale(
+        {initialCameraSize * fixedScale.x, initialCameraSize * fixedScale.y});
 }
 
 void PickedDialog::update() {
@@ -43,7 +44,7 @@ void PickedDialog::followCamera() {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     const float size = camera->orthographicSize / kCameraSizeDivisor;
-    gameObject().localScale = {size * fixedScale.x, size * fixedScale.y};
+    gameObject().setLocalScale({size * fixedScale.x, size * fixedScale.y});
 }
 
 void PickedDialog::Setup(const std::string& sprite, const std::string& countText,

@@ -17,7 +17,7 @@ void TrayMover::lateUpdate() {
     const engine::Vec2 upperRight =
         camera->screenToWorldPoint(engine::Vec2{area->x + area->w, area->y + area->h});
     gameObject().setPosition(engine::Vec3((lowerLeft + upperRight) * 0.5f, 0));
-    gameObject().localScale = upperRight - lowerLeft;
+    gameObject().setLocalScale(upperRight - lowerLeft);
 }
 
 void TrayMover::onMouseDown() {

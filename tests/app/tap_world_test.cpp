@@ -39,7 +39,7 @@ protected:
 TEST_F(TapWorldTest, PressesAtTheWorldPointsScreenPosition) {
     auto& cameraObject = rt->createObject("Main Camera");
     cameraObject.tag = "MainCamera";
-    cameraObject.localPosition = {10, 0, -10};
+    cameraObject.setLocalPosition({10, 0, -10});
     cameraObject.addComponent<engine::Camera>().orthographicSize = 5;  // 60 pixels a unit
     ASSERT_TRUE(run("tap-world 11 2\n").ok);
     ASSERT_EQ(pressedAt.size(), 1u);

@@ -155,7 +155,7 @@ TEST_F(CrossPositionTest, AFoundObjectGrowsArcsOntoItsCardAndIsCountedOnLanding)
     tap(kBell);
     EXPECT_TRUE(found("G0", "0"));
     stepSeconds(0.3f);
-    EXPECT_FLOAT_EQ(bell->localScale.x, 5.0f / 20 * 2);
+    EXPECT_FLOAT_EQ(bell->localScale().x, 5.0f / 20 * 2);
     float highest = bell->position().y;
     while (card("G0")->count == 0 && find("G0")) {
         highest = std::max(highest, bell->position().y);
@@ -230,9 +230,9 @@ TEST_F(CrossPositionTest, TheLandedCardPopsDownAndBack) {
     tap(kBell);
     while (card("G0")->count == 0) step();
     stepSeconds(0.28f);
-    EXPECT_NEAR(slot(0).localScale.x, 0.8f, 0.05f);
+    EXPECT_NEAR(slot(0).localScale().x, 0.8f, 0.05f);
     stepSeconds(0.4f);
-    EXPECT_FLOAT_EQ(slot(0).localScale.x, 1);
+    EXPECT_FLOAT_EQ(slot(0).localScale().x, 1);
 }
 
 TEST_F(CrossPositionTest, ACardBeyondTheFourthScrollsTheTrayToItAndBackAfterLanding) {

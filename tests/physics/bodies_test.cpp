@@ -47,6 +47,30 @@ TEST_F(BodiesTest, VelocitySetByHandMovesABodyAndMovingItsObjectTeleportsIt) {
     EXPECT_NEAR(find("Puck")->position().y, 1.0f, 1e-4f);
 }
 
+// A collider whose body goes away stays where it is, as a static collider.
+TEST_F(BodiesTest, ColliderOfABodyThatLeavesStaysFoundWhereItStands) {
+    struct Case {
+        const char* how;
+        void (*leave)(Rigidbody2D&);
+    } cases[] = {
+        {"disabled", [](Rigidbody2D& body) { body.setEnabled(false); }},
+        {"destroyed", [](Rigidbody2D& body) { engine::destroy(body); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        loadScene(hogtest::sceneWith(R"([
+          {"name": "Crate", "position": [3, 0], "components": [
+            {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D"}]}
+        ])"));
+        step();
+        ASSERT_NE(engine::Physics2D::overlapPoint({3, 0}), nullptr);
+        c.leave(*findComponent<Rigidbody2D>("Crate"));
+        step();
+        EXPECT_NE(engine::Physics2D::overlapPoint({3, 0}), nullptr);
+        EXPECT_EQ(find("Crate")->position().xy(), (Vec2{3, 0}));
+    }
+}
+
 // The magnet's way: a body with gravity scale 0 added at run time to a hidden object, pulled in
 // by a point effector on a large trigger; an object outside the trigger stays where it is.
 TEST_F(BodiesTest, PointEffectorPullsBodiesInsideItsTriggerToTheCentre) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,13 @@ std::string nameOf(const Collider2D* c) {
 // Two circles and a box around the origin on layers 3 and 5, plus a disabled collider and one
 // on an inactive object that both cover the origin too.
 class OverlapQueryTest : public hogtest::SceneHarness {
+public:
+    engine::GameObject& get(const char* name) { return *find(name); }
+    template <class T>
+    T& component(const char* objectName) {
+        return *findComponent<T>(objectName);
+    }
+
 protected:
     void SetUp() override {
         SceneHarness::SetUp();
@@ -88,6 +97,81 @@ TEST_F(OverlapQueryTest, CollidersFollowTheirObjectWhenItMoves) {
     EXPECT_EQ(nameOf(Physics2D::overlapPoint({10.4f, 9.6f})), "Far");
     step();  // and the same after a physics step
     EXPECT_EQ(nameOf(Physics2D::overlapPoint({10.4f, 9.6f})), "Far");
+}
+
+// Holder at (10, 0) holds a unit box; a circle of radius 0.5 stands at (0, 10) and a unit
+// triangle at (0, -10). Each case queries first, so that shapes built before the change are
+// what a missed change would leave in place.
+TEST_F(OverlapQueryTest, ShapesFollowChangesAboveTheirObjectAndOfTheirOwnFields) {
+    using Change = std::function<void(OverlapQueryTest&)>;
+    struct Case {
+        const char* change;
+        Change apply;
+        Vec2 gained;               // found after the change only
+        std::optional<Vec2> lost;  // found before the change only
+    } cases[] = {
+        {"holder moved",
+         [](OverlapQueryTest& t) {
+             t.get("Holder").setLocalPosition({20, 0});
+         },
+         {20, 0},
+         Vec2{10, 0}},
+        {"holder scaled",
+         [](OverlapQueryTest& t) {
+             t.get("Holder").setLocalScale({4, 4});
+         },
+         {11.5f, 0},
+         {}},
+        {"holder rotated",
+         [](OverlapQueryTest& t) { t.get("Holder").setLocalRotation(45); },
+         {10.65f, 0},
+         Vec2{10.45f, 0.45f}},
+        {"box reparented",
+         [](OverlapQueryTest& t) { t.get("Box").setParent(&t.get("Ring")); },
+         {0.45f, 10.45f},
+         Vec2{10, 0}},
+        {"box size",
+         [](OverlapQueryTest& t) {
+             t.component<engine::BoxCollider2D>("Box").size = {4, 1};
+         },
+         {11.5f, 0},
+         {}},
+        {"box offset",
+         [](OverlapQueryTest& t) {
+             t.component<engine::BoxCollider2D>("Box").offset = {5, 0};
+         },
+         {15, 0},
+         Vec2{10, 0}},
+        {"circle radius",
+         [](OverlapQueryTest& t) { t.component<engine::CircleCollider2D>("Ring").radius = 2; },
+         {0, 11.5f},
+         {}},
+        {"polygon points",
+         [](OverlapQueryTest& t) {
+             t.component<engine::PolygonCollider2D>("Tri").points = {{0, 0}, {3, 0}, {0, 3}};
+         },
+         {1.5f, -9},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        loadScene(hogtest::sceneWith(R"([
+          {"name": "Holder", "position": [10, 0], "children": [
+            {"name": "Box", "components": [{"type": "BoxCollider2D"}]}]},
+          {"name": "Ring", "position": [0, 10], "components": [{"type": "CircleCollider2D"}]},
+          {"name": "Tri", "position": [0, -10], "components": [
+            {"type": "PolygonCollider2D", "points": [[0, 0], [1, 0], [0, 1]]}]}
+        ])"));
+        EXPECT_EQ(Physics2D::overlapPoint(c.gained), nullptr);
+        if (c.lost) {
+            EXPECT_NE(Physics2D::overlapPoint(*c.lost), nullptr);
+        }
+        c.apply(*this);
+        EXPECT_NE(Physics2D::overlapPoint(c.gained), nullptr);
+        if (c.lost) {
+            EXPECT_EQ(Physics2D::overlapPoint(*c.lost), nullptr);
+        }
+    }
 }
 
 // A triangle with its hypotenuse on x + y = 1: circles near that edge touch it only when the
@@ -151,10 +235,10 @@ TEST_F(OverlapQueryTest, DegenerateOutlinesAndZeroScaleAreNeverHit) {
     auto& flat = rt->createObject("Flat");
     flat.addComponent<engine::PolygonCollider2D>().points = {{-1, 0}, {0, 0}, {1, 0}};
     auto& squashed = rt->createObject("Squashed");
-    squashed.localScale = {0, 1};
+    squashed.setLocalScale({0, 1});
     squashed.addComponent<engine::BoxCollider2D>();
     EXPECT_EQ(nameOf(Physics2D::overlapCircle({0, 0}, 0.05f, 1u)), "none");
-    squashed.localScale = {1, 1};
+    squashed.setLocalScale({1, 1});
     EXPECT_EQ(nameOf(Physics2D::overlapCircle({0, 0}, 0.05f, 1u)), "Squashed");
 }
 

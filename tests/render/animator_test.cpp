@@ -36,19 +36,19 @@ protected:
 TEST_F(AnimatorTest, DefaultClipInterpolatesLinearlyAndLoops) {
     ASSERT_EQ(animator->currentClip(), "Idle");
     animator->advance(0.5f);
-    EXPECT_NEAR(holder->localPosition.x, 5, 1e-4);
-    EXPECT_NEAR(holder->localPosition.y, -2, 1e-4);
+    EXPECT_NEAR(holder->localPosition().x, 5, 1e-4);
+    EXPECT_NEAR(holder->localPosition().y, -2, 1e-4);
     engine::GameObject* child = holder->findChild("Child");
     animator->advance(0.5f);
-    EXPECT_NEAR(child->localRotation, 45, 1e-4);
+    EXPECT_NEAR(child->localRotation(), 45, 1e-4);
     EXPECT_NEAR(child->getComponent<engine::SpriteRenderer>()->color.a, 0.5f, 1e-4);
     animator->advance(1.5f);  // 2.5 s: half a second into the second loop
-    EXPECT_NEAR(holder->localPosition.x, 5, 1e-3);
+    EXPECT_NEAR(holder->localPosition().x, 5, 1e-3);
 }
 
 TEST_F(AnimatorTest, RunsEveryFrameFromTheRuntime) {
     stepSeconds(1.0f);
-    EXPECT_NEAR(holder->localPosition.x, 10, 0.2f);
+    EXPECT_NEAR(holder->localPosition().x, 10, 0.2f);
 }
 
 TEST_F(AnimatorTest, TriggerPlaysItsClipThenNextReturnsToDefault) {
@@ -56,7 +56,7 @@ TEST_F(AnimatorTest, TriggerPlaysItsClipThenNextReturnsToDefault) {
     animator->advance(0.25f);  // the trigger starts Pop from 0 this step
     EXPECT_EQ(animator->currentClip(), "Pop");
     animator->advance(0.25f);
-    EXPECT_NEAR(holder->localScale.x, 1.5f, 1e-4);
+    EXPECT_NEAR(holder->localScale().x, 1.5f, 1e-4);
     animator->advance(0.3f);
     EXPECT_EQ(animator->currentClip(), "Idle");
     EXPECT_NEAR(animator->clipTime(), 0.05f, 1e-4);
@@ -70,7 +70,7 @@ TEST_F(AnimatorTest, ResetTriggerCancelsAndAClipWithoutNextHoldsItsLastFrame) {
     animator->play("Hold");
     animator->advance(3);
     EXPECT_EQ(animator->currentClip(), "Hold");
-    EXPECT_NEAR(holder->localScale.x, 4, 1e-4);
+    EXPECT_NEAR(holder->localScale().x, 4, 1e-4);
 }
 
 TEST(AnimatorControllerTest, MalformedFilesAreRefusedWithTheReason) {

@@ -41,11 +41,11 @@ TEST_F(TweenTest, EndsExactlyAtItsDurationAtTheFixedStep) {
 }
 
 TEST_F(TweenTest, EaseShapesProgressBetweenStartAndEnd) {
-    box->localScale = {1, 1};
+    box->setLocalScale({1, 1});
     Tweens::scale(*box, {3, 5}, 1).setEase(Ease::InQuad);
     step(30);  // half way: InQuad gives a quarter of the change
-    EXPECT_NEAR(box->localScale.x, 1.5f, 1e-4f);
-    EXPECT_NEAR(box->localScale.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(box->localScale().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(box->localScale().y, 2.0f, 1e-4f);
 }
 
 TEST(EaseTest, ValuesAtKnownPoints) {

@@ -180,7 +180,7 @@ TEST_F(UiControlsTest, DragInAScrollViewMovesContentWithinLimitsAndCancelsTheBut
 }
 
 TEST_F(UiControlsTest, ContentOfAHalvedScrollViewFollowsThePointer) {
-    find("Scroll")->localScale = {0.5f, 0.5f};  // about its right edge's middle, (1280, 360)
+    find("Scroll")->setLocalScale({0.5f, 0.5f});  // about its right edge's middle, (1280, 360)
     auto* content = findComponent<engine::RectTransform>("Content");
     pressAt({1130, 360});  // the card's centre, halfway from 980 to 1280
     step();

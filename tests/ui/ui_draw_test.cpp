@@ -132,14 +132,14 @@ TEST_F(UiDrawTest, TextSizeFollowsTheScaleAndAZeroScaleHidesIt) {
             if (auto* t = std::get_if<DrawText>(&c)) lines.push_back(*t);
         return lines;
     };
-    find("Canvas")->localScale = {3, 3};  // a Canvas's own scale is not used
-    text->gameObject().localScale = {0.5f, 0.5f};
+    find("Canvas")->setLocalScale({3, 3});  // a Canvas's own scale is not used
+    text->gameObject().setLocalScale({0.5f, 0.5f});
     auto lines = textCommands();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].pixelSize, 10);
     float centre0 = lines[0].topLeft.x + engine::TextMetrics::current().lineWidth("ab", 10) / 2;
     EXPECT_NEAR(centre0, 640, 1) << "still centred in the shrunk rectangle";
-    text->gameObject().localScale = {0, 0};
+    text->gameObject().setLocalScale({0, 0});
     EXPECT_TRUE(textCommands().empty());
 }
 

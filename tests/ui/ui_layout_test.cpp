@@ -73,7 +73,7 @@ TEST_F(UiLayoutTest, ChildrenLayOutInTheirParentAndTheCanvasScalesByHeight) {
 
 TEST_F(UiLayoutTest, ObjectScaleGrowsTheRectangleAboutItsPivot) {
     RectTransform* panel = panelWith(R"("sizeDelta": [200, 100])");
-    panel->gameObject().localScale = {2, 2};
+    panel->gameObject().setLocalScale({2, 2});
     expectRect(panel->screenRect(), 440, 260, 400, 200, "scaled about the centre");
 }
 
@@ -122,8 +122,8 @@ TEST_F(UiScaleTest, ParentScaleCarriesChildrenAboutTheParentPivot) {
         {"parent mirrored keeps a positive size", {-1, 1}, {1, 1}, -200, 150, 100, 100},
     };
     for (const auto& c : cases) {
-        panel->localScale = c.panelScale;
-        child->localScale = c.childScale;
+        panel->setLocalScale(c.panelScale);
+        child->setLocalScale(c.childScale);
         expectRect(child->getComponent<RectTransform>()->screenRect(), c.x, c.y, c.w, c.h, c.what);
         EXPECT_NEAR(child->getComponent<RectTransform>()->size().x, 100, 1e-3)
             << c.what << ": size() is the layout size, before scales";
@@ -131,7 +131,7 @@ TEST_F(UiScaleTest, ParentScaleCarriesChildrenAboutTheParentPivot) {
 }
 
 TEST_F(UiScaleTest, HitsFollowTheScaledChildren) {
-    panel->localScale = {0.5f, 0.5f};
+    panel->setLocalScale({0.5f, 0.5f});
     EXPECT_EQ(hitAt({225, 150}), "Child") << "inside the child's scaled rectangle";
     EXPECT_EQ(hitAt({120, 110}), "Panel");
     EXPECT_EQ(hitAt({350, 200}), "") << "where the child was before the parent shrank";
