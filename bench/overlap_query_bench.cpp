@@ -9,7 +9,7 @@
 #include <random>
 
 #include "app/builtin_scenes.h"
-#include "app/registry.h"
+#include "app/modules.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
@@ -69,6 +69,7 @@ private:
     }
 
     std::filesystem::path dir_;
+    app::GameContext context_;  // before the runtime, which installs the context's modules
     std::unique_ptr<engine::Runtime> runtime_;
     std::vector<engine::GameObject*> moved_;
     float sign_ = 1;
@@ -84,7 +85,6 @@ double secondsOfQuery(engine::Vec2 point) {
 // Only the query is timed: moving the objects is left out.
 void runQueries(benchmark::State& state, bool moveFirst) {
     engine::Log::setStderr(false);
-    app::registerAllComponents();
     LevelOne level;
     if (!level.ready()) {
         state.SkipWithError("level 1 is not built (content/builtin) or has no colliders");
