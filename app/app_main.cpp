@@ -4,11 +4,11 @@
 #include <iostream>
 #include <span>
 
+#include "app/check_archive_command.h"
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/window_runner.h"
-#include "engine/archive/check_archive_command.h"
 #include "engine/core/log.h"
 #include "engine/render/frontend.h"
 
@@ -64,7 +64,7 @@ int runApp(int argc, const char* const* argv) {
     if (!options.checkArchive.empty()) {
         // The command prints the refusal itself; the log's copy on stderr would repeat it.
         engine::Log::setStderr(false);
-        return engine::checkArchiveCommand(options.checkArchive, std::cout, std::cerr);
+        return checkArchiveCommand(options.checkArchive, std::cout, std::cerr);
     }
     if (!openFrontend(options)) return 1;
     int code = runGame(options);

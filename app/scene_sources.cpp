@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/archive_assets.h"
+#include "engine/archive/archive_assets.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/core/context.h"
 
@@ -23,7 +23,7 @@ std::optional<engine::SceneSource> sceneFromArchive(std::string_view path) {
     auto archive = engine::ArchiveLoader::findScene(path);
     if (!archive) return std::nullopt;
     return engine::SceneSource{archive->name() + ":" + std::string(path), *archive->sceneText(path),
-                               std::make_shared<ArchiveAssets>(archive),
+                               std::make_shared<engine::ArchiveAssets>(archive),
                                archive->sceneDocument(path)};
 }
 
@@ -32,7 +32,7 @@ std::optional<engine::SceneSource> templateFromArchive(std::string_view name) {
     if (!archive) return std::nullopt;
     return engine::SceneSource{
         archive->name() + ":" + std::string(name), *archive->templateText(name),
-        std::make_shared<ArchiveAssets>(archive), archive->templateDocument(name)};
+        std::make_shared<engine::ArchiveAssets>(archive), archive->templateDocument(name)};
 }
 
 std::optional<engine::SceneSource> sceneFromFile(std::string_view path) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-sanitize/ with --sanitize).
+# Configures and builds into build/ (or build-sanitize/ with --sanitize): every target, or only
+# the targets named after it (scripts/build.sh hog content).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
@@ -7,6 +8,11 @@ flags=()
 if [[ "${1:-}" == "--sanitize" ]]; then
   dir=build-sanitize
   flags+=(-DHOG_SANITIZE=ON -DHOG_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  shift
 fi
+targets=()
+for target in "$@"; do
+  targets+=(--target "$target")
+done
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "$(nproc)" "${targets[@]}"

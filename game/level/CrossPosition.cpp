@@ -21,6 +21,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
+#include "game/level/TrayLayout.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
 
@@ -39,10 +40,7 @@ constexpr float kScrollBackSeconds = 0.6f;
 constexpr float kReturnPauseSeconds = 0.5f;
 constexpr float kPopSeconds = 0.3f;
 constexpr float kPopShrink = 0.2f;
-constexpr int kLastRestingSlot = 3;  // slots 0 to 3 are visible with the tray at rest
-// Tray layout offsets of the scroll target, reference pixels.
-constexpr float kScrollTargetOffsetX = 500;
-constexpr float kScrollTargetOffsetY = -765;
+constexpr int kLastRestingSlot = tray::kRestingCards - 1;  // the last card shown at rest
 // Jump height: (distance - offset) x factor, reference pixels.
 constexpr float kJumpDistanceOffset = 89;
 constexpr float kJumpHeightFactor = 0.3f;
@@ -257,8 +255,8 @@ engine::Vec2 CrossPosition::scrollTargetFor(int pos) const {
     if (!viewport || !slot) return originalPosition;
     const engine::Vec2 v = localPositionOf(*viewport);
     const engine::Vec2 s = localPositionOf(*slot);
-    return {-(v.x + s.x + kScrollTargetOffsetX) + viewport->size().x * 0.5f - slot->size().x * 0.5f,
-            v.y + kScrollTargetOffsetY};
+    return {-(v.x + s.x + tray::kScrollOffsetX) + viewport->size().x * 0.5f - slot->size().x * 0.5f,
+            v.y + tray::kScrollOffsetY};
 }
 
 // Moves the tray content toward a target by the fraction elapsed / divisor each frame; ends at

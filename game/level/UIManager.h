@@ -4,12 +4,9 @@
 // and the flags through which boosters, the tap handler and the hints learn what is going on.
 // Scene singleton.
 //
-// The level HUD (content/hud/level_hud.json) lays the tray out for the tap handler's scroll
-// targets: the viewport's local position from the tray's pivot is (-575, 85) and the content
-// rests at y = 85 - 765, so a target of -(viewport x + slot x + 500) + (viewport width - slot
-// width) / 2 centres card i (slot x = 85 + 160 i) in the 650-wide viewport. Four cards are visible
-// at rest. Presses on the HUD's bars and panels land on TrayMover colliders of layer 5, which the
-// tap handler's ignoredLayers holds.
+// The level HUD (content/hud/level_hud.json) lays the tray out as game/level/TrayLayout.h states,
+// which the tap handler's scroll targets assume. Presses on the HUD's bars and panels land on
+// TrayMover colliders of layer 5, which the tap handler's ignoredLayers holds.
 #include <map>
 #include <string>
 #include <vector>

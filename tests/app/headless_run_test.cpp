@@ -1,6 +1,8 @@
-// The `hog` binary end to end: the lifecycle sample, exit codes, the store and the scene dump.
+// The `hog` binary end to end: the lifecycle and level 1 samples, exit codes, the store and the
+// scene dump.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/image.h"
@@ -48,6 +50,26 @@ TEST_F(HogProcessTest, LifecycleSampleLogsTheStepsInOrder) {
                               });
     EXPECT_EQ(result.log.find("Parent: update 3"), std::string::npos) << "framesToLog is 2";
     EXPECT_EQ(result.log.find("Sleeper"), std::string::npos) << "an inactive object wakes not";
+}
+
+// The README's headless play of level 1, run from a folder with out/ in it as the sample asks.
+TEST_F(HogProcessTest, LevelOneSampleFindsTheBellsAndWritesItsPicturesAndState) {
+    std::filesystem::create_directories(dir() / "out");
+    auto result = run({"--headless", "--data", dataDir().string(), "--scene", "1", "--script",
+                       std::string(HOG_SOURCE_DIR) + "/samples/level1.script"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    for (const std::string shot : {"start", "first-bell-bubble", "first-bell", "bells-found"}) {
+        const std::string bytes = read("out/level1-" + shot + ".png");
+        auto image =
+            engine::decodePng({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+        ASSERT_TRUE(image) << shot;
+        EXPECT_EQ(image->width, 1280) << shot;
+    }
+    EXPECT_EQ(nlohmann::json::parse(read("out/level1-objects.json")).size(), 60u);
+    const auto prefs = nlohmann::json::parse(read("out/level1-prefs.json"));
+    EXPECT_EQ(prefs["Lvl1HiddenObjectsFoundCount"]["value"], 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(prefs["Level 1Bell" + std::to_string(i)]["value"], 1) << "bell " << i;
 }
 
 struct ExitCase {

@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/archive/check_archive_command.h"
+#include "app/check_archive_command.h"
 #include "engine/core/log.h"
 #include "tests/archive/zip_fixture.h"
 
@@ -370,7 +370,7 @@ TEST_F(ArchiveTest, MissingFileOrFolderIsRefused) {
 
 TEST_F(ArchiveTest, CheckCommandListsTheArchiveAndLeavesNothingLoaded) {
     std::ostringstream out, err;
-    EXPECT_EQ(engine::checkArchiveCommand(make(members([](auto&) {})).string(), out, err), 0);
+    EXPECT_EQ(app::checkArchiveCommand(make(members([](auto&) {})).string(), out, err), 0);
     EXPECT_EQ(err.str(), "");
     EXPECT_NE(out.str().find("archive: level2.3\n"), std::string::npos);
     EXPECT_NE(out.str().find("scenes: 2\n  Levels/Level 2\n  Levels/Bonus\n"), std::string::npos);
@@ -382,7 +382,7 @@ TEST_F(ArchiveTest, CheckCommandListsTheArchiveAndLeavesNothingLoaded) {
 TEST_F(ArchiveTest, CheckCommandPrintsTheRefusalAndFails) {
     std::ostringstream out, err;
     const fs::path path = make(withMember("../escaped-by-archive-test", "x"));
-    EXPECT_NE(engine::checkArchiveCommand(path.string(), out, err), 0);
+    EXPECT_NE(app::checkArchiveCommand(path.string(), out, err), 0);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find(path.string()), std::string::npos);
     EXPECT_NE(err.str().find("leaves the archive"), std::string::npos);

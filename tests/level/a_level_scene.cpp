@@ -3,14 +3,13 @@
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "game/core/Keys.h"
+#include "game/level/TrayLayout.h"
 
 namespace hogtest {
 
 using Json = nlohmann::json;
 
 namespace {
-
-constexpr float kCardPitch = 160;  // reference pixels between card centres
 
 Json rect(engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 position, engine::Vec2 size) {
     return {{"type", "RectTransform"},
@@ -72,15 +71,16 @@ Json LevelScene::camera() const {
             {"components", components}};
 }
 
-// Cards sit 680 above the content's middle, and the content 680 below the viewport's, as in the
-// levels: the tray's scroll offsets assume this layout.
+// The tray is laid out as in the levels: the tap handler's scroll targets assume this layout.
 Json LevelScene::card(size_t index) const {
+    namespace layout = game::tray;
     const std::string id = cardId(index);
-    const float x = 90 + kCardPitch * static_cast<float>(index);
+    const float x = layout::cardX(static_cast<int>(index));
     return {{"name", groups_[index] + " Card"},
             {"id", id},
             {"components",
-             {rect({0, 0.5f}, {0.5f, 0.5f}, {x, 680}, {150, 150}),
+             {rect({0, 0.5f}, {0.5f, 0.5f}, {x, layout::kCardY},
+                   {layout::kCardSize, layout::kCardSize}),
               {{"type", "Image"}},
               {{"type", "Item"},
                {"nameOfItem", groups_[index]},
@@ -110,10 +110,11 @@ Json LevelScene::card(size_t index) const {
 Json LevelScene::tray() const {
     Json cards = Json::array();
     for (size_t i = 0; i < groups_.size(); ++i) cards.push_back(card(i));
-    const float contentWidth = kCardPitch * static_cast<float>(groups_.size()) + 20;
+    namespace layout = game::tray;
+    const float contentWidth = layout::contentWidth(static_cast<int>(groups_.size()));
     return {{"name", "Tray"},
             {"components",
-             {rect({0, 0}, {1, 0}, {925, 0}, {925, 170}),
+             {rect({0, 0}, {1, 0}, {layout::kWidth, 0}, {layout::kWidth, layout::kHeight}),
               {{"type", "ScrollRect"},
                {"id", "tray"},
                {"content", "#content"},
@@ -123,11 +124,15 @@ Json LevelScene::tray() const {
              {{{"name", "Viewport"},
                {"id", "viewport"},
                {"components",
-                {rect({1, 0}, {0.5f, 0.5f}, {-575, 85}, {660, 166}), {{"type", "Image"}}}},
+                {rect({1, 0}, {0.5f, 0.5f}, {layout::kViewportX, layout::kViewportY},
+                      {layout::kViewportWidth, layout::kViewportHeight}),
+                 {{"type", "Image"}}}},
                {"children",
                 {{{"name", "Content"},
                   {"id", "content"},
-                  {"components", {rect({0, 0.5f}, {0, 0.5f}, {0, -680}, {contentWidth, 150})}},
+                  {"components",
+                   {rect({0, 0.5f}, {0, 0.5f}, {0, layout::kContentY},
+                         {contentWidth, layout::kContentHeight})}},
                   {"children", cards}}}}}}}};
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "game/core/ScreenSpace.h"
 #include "game/level/CrossPosition.h"
+#include "game/level/TrayLayout.h"
 #include "game/level/ZoomAndPan.h"
 #include "tests/support/built_level_harness.h"
 
@@ -23,7 +24,7 @@ using engine::RectTransform;
 using game::CrossPosition;
 
 constexpr size_t kCards = 12;
-constexpr int kRestingCards = 4;
+constexpr size_t kRestingCards = game::tray::kRestingCards;
 
 bool inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
@@ -53,8 +54,9 @@ TEST_F(LevelOneHudTest, FourCardsShowAtRestAndEachScrollTargetCentresItsCard) {
     for (size_t i = kRestingCards; i < kCards; ++i) {
         const engine::Vec2 v = game::localPositionOf(view);
         const engine::Vec2 s = game::localPositionOf(slot(i));
-        content.anchoredPosition = {
-            -(v.x + s.x + 500) + view.size().x * 0.5f - slot(i).size().x * 0.5f, v.y - 765};
+        content.anchoredPosition = {-(v.x + s.x + game::tray::kScrollOffsetX) +
+                                        view.size().x * 0.5f - slot(i).size().x * 0.5f,
+                                    v.y + game::tray::kScrollOffsetY};
         EXPECT_NEAR(content.anchoredPosition.y, rest.y, 1e-3) << "card " << i;
         EXPECT_NEAR(slot(i).screenRect().center().x, viewport().center().x, 0.5f) << "card " << i;
     }

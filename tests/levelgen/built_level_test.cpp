@@ -6,10 +6,12 @@
 #include <map>
 #include <set>
 
+#include "game/level/TrayLayout.h"
 #include "tools/levelgen/card_animation.h"
 #include "tools/levelgen/collider_outline.h"
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/content_output.h"
+#include "tools/levelgen/hud_clearance.h"
 #include "tools/levelgen/level_builder.h"
 #include "tools/levelgen/sprite_compositor.h"
 
@@ -203,12 +205,13 @@ TEST_F(BuiltLevelTest, SameSeedGivesTheSameArchiveBytes) {
 }
 
 // At the starting view (orthographic size 7.2, centred) a world unit is 50 px of the 1280 x 720
-// canvas; the tray, the progress panel and the top bar cover these canvas rectangles.
+// canvas; the tray, the progress panel and the top bar cover the canvas rectangles kHudRects.
 TEST_F(BuiltLevelTest, NoHiddenObjectStartsUnderTheHud) {
     struct Rect {
         float left, bottom, right, top;
     };
-    const Rect hud[] = {{0, 0, 680, 170}, {980, 0, 1280, 130}, {0, 650, 1280, 720}};
+    std::vector<Rect> hud;
+    for (const CanvasRect& r : kHudRects) hud.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
     int hidden = 0;
     for (const auto& s : level_->layout) {
         if (!s.hidden()) continue;
@@ -248,7 +251,7 @@ TEST_F(BuiltLevelTest, IntroClipsPlayOnCardsThatCarryTheCardController) {
     ASSERT_TRUE(content);
     const json* tray = component(*content, "RectTransform");
     ASSERT_TRUE(tray);
-    EXPECT_EQ((*tray)["sizeDelta"][0], 10 + 160 * 12);
+    EXPECT_EQ((*tray)["sizeDelta"][0], game::tray::contentWidth(12));
 }
 
 TEST_F(BuiltLevelTest, CompletePanelNamesEachShippedThumbnailOneLevelAhead) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/level/TrayLayout.h"
 #include "tools/levelgen/content_error.h"
 
 using namespace levelgen;
@@ -23,8 +24,8 @@ const json kTemplate = json::parse(R"({
   "objects": [{"name": "Tray", "components": [{"type": "SaveSystem", "hiddenObjects": "${hiddenObjects}"},
                                              {"type": "RectTransform", "sizeDelta": ["${level.trayWidth}", 150]},
                                              {"type": "LevelCompletePanelController", "levelSprites": "${levelThumbnails}"}],
-    "children": [{"$repeat": "groups", "$step": [160, 0], "name": "${group.name}", "id": "card${group.index}",
-      "components": [{"type": "RectTransform", "anchoredPosition": [90, 5]},
+    "children": [{"$repeat": "groups", "$step": ["${tray.cardPitch}", 0], "name": "${group.name}", "id": "card${group.index}",
+      "components": [{"type": "RectTransform", "anchoredPosition": ["${tray.cardX}", 5]},
                      {"type": "Text", "text": "0/${group.size} in ${level.sceneName}"},
                      {"type": "Item", "maxSize": "${group.size}"}]}]}]})");
 
@@ -37,13 +38,15 @@ TEST(HudTemplate, RepeatsCardsPerGroupWithValuesAndSteps) {
     EXPECT_EQ(cards[1]["name"], "Key");
     EXPECT_EQ(cards[1]["id"], "card1");
     EXPECT_FALSE(cards[1].contains("$repeat"));
-    EXPECT_EQ(cards[1]["components"][0]["anchoredPosition"], json::parse("[250.0, 5.0]"));
+    EXPECT_EQ(cards[1]["components"][0]["anchoredPosition"],
+              json::array({game::tray::cardX(1), 5}));  // the tray's layout, stepped
     EXPECT_EQ(cards[0]["components"][1]["text"], "0/5 in Level 4");
     EXPECT_EQ(cards[0]["components"][2]["maxSize"],
               5);  // a lone numeric placeholder stays a number
     EXPECT_EQ(hud.objects[0]["components"][0]["hiddenObjects"],
               json::parse(R"(["#obj0", "#obj1"])"));
-    EXPECT_EQ(hud.objects[0]["components"][1]["sizeDelta"], json::parse("[330, 150]"));
+    EXPECT_EQ(hud.objects[0]["components"][1]["sizeDelta"],
+              json::array({game::tray::contentWidth(2), 150}));
     EXPECT_EQ(hud.objects[0]["components"][2]["levelSprites"],
               json::parse(R"(["thumbs/level1.png", "", "thumbs/level3.png"])"));
     EXPECT_EQ(hud.hiddenObjectFields["pickDialogTemplate"], "#bubble");

@@ -5,6 +5,7 @@
 
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/home_scene.h"
+#include "tools/levelgen/scene_check.h"
 
 namespace levelgen {
 
@@ -34,13 +35,17 @@ void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1) {
         {"scenes",
          {{{"path", "Scenes/Home"}, {"file", "scenes/home.json"}},
           {{"path", "Scenes/" + level1.level.sceneName()}, {"file", level1.sceneFile()}}}}};
+    const json home = homeScene();
+    checkSceneDocument(home, (root / "scenes/home.json").string());
+    checkSceneDocument(level1.scene, (root / level1.sceneFile()).string());
     writeFile(root / "build.json", bytesOf(build));
-    writeFile(root / "scenes/home.json", bytesOf(homeScene()));
+    writeFile(root / "scenes/home.json", bytesOf(home));
     writeFile(root / level1.sceneFile(), bytesOf(level1.scene));
     for (const auto& file : level1.files) writeFile(root / file.name, file.bytes);
 }
 
 void writeLevelArchive(const std::string& path, const BuiltLevel& level) {
+    checkSceneDocument(level.scene, path + ":" + level.sceneFile());
     const json manifest = {
         {"name", level.level.archiveName()},
         {"scenes", {{{"path", level.level.archiveScenePath()}, {"file", level.sceneFile()}}}},
@@ -61,6 +66,7 @@ void writeTemplateArchive(const std::string& path, const std::string& archiveNam
     if (tmpl["object"].value("name", "") != templateName)
         throw ContentError(templateFile + ": the root object must be named \"" + templateName +
                            "\"");
+    checkSceneDocument(tmpl, templateFile);
     const std::string member = "templates/" + templateName + ".json";
     const json manifest = {{"name", archiveName},
                            {"scenes", json::array()},

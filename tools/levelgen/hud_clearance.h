@@ -4,12 +4,14 @@
 // object there could not be seen before the player pans.
 #include <array>
 
+#include "game/level/TrayLayout.h"
 #include "tools/levelgen/sprite_compositor.h"
 
 namespace levelgen {
 
 inline constexpr float kStartViewHalfHeight = 7.2f;               // units
 inline constexpr float kCanvasWidth = 1280, kCanvasHeight = 720;  // px
+inline constexpr float kTrayMargin = 5;  // px kept clear right of the tray's viewport
 
 // Canvas rectangles, origin bottom-left, in px.
 struct CanvasRect {
@@ -18,7 +20,7 @@ struct CanvasRect {
 
 // The tray (bottom-left), the progress panel (bottom-right) and the top bar.
 inline constexpr std::array<CanvasRect, 3> kHudRects{{
-    {0, 0, 680, 170},
+    {0, 0, game::tray::viewportRight() + kTrayMargin, game::tray::kHeight},
     {kCanvasWidth - 300, 0, 300, 130},
     {0, kCanvasHeight - 70, kCanvasWidth, 70},
 }};

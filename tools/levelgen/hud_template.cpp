@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "game/level/TrayLayout.h"
 #include "tools/levelgen/content_error.h"
 
 namespace levelgen {
@@ -21,7 +22,8 @@ public:
         base_["level.objectCount"] =
             values.objectsPerGroup * static_cast<int>(values.groups.size());
         base_["level.groupCount"] = static_cast<int>(values.groups.size());
-        base_["level.trayWidth"] = trayWidth(values.groups.size());
+        base_["level.trayWidth"] = game::tray::contentWidth(static_cast<int>(values.groups.size()));
+        addTrayLayout();
     }
 
     json value(const json& node, const Variables& vars) {
@@ -58,6 +60,22 @@ public:
     }
 
 private:
+    void addTrayLayout() {
+        namespace tray = game::tray;
+        base_["tray.width"] = tray::kWidth;
+        base_["tray.height"] = tray::kHeight;
+        base_["tray.viewportX"] = tray::kViewportX;
+        base_["tray.viewportY"] = tray::kViewportY;
+        base_["tray.viewportWidth"] = tray::kViewportWidth;
+        base_["tray.viewportHeight"] = tray::kViewportHeight;
+        base_["tray.contentY"] = tray::kContentY;
+        base_["tray.contentHeight"] = tray::kContentHeight;
+        base_["tray.cardX"] = tray::cardX(0);
+        base_["tray.cardY"] = tray::kCardY;
+        base_["tray.cardPitch"] = tray::kCardPitch;
+        base_["tray.cardSize"] = tray::kCardSize;
+    }
+
     json copyFor(const json& item, size_t g, Variables vars) {
         vars["group.name"] = values_.groups[g].name;
         vars["group.index"] = static_cast<int>(g);
@@ -65,7 +83,7 @@ private:
         vars["group.size"] = values_.objectsPerGroup;
         json copy = item;
         copy.erase("$repeat");
-        json step = copy.value("$step", json::array({0, 0}));
+        const json step = value(copy.value("$step", json::array({0, 0})), vars);
         copy.erase("$step");
         copy = value(copy, vars);
         if (!step.is_array() || step.size() != 2 || !step[0].is_number() || !step[1].is_number())
@@ -127,10 +145,6 @@ void collectIds(const json& objects, std::map<std::string, bool>& ids) {
 }
 
 }  // namespace
-
-int trayWidth(size_t groupCount) {
-    return 10 + 160 * static_cast<int>(groupCount);
-}
 
 std::string cardId(size_t groupIndex) {
     return "card" + std::to_string(groupIndex);

@@ -6,8 +6,12 @@
 //     copy i's RectTransform anchoredPosition by i * step;
 //   - "${group.name}", "${group.index}", "${group.sprite}", "${group.size}" (inside a repeated
 //     object) and "${level.sceneName}", "${level.number}", "${level.objectCount}",
-//     "${level.groupCount}", "${level.trayWidth}" are replaced in texts; a text that is only a
-//     numeric placeholder becomes a number;
+//     "${level.groupCount}", "${level.trayWidth}" (the tray content's width) and the tray's
+//     layout from game/level/TrayLayout.h, "${tray.width}", "${tray.height}",
+//     "${tray.viewportX}", "${tray.viewportY}", "${tray.viewportWidth}", "${tray.viewportHeight}",
+//     "${tray.contentY}", "${tray.contentHeight}", "${tray.cardX}" (card 0's), "${tray.cardY}",
+//     "${tray.cardPitch}", "${tray.cardSize}", are replaced in texts ("$step" included); a text
+//     that is only a numeric placeholder becomes a number;
 //   - the text "${hiddenObjects}" becomes the list of references to every hidden object, and
 //     "${cards}" the list of references to every group's card, in group order, and
 //     "${levelThumbnails}" the list of level thumbnail picture names (entry m shows level m + 1).
@@ -31,9 +35,6 @@ struct HudValues {
     std::vector<std::string> hiddenObjectRefs;  // "#obj0", ...
     std::vector<std::string> levelThumbnails;   // "thumbs/level1.png", ...
 };
-
-// Canvas px: a 10 px lead and one 160 px slot per card, as the card template steps.
-int trayWidth(size_t groupCount);
 
 std::string cardId(size_t groupIndex);
 

@@ -7,15 +7,17 @@
 // --sounds adds every .wav of DIR as sounds/<name>, where the level's audio players find them;
 // --thumbnails every level<n>.png of DIR as pictures/thumbs/level<n>.png, for the complete panel.
 //   levelgen template --name ARCHIVE --template NAME --file JSON --out ZIP
-// Prints each level's fairness figures; exits non-zero with the reason on any refusal.
+// Prints each level's fairness figures; exits 1 with the reason on any refusal, and 2 for a bad
+// command line (an unknown command or option, an option given twice or without its value).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <set>
 #include <string>
 
+#include "tools/levelgen/command_options.h"
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/content_output.h"
 #include "tools/levelgen/layout_planner.h"
@@ -28,25 +30,6 @@ using namespace levelgen;
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 constexpr float kPreviewPixelsPerUnit = 60;
-
-class Options {
-public:
-    Options(int argc, char** argv) {
-        for (int i = 2; i + 1 < argc; i += 2) values_[argv[i]] = argv[i + 1];
-    }
-    std::string get(const std::string& key) const {
-        auto it = values_.find(key);
-        if (it == values_.end()) throw ContentError("missing option " + key);
-        return it->second;
-    }
-    std::string get(const std::string& key, const std::string& fallback) const {
-        auto it = values_.find(key);
-        return it == values_.end() ? fallback : it->second;
-    }
-
-private:
-    std::map<std::string, std::string> values_;
-};
 
 void addSounds(BuiltLevel& built, const std::string& folder) {
     namespace fs = std::filesystem;
@@ -62,7 +45,7 @@ void addSounds(BuiltLevel& built, const std::string& folder) {
     }
 }
 
-BuiltLevel build(const Options& options) {
+BuiltLevel build(const CommandOptions& options) {
     const EmojiFont font(options.get("--font", kDefaultFont));
     const LevelDescription level = loadLevelDescription(options.get("--level"));
     std::vector<LevelThumbnail> thumbnails;
@@ -90,7 +73,7 @@ void writePreviews(const BuiltLevel& built, const std::string& path) {
 
 // Lays the level out as the level command does (same seed, same plan) without the fairness
 // check or the HUD, which only the level's own build needs.
-void writeThumbnail(const Options& options) {
+void writeThumbnail(const CommandOptions& options) {
     namespace fs = std::filesystem;
     const EmojiFont font(options.get("--font", kDefaultFont));
     const LevelDescription level = loadLevelDescription(options.get("--level"));
@@ -100,24 +83,52 @@ void writeThumbnail(const Options& options) {
     engine::writePngFile(renderThumbnail(art, planLayout(level, art)), path);
 }
 
+void runBuiltin(const CommandOptions& options) {
+    const BuiltLevel level1 = build(options);
+    writeBuiltinScenes(options.get("--out"), level1);
+    if (const std::string preview = options.get("--preview", ""); !preview.empty())
+        writePreviews(level1, preview);
+}
+
+void runLevel(const CommandOptions& options) {
+    writeLevelArchive(options.get("--out"), build(options));
+}
+
+void runTemplate(const CommandOptions& options) {
+    writeTemplateArchive(options.get("--out"), options.get("--name"), options.get("--template"),
+                         options.get("--file"));
+}
+
+struct Command {
+    std::string name;
+    std::set<std::string> flags;
+    void (*run)(const CommandOptions&);
+};
+
+const Command kCommands[] = {
+    {"builtin",
+     {"--level", "--hud", "--out", "--preview", "--font", "--sounds", "--thumbnails"},
+     runBuiltin},
+    {"level", {"--level", "--hud", "--out", "--font", "--sounds", "--thumbnails"}, runLevel},
+    {"thumbnail", {"--level", "--out", "--font"}, writeThumbnail},
+    {"template", {"--name", "--template", "--file", "--out"}, runTemplate},
+};
+
+constexpr const char* kUsage =
+    "usage: levelgen builtin|level|thumbnail|template --option value ...\n";
+
 int run(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    const Options options(argc, argv);
-    if (command == "builtin") {
-        const BuiltLevel level1 = build(options);
-        writeBuiltinScenes(options.get("--out"), level1);
-        if (const std::string preview = options.get("--preview", ""); !preview.empty())
-            writePreviews(level1, preview);
-    } else if (command == "level") {
-        writeLevelArchive(options.get("--out"), build(options));
-    } else if (command == "thumbnail") {
-        writeThumbnail(options);
-    } else if (command == "template") {
-        writeTemplateArchive(options.get("--out"), options.get("--name"), options.get("--template"),
-                             options.get("--file"));
-    } else {
-        std::fprintf(stderr,
-                     "usage: levelgen builtin|level|thumbnail|template --option value ...\n");
+    const std::string name = argc > 1 ? argv[1] : "";
+    const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                      [&](const Command& c) { return c.name == name; });
+    if (command == std::end(kCommands)) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+    }
+    try {
+        command->run(CommandOptions({argv + 2, argv + argc}, command->flags));
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "levelgen %s: %s\n%s", name.c_str(), e.what(), kUsage);
         return 2;
     }
     return 0;

@@ -3,10 +3,10 @@
 #include <ostream>
 #include <string>
 
-namespace engine {
+namespace app {
 
 // Prints the archive's name, scene paths and templates to `out` and returns 0, or prints the
 // refusal to `err` and returns 1. The archive is unloaded again afterwards.
 int checkArchiveCommand(const std::string& path, std::ostream& out, std::ostream& err);
 
-}  // namespace engine
+}  // namespace app

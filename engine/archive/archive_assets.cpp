@@ -1,12 +1,12 @@
-#include "app/archive_assets.h"
+#include "engine/archive/archive_assets.h"
 
 #include "engine/core/log.h"
 
-namespace app {
+namespace engine {
 
-std::shared_ptr<const engine::Image> ArchiveAssets::picture(std::string_view name) {
+std::shared_ptr<const Image> ArchiveAssets::picture(std::string_view name) {
     auto image = archive_->picture(name);
-    if (!image) engine::Log::error("Missing picture '" + std::string(name) + "' in " + label());
+    if (!image) Log::error("Missing picture '" + std::string(name) + "' in " + label());
     return image;
 }
 
@@ -15,4 +15,4 @@ std::optional<std::string> ArchiveAssets::text(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace app
+}  // namespace engine

@@ -1,11 +1,11 @@
-#include "engine/archive/check_archive_command.h"
+#include "app/check_archive_command.h"
 
 #include "engine/archive/archive_loader.h"
 
-namespace engine {
+namespace app {
 namespace {
 
-void printArchive(const Archive& archive, std::ostream& out) {
+void printArchive(const engine::Archive& archive, std::ostream& out) {
     out << "archive: " << archive.name() << "\n";
     out << "file: " << archive.filePath() << "\n";
     out << "scenes: " << archive.scenes().size() << "\n";
@@ -18,14 +18,14 @@ void printArchive(const Archive& archive, std::ostream& out) {
 }  // namespace
 
 int checkArchiveCommand(const std::string& path, std::ostream& out, std::ostream& err) {
-    ArchiveLoadResult result = ArchiveLoader::load(path);
+    engine::ArchiveLoadResult result = engine::ArchiveLoader::load(path);
     if (!result) {
         err << result.error << "\n";
         return 1;
     }
     printArchive(*result.archive, out);
-    ArchiveLoader::unload(result.archive->name());
+    engine::ArchiveLoader::unload(result.archive->name());
     return 0;
 }
 
-}  // namespace engine
+}  // namespace app

@@ -6,18 +6,17 @@
 #include "engine/archive/archive.h"
 #include "engine/scene/asset_source.h"
 
-namespace app {
+namespace engine {
 
-class ArchiveAssets final : public engine::AssetSource {
+class ArchiveAssets final : public AssetSource {
 public:
-    explicit ArchiveAssets(std::shared_ptr<const engine::Archive> archive)
-        : archive_(std::move(archive)) {}
-    std::shared_ptr<const engine::Image> picture(std::string_view name) override;
+    explicit ArchiveAssets(std::shared_ptr<const Archive> archive) : archive_(std::move(archive)) {}
+    std::shared_ptr<const Image> picture(std::string_view name) override;
     std::optional<std::string> text(std::string_view name) override;
     std::string label() const override { return "archive " + archive_->name(); }
 
 private:
-    std::shared_ptr<const engine::Archive> archive_;
+    std::shared_ptr<const Archive> archive_;
 };
 
-}  // namespace app
+}  // namespace engine
