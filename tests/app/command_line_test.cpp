@@ -65,6 +65,14 @@ TEST_F(HogProcessTest, WindowWithoutADisplayPointsToTheHeadlessRun) {
     EXPECT_NE(result.output.find("hog --headless"), std::string::npos) << result.output;
 }
 
+TEST_F(HogProcessTest, CheckArchiveListsABuiltArchive) {
+    const auto level2 = std::filesystem::path(HOG_BUILD_DIR) / "store/Levels/Android/level2";
+    auto result = run({"--check-archive", level2.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("archive: level2\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("scenes: 1\n"), std::string::npos) << result.output;
+}
+
 TEST_F(HogProcessTest, CheckArchiveRefusesABrokenFile) {
     auto bad = write("level9", "not a zip at all");
     auto result = run({"--check-archive", bad.string()});

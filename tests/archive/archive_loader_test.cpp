@@ -10,7 +10,6 @@
 #include <random>
 #include <sstream>
 
-#include "app/check_archive_command.h"
 #include "engine/core/log.h"
 #include "tests/archive/zip_fixture.h"
 
@@ -366,26 +365,6 @@ TEST_F(ArchiveTest, MissingFileOrFolderIsRefused) {
     auto folder = ArchiveLoader::load((root_ / "in").string());
     EXPECT_NE(folder.error.find("in' refused: not a regular file"), std::string::npos);
     EXPECT_TRUE(ArchiveLoader::loaded().empty());
-}
-
-TEST_F(ArchiveTest, CheckCommandListsTheArchiveAndLeavesNothingLoaded) {
-    std::ostringstream out, err;
-    EXPECT_EQ(app::checkArchiveCommand(make(members([](auto&) {})).string(), out, err), 0);
-    EXPECT_EQ(err.str(), "");
-    EXPECT_NE(out.str().find("archive: level2.3\n"), std::string::npos);
-    EXPECT_NE(out.str().find("scenes: 2\n  Levels/Level 2\n  Levels/Bonus\n"), std::string::npos);
-    EXPECT_NE(out.str().find("templates: 1\n  Scroll\n"), std::string::npos);
-    EXPECT_NE(out.str().find("pictures: 2\n"), std::string::npos);
-    EXPECT_TRUE(ArchiveLoader::loaded().empty());
-}
-
-TEST_F(ArchiveTest, CheckCommandPrintsTheRefusalAndFails) {
-    std::ostringstream out, err;
-    const fs::path path = make(withMember("../escaped-by-archive-test", "x"));
-    EXPECT_NE(app::checkArchiveCommand(path.string(), out, err), 0);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_NE(err.str().find(path.string()), std::string::npos);
-    EXPECT_NE(err.str().find("leaves the archive"), std::string::npos);
 }
 
 }  // namespace

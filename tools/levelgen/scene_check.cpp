@@ -1,8 +1,6 @@
 #include "tools/levelgen/scene_check.h"
 
-#include <memory>
-
-#include "app/registry.h"
+#include "app/modules.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "tools/levelgen/content_error.h"
@@ -10,11 +8,10 @@
 namespace levelgen {
 
 void checkSceneDocument(const nlohmann::json& document, const std::string& label) {
-    app::registerAllComponents();
-    // The loader builds objects into the current runtime without running any lifecycle step.
-    std::unique_ptr<engine::Runtime> own;
-    if (!engine::Runtime::exists()) own = std::make_unique<engine::Runtime>();
-    engine::Runtime& runtime = engine::Runtime::current();
+    // A context of the game's own modules, so every component type and field is known; the
+    // loader builds objects without running any lifecycle step.
+    app::GameContext context;
+    engine::Runtime runtime;
     std::string error;
     auto roots = engine::SceneBuilder::build(engine::Json(document), label, nullptr, &error);
     if (!roots) throw ContentError("refused by the game's scene loader: " + error);
