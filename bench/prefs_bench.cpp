@@ -1,6 +1,7 @@
 // The preferences store's per-frame save against its floor: the same 20-key transaction on an
-// in-memory SQLite database. Also the save that commits each key on its own, and the stalls of
-// SQLite's automatic checkpoint that the store avoids.
+// in-memory SQLite database. Also the save after the game rewrote values it already held (no
+// commit), the save that commits each key on its own, and the stalls of SQLite's automatic
+// checkpoint that the store avoids.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -29,6 +30,7 @@ struct Percentiles {
 
 Percentiles floorResult;
 Percentiles storeResult;
+Percentiles unchangedResult;
 
 const std::vector<std::string>& keys() {
     static const std::vector<std::string> names = [] {
@@ -135,6 +137,23 @@ void BM_Store_Save20Keys(benchmark::State& state) {
     state.counters["p99_vs_floor"] = storeResult.p99Us / floorResult.p99Us;
 }
 
+// The game rewrites flags it already holds and saves every frame.
+void BM_Store_SaveAfterUnchangedWrites20Keys(benchmark::State& state) {
+    const auto dir = freshDir("unchanged");
+    engine::PrefsStore store(dir);
+    auto setAll = [&](int) {
+        for (const auto& key : keys()) store.setInt(key, 1);
+    };
+    setAll(0);
+    store.save();
+    const auto logBefore = std::filesystem::file_size(dir / "prefs.sqlite-wal");
+    unchangedResult = timeSaves(state, setAll, [&] { store.save(); });
+    // Every commit appends to the log.
+    state.counters["log_bytes_written"] =
+        static_cast<double>(std::filesystem::file_size(dir / "prefs.sqlite-wal") - logBefore);
+    state.counters["median_vs_changed"] = unchangedResult.medianUs / storeResult.medianUs;
+}
+
 void BM_Store_CommitEachKeyOnItsOwn(benchmark::State& state) {
     engine::PrefsStore store(freshDir("each"));
     int value = 0;
@@ -163,6 +182,10 @@ BENCHMARK(BM_Floor_InMemory20Keys)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Store_Save20Keys)->Iterations(kSaves)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Store_SaveAfterUnchangedWrites20Keys)
+    ->Iterations(kSaves)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Store_CommitEachKeyOnItsOwn)
     ->Iterations(kSaves)
     ->UseManualTime()
@@ -185,5 +208,9 @@ int main(int argc, char** argv) {
             "save of %d keys, p99 store/floor: %.2f (target <= 2); store saves over 1 ms: %d of "
             "%d\n",
             kKeys, storeResult.p99Us / floorResult.p99Us, storeResult.over1ms, kSaves);
+    if (storeResult.medianUs > 0 && unchangedResult.medianUs > 0)
+        std::printf(
+            "save after rewriting %d unchanged keys / save of %d changed keys, median: %.4f\n",
+            kKeys, kKeys, unchangedResult.medianUs / storeResult.medianUs);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/prefs/prefs_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -67,6 +68,14 @@ nlohmann::json jsonValue(const PrefValue& value) {
             return std::get<std::string>(value);
     }
     return nullptr;
+}
+
+// Floats compare by their bits: 0 and -0 differ, and a NaN equals itself.
+bool sameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
 }
 
 }  // namespace
@@ -279,7 +288,10 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
 }
 
 void PrefsStore::put(std::string_view key, PrefValue value) {
-    if (auto it = values_.find(key); it != values_.end())
+    const auto it = values_.find(key);
+    // Game code rewrites some flags every frame; only a real change costs a transaction.
+    if (it != values_.end() && sameValue(it->second, value)) return;
+    if (it != values_.end())
         it->second = std::move(value);
     else
         values_.emplace(std::string(key), std::move(value));

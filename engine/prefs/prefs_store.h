@@ -2,12 +2,13 @@
 // The game's saved state: a typed key-value store in one SQLite file, `prefs.sqlite` in the data
 // folder, table prefs(key TEXT PRIMARY KEY, kind TEXT, value) with kind 'int', 'float' or 'text'.
 //
-// Reads come from memory. Writes and deletes change memory and mark the key; save() writes every
-// marked key in one transaction. The database runs in WAL mode with synchronous=NORMAL: a commit
-// is in the kernel's page cache when save() returns, so it survives the process being killed
-// (not a power cut, which may lose the last commits but never corrupts the file). Automatic
-// checkpoints are off; a worker thread checkpoints once the log grows, and checkpoint() does it
-// at once (the app calls it when it goes to the background or quits).
+// Reads come from memory. Writes and deletes change memory and mark the key (a write of the value
+// a key already holds changes nothing); save() writes every marked key in one transaction. The
+// database runs in WAL mode with synchronous=NORMAL: a commit is in the kernel's page cache when
+// save() returns, so it survives the process being killed (not a power cut, which may lose the last
+// commits but never corrupts the file). Automatic checkpoints are off; a worker thread checkpoints
+// once the log grows, and checkpoint() does it at once (the app calls it when it goes to the
+// background or quits).
 //
 // A damaged or unreadable file is moved aside (see damaged_file.h), logged as an error, and a
 // fresh store starts; if no file can be used at all, this run's values live in memory only.
