@@ -31,7 +31,7 @@ TEST_F(PrefsStoreTest, FreshStoreReturnsEveryReadersDefault) {
     EXPECT_EQ(store.getString("BannerRefreshRate", "30"), "30");
     EXPECT_FALSE(store.hasKey("StandardModeOnBoarding"));
     EXPECT_EQ(store.toJson(), nlohmann::json::object());
-    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.access(), PrefsStore::Access::ReadWrite);
     EXPECT_FALSE(prefs_test::loggedError());
 }
 
