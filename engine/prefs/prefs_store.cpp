@@ -136,6 +136,10 @@ std::optional<PrefsStore::OpenFailure> PrefsStore::open(const std::string& name,
         return OpenFailure{unreadable || isDamageCode(rc),
                            std::string("cannot be opened: ") + sqlite3_errstr(rc)};
     }
+    // SQLite opens a write-protected file for reading only, without an error; its first read
+    // would create a log beside it that stays write-protected after the file no longer is.
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db_.handle(), "main") == 1)
+        return OpenFailure{false, "is write-protected"};
     sqlite3_busy_timeout(db_.handle(), kBusyTimeoutMs);
     for (const OpenStep step : steps)
         if (auto failed = (this->*step)()) return failed;
@@ -156,20 +160,17 @@ std::optional<PrefsStore::OpenFailure> PrefsStore::openForWriting() {
                  &PrefsStore::prepareStatements});
 }
 
-// Without write access SQLite reads the log through the shared-memory file beside it, which
-// readonly_shm lets it do without writing that file. A clean close removes both: the database
-// file alone is then read as unchanging. A log that holds saves is never skipped that way.
+// Without write access SQLite reads a log through the shared-memory index beside it, which
+// readonly_shm lets it read without writing. Without a log the database file holds every save;
+// it is then read as unchanging, which creates no log beside it (SQLite would give a new log the
+// file's permissions, so one beside a write-protected file would stay write-protected).
 std::optional<PrefsStore::OpenFailure> PrefsStore::openReadOnly() {
     std::error_code ec;
-    const std::string uri = "file://" + uriPath(std::filesystem::absolute(path_, ec).string());
-    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-    const auto steps = {&PrefsStore::checkIntegrity, &PrefsStore::checkSchema,
-                        &PrefsStore::loadValuesIfAny};
-    auto failure = open(uri + "?mode=ro&readonly_shm=1", flags, steps);
-    if (!failure || failure->damaged || logHoldsFrames(path_)) return failure;
-    closeDatabase();
-    values_.clear();
-    return open(uri + "?immutable=1", flags, steps);
+    const std::string uri = "file://" + uriPath(std::filesystem::absolute(path_, ec).string()) +
+                            (logHoldsFrames(path_) ? "?mode=ro&readonly_shm=1" : "?immutable=1");
+    return open(
+        uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+        {&PrefsStore::checkIntegrity, &PrefsStore::checkSchema, &PrefsStore::loadValuesIfAny});
 }
 
 std::optional<PrefsStore::OpenFailure> PrefsStore::configure() {
@@ -177,9 +178,6 @@ std::optional<PrefsStore::OpenFailure> PrefsStore::configure() {
     if (!mode.valid()) return failure(mode.prepareResult(), "cannot be read");
     if (const int rc = mode.step(); rc != SQLITE_ROW) return failure(rc, "cannot be read");
     if (mode.columnText(0) != "wal") return OpenFailure{false, "refuses a write-ahead log"};
-    // SQLite opens a write-protected file for reading only, without an error.
-    if (sqlite3_db_readonly(db_.handle(), "main") == 1)
-        return OpenFailure{false, "is write-protected"};
     for (const char* pragma :
          {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0",
           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)"})

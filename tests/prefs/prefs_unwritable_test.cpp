@@ -21,10 +21,10 @@ using prefs_test::TempDir;
 
 namespace {
 
-enum class Unwritable { ReadOnlyFolder, FullDisk };
+enum class Unwritable { ReadOnlyFolder, WriteProtectedFile, FullDisk };
 
-// Root ignores a folder's permissions: its child takes the folder's owner to be nobody, whom
-// they stop.
+// Root ignores permissions: a root test gives the files to nobody, and its child becomes nobody,
+// whom they stop.
 constexpr uid_t kNobody = 65534;
 
 void giveToNobody(const std::filesystem::path& dir) {
@@ -35,11 +35,13 @@ void giveToNobody(const std::filesystem::path& dir) {
 
 // Makes this process unable to write into `dir` and returns the call that lifts that again.
 std::function<void()> stopWrites(Unwritable how, const std::filesystem::path& dir) {
-    if (how == Unwritable::ReadOnlyFolder) {
+    if (how != Unwritable::FullDisk) {
         if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
             ADD_FAILURE() << "cannot become user nobody";
-        chmod(dir.c_str(), 0555);
-        return [dir] { chmod(dir.c_str(), 0755); };
+        const bool folder = how == Unwritable::ReadOnlyFolder;
+        const auto target = folder ? dir : dir / PrefsStore::kFileName;
+        chmod(target.c_str(), folder ? 0555 : 0444);
+        return [target, folder] { chmod(target.c_str(), folder ? 0755 : 0644); };
     }
     // A file-size limit of 0 fails every write that grows a file, as a full disk does, for root
     // too; the signal it sends would end the process.
@@ -55,7 +57,7 @@ std::function<void()> stopWrites(Unwritable how, const std::filesystem::path& di
 // as any test does, and the test fails with them.
 void runUnwritable(Unwritable how, const std::filesystem::path& dir,
                    const std::function<void(const std::function<void()>& makeWritable)>& body) {
-    if (how == Unwritable::ReadOnlyFolder && geteuid() == 0) giveToNobody(dir);
+    if (how != Unwritable::FullDisk && geteuid() == 0) giveToNobody(dir);
     std::fflush(stdout);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -143,6 +145,8 @@ TEST_P(UnwritableFolder, ShowsTheSavedValuesAndSavesOnceItCanWriteAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Prefs, UnwritableFolder,
     ::testing::Values(UnwritableCase{"ReadOnlyFolder", Unwritable::ReadOnlyFolder, false},
+                      // SQLite opens it for reading only, without an error.
+                      UnwritableCase{"WriteProtectedFile", Unwritable::WriteProtectedFile, false},
                       UnwritableCase{"FullDisk", Unwritable::FullDisk, false},
                       UnwritableCase{"FullDiskWithALogLeft", Unwritable::FullDisk, true}),
     [](const auto& test) { return std::string(test.param.name); });
