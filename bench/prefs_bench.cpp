@@ -1,6 +1,8 @@
 // The preferences store's per-frame save against its floor: the same 20-key transaction on an
-// in-memory SQLite database. Also the save that commits each key on its own, and the stalls of
-// SQLite's automatic checkpoint that the store avoids.
+// in-memory SQLite database. Also the save after the game rewrote values it already held (no
+// commit), the save that commits each key on its own, and the stalls of SQLite's automatic
+// checkpoint that the store avoids. And what the integrity check at open costs on a store of a
+// realistic size, against the quicker check that misses index damage, and the whole open.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -29,6 +31,10 @@ struct Percentiles {
 
 Percentiles floorResult;
 Percentiles storeResult;
+Percentiles unchangedResult;
+double quickCheckUs = 0;
+double integrityCheckUs = 0;
+double storeOpenUs = 0;
 
 const std::vector<std::string>& keys() {
     static const std::vector<std::string> names = [] {
@@ -135,6 +141,23 @@ void BM_Store_Save20Keys(benchmark::State& state) {
     state.counters["p99_vs_floor"] = storeResult.p99Us / floorResult.p99Us;
 }
 
+// The game rewrites flags it already holds and saves every frame.
+void BM_Store_SaveAfterUnchangedWrites20Keys(benchmark::State& state) {
+    const auto dir = freshDir("unchanged");
+    engine::PrefsStore store(dir);
+    auto setAll = [&](int) {
+        for (const auto& key : keys()) store.setInt(key, 1);
+    };
+    setAll(0);
+    store.save();
+    const auto logBefore = std::filesystem::file_size(dir / "prefs.sqlite-wal");
+    unchangedResult = timeSaves(state, setAll, [&] { store.save(); });
+    // Every commit appends to the log.
+    state.counters["log_bytes_written"] =
+        static_cast<double>(std::filesystem::file_size(dir / "prefs.sqlite-wal") - logBefore);
+    state.counters["median_vs_changed"] = unchangedResult.medianUs / storeResult.medianUs;
+}
+
 void BM_Store_CommitEachKeyOnItsOwn(benchmark::State& state) {
     engine::PrefsStore store(freshDir("each"));
     int value = 0;
@@ -158,11 +181,72 @@ void BM_AutoCheckpoint_Save20Keys(benchmark::State& state) {
         state, [&](int round) { value = round; }, [&] { db.save(value); });
 }
 
+// A few hundred keys, as a player's store holds after some levels: found objects, counters and
+// a few texts of JSON.
+const std::filesystem::path& realisticStore() {
+    static const std::filesystem::path dir = [] {
+        const auto made = freshDir("open");
+        engine::PrefsStore store(made);
+        for (int i = 0; i < 200; ++i)
+            store.setInt("Level " + std::to_string(i / 20) + "Objects" + std::to_string(i), 1);
+        for (int i = 0; i < 50; ++i) store.setFloat("DayLength" + std::to_string(i), 61.5f + i);
+        for (int i = 0; i < 50; ++i)
+            store.setString("objsByCompass" + std::to_string(i),
+                            R"({"id1":4,"id2":0,"id3":7,"tally":"12 of 40","time":"00:12:31"})");
+        store.save();
+        return made;
+    }();
+    return dir;
+}
+
+// The mean wall time of `work` in microseconds.
+double meanUs(benchmark::State& state, const std::function<void()>& work) {
+    double totalUs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        totalUs +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    return totalUs / static_cast<double>(state.iterations());
+}
+
+// One connection; after the first run its page cache holds the file's 20-odd pages, which at a
+// start come from the system's cache at little cost.
+void runCheck(const char* pragma) {
+    static sqlite3* db = [] {
+        sqlite3* opened = nullptr;
+        const auto file = realisticStore() / engine::PrefsStore::kFileName;
+        sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+        return opened;
+    }();
+    if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "bench: %s failed\n", pragma);
+}
+
+void BM_Check_Quick_300Keys(benchmark::State& state) {
+    quickCheckUs = meanUs(state, [] { runCheck("PRAGMA quick_check"); });
+}
+
+void BM_Check_Integrity_300Keys(benchmark::State& state) {
+    integrityCheckUs = meanUs(state, [] { runCheck("PRAGMA integrity_check(1)"); });
+    state.counters["vs_quick_check"] = integrityCheckUs / quickCheckUs;
+}
+
+void BM_Open_Store_300Keys(benchmark::State& state) {
+    storeOpenUs = meanUs(state, [] { engine::PrefsStore store(realisticStore()); });
+}
+
 BENCHMARK(BM_Floor_InMemory20Keys)
     ->Iterations(kSaves)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Store_Save20Keys)->Iterations(kSaves)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Store_SaveAfterUnchangedWrites20Keys)
+    ->Iterations(kSaves)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Store_CommitEachKeyOnItsOwn)
     ->Iterations(kSaves)
     ->UseManualTime()
@@ -171,6 +255,9 @@ BENCHMARK(BM_AutoCheckpoint_Save20Keys)
     ->Iterations(kSaves)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Check_Quick_300Keys)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Check_Integrity_300Keys)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Open_Store_300Keys)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -185,5 +272,14 @@ int main(int argc, char** argv) {
             "save of %d keys, p99 store/floor: %.2f (target <= 2); store saves over 1 ms: %d of "
             "%d\n",
             kKeys, storeResult.p99Us / floorResult.p99Us, storeResult.over1ms, kSaves);
+    if (storeResult.medianUs > 0 && unchangedResult.medianUs > 0)
+        std::printf(
+            "save after rewriting %d unchanged keys / save of %d changed keys, median: %.4f\n",
+            kKeys, kKeys, unchangedResult.medianUs / storeResult.medianUs);
+    if (integrityCheckUs > 0)
+        std::printf(
+            "300-key store: integrity_check %.0f us, quick_check %.0f us (ratio %.2f); the "
+            "store's whole open and close %.0f us\n",
+            integrityCheckUs, quickCheckUs, integrityCheckUs / quickCheckUs, storeOpenUs);
     return 0;
 }

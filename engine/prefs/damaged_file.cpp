@@ -1,8 +1,15 @@
 #include "engine/prefs/damaged_file.h"
 
 #include <array>
+#include <cstdint>
 #include <ctime>
+#include <map>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
+
+#include "engine/prefs/pref_row.h"
+#include "engine/prefs/sqlite_statement.h"
 
 namespace engine {
 namespace {
@@ -35,6 +42,45 @@ std::filesystem::path freeAsideName(const std::filesystem::path& path) {
     return candidate;
 }
 
+// A damaged tree can lead a scan through the same pages again and again; a real store holds a
+// few thousand rows.
+constexpr size_t kMaxSalvageSteps = 1'000'000;
+
+// Nothing for a row whose value does not fit its kind.
+using RowsById = std::map<std::int64_t, std::optional<std::pair<std::string, PrefValue>>>;
+
+// Steps `sql` (rowid, key, kind, value) until the end, an error or a row already read; returns
+// the error, or nothing when no row was left.
+std::optional<std::string> readRowsInto(sqlite3* db, std::string_view sql, RowsById& rows) {
+    SqliteStatement scan(db, sql);
+    if (!scan.valid()) return sqlite3_errmsg(db);
+    for (size_t steps = 0; steps < kMaxSalvageSteps; ++steps) {
+        const int rc = scan.step();
+        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc != SQLITE_ROW) return sqlite3_errmsg(db);
+        auto [row, added] = rows.try_emplace(scan.columnInt64(0));
+        if (!added) return std::nullopt;
+        if (auto value = decodePrefRow(scan, 1))
+            row->second.emplace(scan.columnText(1), std::move(*value));
+    }
+    return "more than " + std::to_string(kMaxSalvageSteps) + " rows";
+}
+
+void keepLatestPerKey(RowsById& rows, SalvagedRows& salvaged) {
+    std::unordered_map<std::string, size_t> indexOf;
+    for (auto& [rowid, row] : rows) {
+        if (!row) {
+            ++salvaged.unreadable;
+            continue;
+        }
+        const auto [at, added] = indexOf.try_emplace(row->first, salvaged.values.size());
+        if (added)
+            salvaged.values.push_back(std::move(*row));
+        else
+            salvaged.values[at->second].second = std::move(row->second);
+    }
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> moveAsideDamaged(const std::filesystem::path& path,
@@ -59,6 +105,22 @@ std::optional<std::filesystem::path> moveAsideDamaged(const std::filesystem::pat
         }
     }
     return aside;
+}
+
+SalvagedRows salvageRows(sqlite3* db) {
+    SalvagedRows salvaged;
+    if (!db) return salvaged;
+    // Lets SQLite read a file shorter than its header says.
+    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    const std::string rowsSql =
+        "SELECT rowid, key, kind, value FROM prefs NOT INDEXED ORDER BY rowid";
+    RowsById rows;
+    if (auto stopped = readRowsInto(db, rowsSql, rows)) {
+        salvaged.stopped = *stopped;
+        readRowsInto(db, rowsSql + " DESC", rows);
+    }
+    keepLatestPerKey(rows, salvaged);
+    return salvaged;
 }
 
 }  // namespace engine

@@ -1,14 +1,16 @@
 #include "engine/prefs/prefs_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <limits>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/damaged_file.h"
+#include "engine/prefs/pref_row.h"
 #include "engine/prefs/wal_checkpointer.h"
 
 namespace engine {
@@ -25,26 +27,25 @@ constexpr std::string_view kUpsertSql =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 
-std::optional<PrefValue> decodeValue(PrefKind kind, const SqliteStatement& row, int column) {
-    const int type = row.columnType(column);
-    switch (kind) {
-        case PrefKind::Int: {
-            const std::int64_t v = row.columnInt64(column);
-            if (type != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
-                v > std::numeric_limits<std::int32_t>::max())
-                return std::nullopt;
-            return PrefValue(static_cast<std::int32_t>(v));
+// A path as the path part of a file: URI.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
         }
-        case PrefKind::Float:
-            // SQLite stores a NaN as NULL.
-            if (type == SQLITE_NULL) return PrefValue(std::numeric_limits<float>::quiet_NaN());
-            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::nullopt;
-            return PrefValue(static_cast<float>(row.columnDouble(column)));
-        case PrefKind::Text:
-            if (type != SQLITE_TEXT) return std::nullopt;
-            return PrefValue(row.columnText(column));
     }
-    return std::nullopt;
+    return out;
+}
+
+bool logHoldsFrames(const std::filesystem::path& database) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(database.string() + "-wal", ec);
+    return !ec && bytes > 0;
 }
 
 // The double nearest to the float's shortest decimal form, so 0.1f dumps as 0.1.
@@ -69,6 +70,14 @@ nlohmann::json jsonValue(const PrefValue& value) {
     return nullptr;
 }
 
+// Floats compare by their bits: 0 and -0 differ, and a NaN equals itself.
+bool sameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
 }  // namespace
 
 PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : path_(dataDir / kFileName) {
@@ -84,16 +93,31 @@ PrefsStore::~PrefsStore() {
 }
 
 void PrefsStore::openOrRecover() {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path_, ec);
     auto failure = openFile();
     if (failure && failure->damaged) {
+        failure = recoverDamaged(failure->reason);
+    } else if (failure && existed) {
+        const std::string notWritable = failure->reason;
+        closeDatabase();
         values_.clear();
-        failure = replaceDamaged(failure->reason);
+        failure = openReadOnly();
+        if (!failure) {
+            becomeReadOnly(notWritable);
+            return;
+        }
+        if (failure->damaged) {
+            takeValues(salvageRows(db_.handle()).values);
+            failure->reason += "; it cannot be moved aside (" + notWritable + "), and " +
+                               std::to_string(values_.size()) + " of its rows were read";
+        }
     }
     if (failure) {
         fallBackToMemory(failure->reason);
         return;
     }
-    persistent_ = true;
+    access_ = Access::ReadWrite;
     startCheckpointer();
 }
 
@@ -102,21 +126,51 @@ std::optional<PrefsStore::OpenFailure> PrefsStore::failure(int rc, const std::st
                        what + ": " + (db_ ? db_.errorMessage() : sqlite3_errstr(rc))};
 }
 
-std::optional<PrefsStore::OpenFailure> PrefsStore::openFile() {
+std::optional<PrefsStore::OpenFailure> PrefsStore::open(const std::string& name, int flags,
+                                                        std::initializer_list<OpenStep> steps) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(path_, ec);
-    const int rc = db_.open(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int rc = db_.open(name, flags);
     if (rc != SQLITE_OK) {
         const bool unreadable = existed && (rc & 0xff) == SQLITE_CANTOPEN;
         return OpenFailure{unreadable || isDamageCode(rc),
                            std::string("cannot be opened: ") + sqlite3_errstr(rc)};
     }
+    // SQLite opens a write-protected file for reading only, without an error; its first read
+    // would create a log beside it that stays write-protected after the file no longer is.
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db_.handle(), "main") == 1)
+        return OpenFailure{false, "is write-protected"};
     sqlite3_busy_timeout(db_.handle(), kBusyTimeoutMs);
-    // The checks only read: a file that fails them is moved aside as it was found.
-    for (auto step : {&PrefsStore::checkIntegrity, &PrefsStore::checkSchema, &PrefsStore::configure,
-                      &PrefsStore::loadValues, &PrefsStore::prepareStatements})
+    for (const OpenStep step : steps)
         if (auto failed = (this->*step)()) return failed;
     return std::nullopt;
+}
+
+std::optional<PrefsStore::OpenFailure> PrefsStore::openFile() {
+    // The checks only read: a file that fails them is moved aside as it was found.
+    return open(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                {&PrefsStore::checkIntegrity, &PrefsStore::checkSchema, &PrefsStore::configure,
+                 &PrefsStore::loadValues, &PrefsStore::prepareStatements});
+}
+
+// This run's values were read while the file could not be written.
+std::optional<PrefsStore::OpenFailure> PrefsStore::openForWriting() {
+    return open(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                {&PrefsStore::checkIntegrity, &PrefsStore::checkSchema, &PrefsStore::configure,
+                 &PrefsStore::prepareStatements});
+}
+
+// Without write access SQLite reads a log through the shared-memory index beside it, which
+// readonly_shm lets it read without writing. Without a log the database file holds every save;
+// it is then read as unchanging, which creates no log beside it (SQLite would give a new log the
+// file's permissions, so one beside a write-protected file would stay write-protected).
+std::optional<PrefsStore::OpenFailure> PrefsStore::openReadOnly() {
+    std::error_code ec;
+    const std::string uri = "file://" + uriPath(std::filesystem::absolute(path_, ec).string()) +
+                            (logHoldsFrames(path_) ? "?mode=ro&readonly_shm=1" : "?immutable=1");
+    return open(
+        uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+        {&PrefsStore::checkIntegrity, &PrefsStore::checkSchema, &PrefsStore::loadValuesIfAny});
 }
 
 std::optional<PrefsStore::OpenFailure> PrefsStore::configure() {
@@ -134,7 +188,9 @@ std::optional<PrefsStore::OpenFailure> PrefsStore::configure() {
 }
 
 std::optional<PrefsStore::OpenFailure> PrefsStore::checkIntegrity() {
-    SqliteStatement check(db_.handle(), "PRAGMA quick_check");
+    // quick_check would miss an index that disagrees with its table, through which a save adds a
+    // second row for a key instead of replacing it.
+    SqliteStatement check(db_.handle(), "PRAGMA integrity_check(1)");
     if (!check.valid()) return failure(check.prepareResult(), "cannot be checked");
     const int rc = check.step();
     if (rc != SQLITE_ROW) return failure(rc, "cannot be checked");
@@ -174,17 +230,23 @@ std::optional<PrefsStore::OpenFailure> PrefsStore::loadValues() {
     int rc;
     while ((rc = rows.step()) == SQLITE_ROW) {
         const std::string key = rows.columnText(0);
-        const std::string kindName = rows.columnText(1);
-        const auto kind = parsePrefKind(kindName);
-        auto value =
-            kind && rows.columnType(0) == SQLITE_TEXT ? decodeValue(*kind, rows, 2) : std::nullopt;
-        if (value)
+        if (auto value = decodePrefRow(rows, 0))
             values_.emplace(key, std::move(*value));
         else
-            Log::error("Prefs: " + path_.string() + ": key \"" + key + "\" of kind \"" + kindName +
-                       "\" holds no valid value; it reads as absent");
+            Log::error("Prefs: " + path_.string() + ": key \"" + key + "\" of kind \"" +
+                       rows.columnText(1) + "\" holds no valid value; it reads as absent");
     }
     return rc == SQLITE_DONE ? std::nullopt : failure(rc, "cannot read the prefs table");
+}
+
+// A file that is read only may be empty or new.
+std::optional<PrefsStore::OpenFailure> PrefsStore::loadValuesIfAny() {
+    SqliteStatement table(db_.handle(),
+                          "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+    const int rc = table.step();
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) return failure(rc, "cannot list its tables");
+    return loadValues();
 }
 
 std::optional<PrefsStore::OpenFailure> PrefsStore::prepareStatements() {
@@ -202,19 +264,48 @@ std::optional<PrefsStore::OpenFailure> PrefsStore::prepareStatements() {
     return std::nullopt;
 }
 
-std::optional<PrefsStore::OpenFailure> PrefsStore::replaceDamaged(const std::string& reason) {
+void PrefsStore::takeValues(std::vector<std::pair<std::string, PrefValue>> rows) {
+    values_.clear();
+    for (auto& [key, value] : rows) values_.emplace(std::move(key), std::move(value));
+}
+
+std::optional<PrefsStore::OpenFailure> PrefsStore::recoverDamaged(const std::string& reason) {
+    SalvagedRows rows = salvageRows(db_.handle());
+    takeValues(std::move(rows.values));
+    std::string fresh = "started a fresh store with the " + std::to_string(values_.size()) +
+                        " rows that could be read";
+    if (rows.unreadable) fresh += " (" + std::to_string(rows.unreadable) + " held no valid value)";
+    if (!rows.stopped.empty()) fresh += "; reading stopped at: " + rows.stopped;
+    if (auto failed = replaceDamaged(reason, fresh)) return failed;
+    markAllDirty();
+    if (writeChanges() != SQLITE_OK)
+        Log::error("Prefs: could not write the kept rows into " + path_.string() + ": " +
+                   lastError_ + "; they go with the next save");
+    return std::nullopt;
+}
+
+std::optional<PrefsStore::OpenFailure> PrefsStore::replaceDamaged(const std::string& reason,
+                                                                  const std::string& fresh) {
     closeDatabase();
     std::string error;
     const auto aside = moveAsideDamaged(path_, &error);
     if (!aside) return OpenFailure{false, "damaged (" + reason + ") and not moved aside: " + error};
     Log::error("Prefs: " + path_.string() + " is damaged (" + reason + "); moved it aside to " +
-               aside->string() + " and started a fresh store");
+               aside->string() + " and " + fresh);
     return openFile();
+}
+
+void PrefsStore::becomeReadOnly(const std::string& reason) {
+    // The values are in memory; an open connection would only hold on to the log's files.
+    closeDatabase();
+    access_ = Access::ReadOnly;
+    Log::error("Prefs: " + path_.string() + " cannot be written (" + reason +
+               "); its saved values are read, saves cannot be made, and each save tries again");
 }
 
 void PrefsStore::fallBackToMemory(const std::string& reason) {
     closeDatabase();
-    persistent_ = false;
+    access_ = Access::MemoryOnly;
     Log::error("Prefs: cannot use " + path_.string() + ": " + reason +
                "; this run's preferences are kept in memory only");
 }
@@ -279,7 +370,10 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
 }
 
 void PrefsStore::put(std::string_view key, PrefValue value) {
-    if (auto it = values_.find(key); it != values_.end())
+    const auto it = values_.find(key);
+    // Game code rewrites some flags every frame; only a real change costs a transaction.
+    if (it != values_.end() && sameValue(it->second, value)) return;
+    if (it != values_.end())
         it->second = std::move(value);
     else
         values_.emplace(std::string(key), std::move(value));
@@ -305,12 +399,13 @@ void PrefsStore::deleteAll() {
 
 bool PrefsStore::save() {
     if (dirty_.empty() && !clearAll_) return true;
-    if (!persistent_) {
+    if (access_ == Access::MemoryOnly) {
         dirty_.clear();
         clearAll_ = false;
         return false;
     }
-    int rc = writeChanges();
+    int rc = access_ == Access::ReadOnly ? reopenForWriting() : SQLITE_OK;
+    if (rc == SQLITE_OK) rc = writeChanges();
     if (isDamageCode(rc)) rc = rewriteIntoFreshFile(lastError_);
     if (rc == SQLITE_OK) {
         if (saveFailing_) Log::info("Prefs: saving to " + path_.string() + " works again");
@@ -319,11 +414,31 @@ bool PrefsStore::save() {
         clearAll_ = false;
         return true;
     }
-    if (!saveFailing_ && persistent_)
+    if (!saveFailing_ && access_ != Access::MemoryOnly)
         Log::error("Prefs: could not save " + path_.string() + ": " + lastError_ +
                    "; the changes stay in memory and go with the next save");
     saveFailing_ = true;
     return false;
+}
+
+int PrefsStore::reopenForWriting() {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path_, ec);
+    if (auto failed = openForWriting()) {
+        lastError_ = failed->reason;
+        if (failed->damaged) return SQLITE_CORRUPT;
+        closeDatabase();
+        return SQLITE_CANTOPEN;
+    }
+    // A file removed meanwhile is made again with every value.
+    if (!existed) markAllDirty();
+    access_ = Access::ReadWrite;
+    startCheckpointer();
+    return SQLITE_OK;
+}
+
+void PrefsStore::markAllDirty() {
+    for (const auto& entry : values_) dirty_.insert(entry.first);
 }
 
 int PrefsStore::writeChanges() {
@@ -368,19 +483,21 @@ int PrefsStore::writeKey(const std::string& key) {
 }
 
 int PrefsStore::rewriteIntoFreshFile(const std::string& reason) {
-    if (auto failed = replaceDamaged("a save failed: " + reason)) {
+    if (auto failed = replaceDamaged("a save failed: " + reason,
+                                     "started a fresh store with this run's values")) {
         fallBackToMemory(failed->reason);
         return SQLITE_CANTOPEN;
     }
+    access_ = Access::ReadWrite;
     startCheckpointer();
     // The fresh file is empty: this run's values all go into it.
     clearAll_ = false;
-    for (const auto& entry : values_) dirty_.insert(entry.first);
+    markAllDirty();
     return writeChanges();
 }
 
 void PrefsStore::checkpoint() {
-    if (!persistent_) return;
+    if (access_ != Access::ReadWrite) return;
     sqlite3_busy_timeout(db_.handle(), kCheckpointWaitMs);
     const int rc = sqlite3_wal_checkpoint_v2(db_.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
                                              nullptr, nullptr);

@@ -30,19 +30,53 @@ bool loggedErrorContaining(const std::string& part) {
     return false;
 }
 
+std::string filledValue(int i) {
+    return std::string(100, static_cast<char>('a' + i % 26));
+}
+
 void fillStore(const TempDir& dir, int keys) {
     PrefsStore store(dir.path);
-    for (int i = 0; i < keys; ++i)
-        store.setString("key" + std::to_string(i),
-                        std::string(100, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < keys; ++i) store.setString("key" + std::to_string(i), filledValue(i));
     store.save();
+}
+
+constexpr size_t kPageBytes = 4096;
+
+// The numbers of the pages whose b-tree page type byte is `type` (page 1 is the schema).
+std::vector<size_t> pagesOfType(const std::filesystem::path& file, char type) {
+    const std::string bytes = readBytes(file);
+    std::vector<size_t> pages;
+    for (size_t start = kPageBytes; start < bytes.size(); start += kPageBytes)
+        if (bytes[start] == type) pages.push_back(start / kPageBytes + 1);
+    return pages;
+}
+
+constexpr char kTableLeaf = 0x0d;
+constexpr char kIndexLeaf = 0x0a;
+constexpr char kIndexInterior = 0x02;
+
+void overwritePage(const std::filesystem::path& file, size_t page) {
+    std::string garbage(kPageBytes, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 131 + 7);
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(static_cast<std::streamoff>((page - 1) * kPageBytes));
+    out << garbage;
+}
+
+bool loggedKeptRows(size_t rows) {
+    return loggedErrorContaining("started a fresh store with the " + std::to_string(rows) +
+                                 " rows that could be read");
 }
 
 class PrefsRecovery : public prefs_test::QuietLog {};
 
+// How many of fillStore's rows can still be read after the damage.
+enum class Readable { None, Some, All };
+
 struct DamageCase {
     const char* name;
     std::function<void(const TempDir&)> damage;
+    Readable readable;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) {
@@ -55,25 +89,45 @@ protected:
     TempDir dir;
 };
 
-TEST_P(DamagedFileTest, IsMovedAsideUnchangedAndAFreshStoreWorks) {
+constexpr int kFilledKeys = 500;
+
+TEST_P(DamagedFileTest, IsMovedAsideUnchangedAndAFreshStoreKeepsTheRowsThatCanBeRead) {
     GetParam().damage(dir);
     const std::string original = readBytes(dir.prefsFile());
+    size_t kept = 0;
     {
         PrefsStore store(dir.path);
-        EXPECT_TRUE(store.isPersistent());
-        EXPECT_EQ(store.toJson(), nlohmann::json::object());
+        EXPECT_EQ(store.access(), PrefsStore::Access::ReadWrite);
+        const nlohmann::json values = store.toJson();
+        for (const auto& [key, entry] : values.items())
+            EXPECT_EQ(entry["value"], filledValue(std::stoi(key.substr(3)))) << key;
+        kept = values.size();
         store.setInt("Music", 0);
         EXPECT_TRUE(store.save());
+    }
+    switch (GetParam().readable) {
+        case Readable::None:
+            EXPECT_EQ(kept, 0u);
+            break;
+        case Readable::Some:
+            EXPECT_GT(kept, 0u);
+            EXPECT_LT(kept, static_cast<size_t>(kFilledKeys));
+            break;
+        case Readable::All:
+            EXPECT_EQ(kept, static_cast<size_t>(kFilledKeys));
+            break;
     }
     const auto aside = damagedFiles(dir);
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(readBytes(aside[0]) == original) << "the moved file differs from the damaged one";
     EXPECT_TRUE(loggedErrorContaining("Prefs: " + dir.prefsFile().string() + " is damaged ("));
     EXPECT_TRUE(loggedErrorContaining("moved it aside to " + aside[0].string()));
+    EXPECT_TRUE(loggedKeptRows(kept));
 
     Log::clear();
     PrefsStore reopened(dir.path);
     EXPECT_EQ(reopened.getInt("Music", 1), 0);
+    EXPECT_EQ(reopened.toJson().size(), kept + 1) << "the kept rows were written to the file";
     EXPECT_FALSE(prefs_test::loggedError());
 }
 
@@ -85,25 +139,110 @@ INSTANTIATE_TEST_SUITE_P(
                                      for (size_t i = 0; i < bytes.size(); ++i)
                                          bytes[i] = static_cast<char>(i * 131 + 7);
                                      writeBytes(dir.prefsFile(), bytes);
-                                 }},
+                                 },
+                                 Readable::None},
                       DamageCase{"TruncatedDatabase",
                                  [](const TempDir& dir) {
-                                     fillStore(dir, 500);
+                                     fillStore(dir, kFilledKeys);
                                      std::filesystem::resize_file(
                                          dir.prefsFile(),
                                          std::filesystem::file_size(dir.prefsFile()) / 2);
-                                 }},
+                                 },
+                                 Readable::Some},
+                      DamageCase{"GarbageOnTheKeyIndexPages",
+                                 [](const TempDir& dir) {
+                                     fillStore(dir, kFilledKeys);
+                                     for (char type : {kIndexLeaf, kIndexInterior})
+                                         for (size_t page : pagesOfType(dir.prefsFile(), type))
+                                             overwritePage(dir.prefsFile(), page);
+                                 },
+                                 Readable::All},
                       DamageCase{"PrefsTableWithOtherColumns",
                                  [](const TempDir& dir) {
                                      query(dir.prefsFile(),
                                            "CREATE TABLE prefs(name TEXT, data BLOB)");
-                                 }},
+                                 },
+                                 Readable::None},
                       DamageCase{"OtherTablesOnly",
                                  [](const TempDir& dir) {
                                      query(dir.prefsFile(),
                                            "CREATE TABLE scores(level INT, points INT)");
-                                 }}),
+                                 },
+                                 Readable::None}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The rows are read in the table's order up to the damaged page, and from the end back to it.
+TEST_F(PrefsRecovery, RowsOnBothSidesOfADamagedPageAreKept) {
+    TempDir dir;
+    fillStore(dir, kFilledKeys);
+    const auto first = query(dir.prefsFile(), "SELECT key FROM prefs ORDER BY rowid LIMIT 1");
+    const auto last = query(dir.prefsFile(), "SELECT key FROM prefs ORDER BY rowid DESC LIMIT 1");
+    const auto leaves = pagesOfType(dir.prefsFile(), kTableLeaf);
+    ASSERT_GE(leaves.size(), 3u);
+    overwritePage(dir.prefsFile(), leaves[leaves.size() / 2]);
+
+    PrefsStore store(dir.path);
+    EXPECT_EQ(store.getString(first.at(0), ""), filledValue(std::stoi(first[0].substr(3))));
+    EXPECT_EQ(store.getString(last.at(0), ""), filledValue(std::stoi(last[0].substr(3))));
+    EXPECT_LT(store.toJson().size(), static_cast<size_t>(kFilledKeys));
+    EXPECT_TRUE(loggedKeptRows(store.toJson().size()));
+}
+
+constexpr int kIndexedKeys = 50;
+
+// 50 int keys fill one page of rows and then one page of the key index, the file's last. Cutting
+// the last byte zeroes the end of that page: every page is still a sound tree, so quick_check
+// passes, but rows are missing from the index.
+void makeStoreWithACutKeyIndex(const TempDir& dir) {
+    {
+        PrefsStore store(dir.path);
+        for (int i = 0; i < kIndexedKeys; ++i) store.setInt("key" + std::to_string(i), i);
+        ASSERT_TRUE(store.save());
+    }
+    std::filesystem::resize_file(dir.prefsFile(), std::filesystem::file_size(dir.prefsFile()) - 1);
+    ASSERT_EQ(query(dir.prefsFile(), "PRAGMA quick_check"), std::vector<std::string>{"ok"});
+    ASSERT_NE(query(dir.prefsFile(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+void expectEveryKeyOnceWith(const TempDir& dir, int offset) {
+    PrefsStore store(dir.path);
+    for (int i = 0; i < kIndexedKeys; ++i)
+        EXPECT_EQ(store.getInt("key" + std::to_string(i), -1), offset + i) << "key" << i;
+    EXPECT_EQ(query(dir.prefsFile(), "SELECT count(*), count(DISTINCT key) FROM prefs"),
+              std::vector<std::string>{"50|50"});
+    EXPECT_EQ(query(dir.prefsFile(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+// Through the damaged index an upsert misses the key's row and adds a second one, which the next
+// start reads past.
+TEST_F(PrefsRecovery, DamagedKeyIndexIsFoundAtOpenSoTheNextSaveIsKept) {
+    TempDir dir;
+    makeStoreWithACutKeyIndex(dir);
+    {
+        PrefsStore store(dir.path);
+        EXPECT_TRUE(loggedKeptRows(kIndexedKeys));
+        for (int i = 0; i < kIndexedKeys; ++i) store.setInt("key" + std::to_string(i), 100 + i);
+        ASSERT_TRUE(store.save());
+    }
+    EXPECT_EQ(damagedFiles(dir).size(), 1u);
+    expectEveryKeyOnceWith(dir, 100);
+}
+
+// A store saved through its damaged index before the damage was looked for: of a key's two rows
+// the later one holds the saved value.
+TEST_F(PrefsRecovery, OfTwoRowsForOneKeyTheLaterIsKept) {
+    TempDir dir;
+    makeStoreWithACutKeyIndex(dir);
+    std::string upserts;
+    for (int i = 0; i < kIndexedKeys; ++i)
+        upserts += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "', 'int', " +
+                   std::to_string(100 + i) +
+                   ") ON CONFLICT(key) DO UPDATE SET value = excluded.value;";
+    query(dir.prefsFile(), upserts);
+    ASSERT_GT(std::stoi(query(dir.prefsFile(), "SELECT count(*) FROM prefs").at(0)), kIndexedKeys)
+        << "the damaged index did not let a second row in";
+    expectEveryKeyOnceWith(dir, 100);
+}
 
 TEST_F(PrefsRecovery, DamageAtTwoOpensInOneSecondKeepsBothFiles) {
     TempDir dir;
@@ -175,7 +314,7 @@ TEST_F(PrefsRecovery, UnusableFolderKeepsValuesInMemoryForTheRun) {
     TempDir dir;
     writeBytes(dir.path / "file", "x");
     PrefsStore store(dir.path / "file");
-    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.access(), PrefsStore::Access::MemoryOnly);
     EXPECT_TRUE(loggedErrorContaining("this run's preferences are kept in memory only"));
     store.setInt("Sound", 0);
     EXPECT_FALSE(store.save());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -30,7 +31,7 @@ TEST_F(PrefsStoreTest, FreshStoreReturnsEveryReadersDefault) {
     EXPECT_EQ(store.getString("BannerRefreshRate", "30"), "30");
     EXPECT_FALSE(store.hasKey("StandardModeOnBoarding"));
     EXPECT_EQ(store.toJson(), nlohmann::json::object());
-    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.access(), PrefsStore::Access::ReadWrite);
     EXPECT_FALSE(prefs_test::loggedError());
 }
 
@@ -207,6 +208,52 @@ TEST_F(PrefsStoreTest, RowsThatDoNotMatchTheirKindReadAsAbsentAndAreLogged) {
                                               "\" holds no valid value; it reads as absent",
                                           engine::LogLevel::Error))
             << key;
+    }
+}
+
+struct RewriteCase {
+    const char* name;
+    std::function<void(PrefsStore&)> first;
+    std::function<void(PrefsStore&)> second;
+    bool writes;
+};
+
+// Another connection holds the write lock while the second value is saved: a save that needs
+// no transaction succeeds, one that starts a transaction fails on the lock.
+TEST_F(PrefsStoreTest, SaveWritesOnlyValuesThatChanged) {
+    const std::vector<RewriteCase> cases = {
+        {"same int", [](auto& s) { s.setInt("k", 1); }, [](auto& s) { s.setInt("k", 1); }, false},
+        {"same float", [](auto& s) { s.setFloat("k", 0.5f); },
+         [](auto& s) { s.setFloat("k", 0.5f); }, false},
+        {"same text", [](auto& s) { s.setString("k", "a"); },
+         [](auto& s) { s.setString("k", "a"); }, false},
+        {"other int", [](auto& s) { s.setInt("k", 1); }, [](auto& s) { s.setInt("k", 2); }, true},
+        {"zero to minus zero", [](auto& s) { s.setFloat("k", 0.0f); },
+         [](auto& s) { s.setFloat("k", -0.0f); }, true},
+        {"same digits, other kind", [](auto& s) { s.setInt("k", 5); },
+         [](auto& s) { s.setString("k", "5"); }, true},
+        {"deleted, then the same value again", [](auto& s) { s.setInt("k", 1); },
+         [](auto& s) {
+             s.deleteKey("k");
+             s.setInt("k", 1);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        PrefsStore store(caseDir.path);
+        c.first(store);
+        ASSERT_TRUE(store.save());
+
+        sqlite3* locker = nullptr;
+        sqlite3_open(caseDir.prefsFile().c_str(), &locker);
+        ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        c.second(store);
+        EXPECT_EQ(store.save(), !c.writes);
+        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(locker);
+        EXPECT_TRUE(store.save()) << "a change left unsaved by the lock goes with the next save";
     }
 }
 
