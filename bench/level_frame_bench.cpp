@@ -4,52 +4,31 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <random>
 
-#include "app/builtin_scenes.h"
-#include "app/modules.h"
-#include "engine/core/log.h"
+#include "bench/built_scenes.h"
 #include "engine/physics/collider_2d.h"
-#include "engine/prefs/prefs.h"
 #include "engine/scene/runtime.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/HiddenObjects.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
 constexpr double kBudgetUs = 1e6 / 60;
 constexpr int kInFlight = 10;
-constexpr int kLevelOne = 1;
 
 class LevelOne {
 public:
-    LevelOne()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("hog-bench-" + std::to_string(std::random_device{}()))) {
-        engine::Log::setStderr(false);
-        engine::Prefs::open(dir_);
-        runtime_.scenes().setBuildList(
-            app::readBuildList(std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin"));
-        reload();
-    }
-    ~LevelOne() {
-        engine::Prefs::close();
-        std::filesystem::remove_all(dir_);
-    }
-    LevelOne(const LevelOne&) = delete;
-    LevelOne& operator=(const LevelOne&) = delete;
+    LevelOne() { reload(); }
 
     bool loaded() const { return loaded_; }
-    void frame() { runtime_.frame(kFrame); }
+    void frame() { scenes_.frame(); }
 
     // Starts finds, as hits of the tap handler do, until `count` are in flight; a level with
     // too few objects left is opened again with every object in place.
     void keepInFlight(int count) {
         int flying = 0;
         std::vector<engine::Collider2D*> findable;
-        for (auto* object : runtime_.findObjectsOfType<game::HiddenObjects>()) {
+        for (auto* object : scenes_.runtime().findObjectsOfType<game::HiddenObjects>()) {
             auto* collider = object->gameObject().getComponent<engine::Collider2D>();
             if (!collider) continue;
             if (collider->enabled())
@@ -68,15 +47,9 @@ public:
     }
 
 private:
-    void reload() {
-        engine::Prefs::deleteAll();
-        loaded_ = runtime_.scenes().loadSceneNow(kLevelOne);
-        for (int i = 0; i < 3; ++i) frame();
-    }
+    void reload() { loaded_ = scenes_.open(bench::kLevelOne); }
 
-    std::filesystem::path dir_;
-    app::GameContext context_;  // before the runtime, which installs the context's modules
-    engine::Runtime runtime_;
+    bench::BuiltScenes scenes_;
     bool loaded_ = false;
 };
 

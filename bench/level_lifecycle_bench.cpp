@@ -3,48 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <random>
 
-#include "app/builtin_scenes.h"
-#include "app/modules.h"
-#include "engine/core/log.h"
-#include "engine/prefs/prefs.h"
+#include "bench/built_scenes.h"
 #include "engine/scene/runtime.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr int kHome = 0;  // the smallest built-in scene
-constexpr int kLevelOne = 1;
-
-class BuiltScenes {
-public:
-    BuiltScenes()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("hog-bench-" + std::to_string(std::random_device{}()))) {
-        engine::Log::setStderr(false);
-        engine::Prefs::open(dir_);
-        runtime_.scenes().setBuildList(
-            app::readBuildList(std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin"));
-    }
-    ~BuiltScenes() {
-        engine::Prefs::close();
-        std::filesystem::remove_all(dir_);
-    }
-    bool open(int index) {
-        engine::Prefs::deleteAll();
-        const bool ok = runtime_.scenes().loadSceneNow(index);
-        for (int i = 0; i < 3; ++i) runtime_.frame(kFrame);
-        return ok;
-    }
-    engine::Runtime& runtime() { return runtime_; }
-
-private:
-    std::filesystem::path dir_;
-    app::GameContext context_;
-    engine::Runtime runtime_;
-};
+using bench::BuiltScenes;
+using bench::kFrame;
+using bench::kHome;
+using bench::kLevelOne;
 
 double secondsOf(auto&& work) {
     const auto begin = std::chrono::steady_clock::now();

@@ -5,49 +5,28 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 
-#include "app/builtin_scenes.h"
-#include "app/modules.h"
+#include "bench/built_scenes.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/polygon_collider_2d.h"
-#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
 
 namespace {
 
-constexpr int kLevelOne = 1;
 // Far enough to change every shape, small enough to keep each object where it was.
 constexpr float kNudge = 0.01f;
 
 class LevelOne {
 public:
-    LevelOne()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("hog-overlap-bench-" + std::to_string(std::random_device{}()))) {
-        engine::Prefs::open(dir_);
-        runtime_ = std::make_unique<engine::Runtime>();
-        runtime_->scenes().setBuildList(
-            app::readBuildList(std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin"));
-        loaded_ = runtime_->scenes().loadSceneNow(kLevelOne);
-        for (int i = 0; i < 3; ++i) runtime_->frame(1.0f / 60);
+    LevelOne() : loaded_(scenes_.open(bench::kLevelOne)) {
         collect<engine::BoxCollider2D>();
         collect<engine::CircleCollider2D>();
         collect<engine::PolygonCollider2D>();
     }
-    ~LevelOne() {
-        runtime_.reset();
-        engine::Prefs::close();
-        std::filesystem::remove_all(dir_);
-    }
-    LevelOne(const LevelOne&) = delete;
-    LevelOne& operator=(const LevelOne&) = delete;
-
     bool ready() const { return loaded_ && !moved_.empty() && engine::Camera::main(); }
     size_t colliderCount() const { return moved_.size(); }
 
@@ -64,16 +43,14 @@ public:
 private:
     template <class T>
     void collect() {
-        for (T* collider : runtime_->findObjectsOfType<T>())
+        for (T* collider : scenes_.runtime().findObjectsOfType<T>())
             moved_.push_back(&collider->gameObject());
     }
 
-    std::filesystem::path dir_;
-    app::GameContext context_;  // before the runtime, which installs the context's modules
-    std::unique_ptr<engine::Runtime> runtime_;
+    bench::BuiltScenes scenes_;
+    bool loaded_ = false;
     std::vector<engine::GameObject*> moved_;
     float sign_ = 1;
-    bool loaded_ = false;
 };
 
 double secondsOfQuery(engine::Vec2 point) {
