@@ -7,6 +7,7 @@
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/registry.h"
 #include "app/window_runner.h"
 #include "engine/archive/check_archive_command.h"
 #include "engine/core/log.h"
@@ -64,6 +65,7 @@ int runApp(int argc, const char* const* argv) {
     if (!options.checkArchive.empty()) {
         // The command prints the refusal itself; the log's copy on stderr would repeat it.
         engine::Log::setStderr(false);
+        registerAllComponents();
         return engine::checkArchiveCommand(options.checkArchive, std::cout, std::cerr);
     }
     if (!openFrontend(options)) return 1;

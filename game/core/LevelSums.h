@@ -5,9 +5,15 @@
 
 namespace game {
 
+// More levels than the game will ever offer. A stored `activeLevels` above it (damaged, or set
+// from outside) counts as this many, so that a sum never loops billions of times.
+inline constexpr int kMaxLevels = 1000;
+
 using LevelKey = std::string (*)(int level);
 
-int sumIntOverLevels(LevelKey key);
+// `activeLevels` within 0..kMaxLevels; a larger stored value is logged, once per run.
+int levelsToSum();
+int sumIntOverLevels(LevelKey key);  // stops at the ends of int
 float sumFloatOverLevels(LevelKey key);
 
 }  // namespace game
