@@ -134,6 +134,8 @@ std::optional<std::vector<std::unique_ptr<GameObject>>> SceneBuilder::build(
     std::vector<std::unique_ptr<GameObject>> roots;
     if (!file.is_object()) {
         ctx.fail("not a JSON object");
+    } else if (file.contains("name") && !file["name"].is_string()) {
+        ctx.fail("the scene's \"name\" must be a text");
     } else if (file.contains("objects") && file["objects"].is_array()) {
         for (const auto& j : file["objects"])
             if (auto go = readObject(j, ctx, assets, 1)) roots.push_back(std::move(go));

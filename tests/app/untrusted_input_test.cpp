@@ -75,6 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "object 'A': field 'position' must be a list of numbers that fit a float"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(HogProcessTest, SceneFileLargerThanAnArchiveMemberIsNotRead) {
+    const auto scene = write("huge.json", "");
+    std::filesystem::resize_file(scene, (64 << 20) + 1);  // sparse: costs no disk
+    auto result = runScript("quit\n", {"--scene", scene.string()});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("Scene file " + scene.string() + " is larger than 67108864 bytes"),
+              std::string::npos)
+        << result.output;
+}
+
 class HogRefusesSettings : public HogProcessTest,
                            public ::testing::WithParamInterface<InputCase> {};
 

@@ -39,11 +39,13 @@ protected:
         SceneHarness::SetUp();
         ComponentRegistry::add<Everything>("Everything");
     }
-    bool tryLoad(const std::string& objects) {
-        rt->scenes().setBuildList({{"Scenes/Bad", [objects] {
-                                        return std::optional<SceneSource>(SceneSource{
-                                            "bad.json", hogtest::sceneWith(objects), nullptr});
-                                    }}});
+    // The scene's own name is a JSON value, so that its kind can be wrong.
+    bool tryLoad(const std::string& objects, const std::string& nameJson = "\"Bad\"") {
+        const std::string text = R"({"name": )" + nameJson + R"(, "objects": )" + objects + "}";
+        rt->scenes().setBuildList(
+            {{"Scenes/Bad", [text] {
+                  return std::optional<SceneSource>(SceneSource{"bad.json", text, nullptr});
+              }}});
         return rt->scenes().loadSceneNow(0);
     }
 };
@@ -161,6 +163,12 @@ std::string chainOfChildren(int levels) {
         close += "]}";
     }
     return "[" + open + close + "]";
+}
+
+TEST_F(SceneLoad, SceneNameMustBeAText) {
+    EXPECT_FALSE(tryLoad(R"([{"name": "A"}])", R"(["Level"])"));
+    EXPECT_NE(Log::entries().back().message.find("bad.json: the scene's \"name\" must be a text"),
+              std::string::npos);
 }
 
 TEST_F(SceneLoad, ChildrenNestAtMostTheDepthCap) {
