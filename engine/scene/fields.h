@@ -29,8 +29,8 @@ namespace detail {
 // values within T's finite range. Nothing for anything else, so a stored 1e10 never becomes
 // INT_MIN and 1e308 never becomes an infinite float.
 template <class T>
-requires std::is_arithmetic_v<T> &&
-    (!std::is_same_v<T, bool>)std::optional<T> numberAs(const Json& in) {
+std::optional<T> numberAs(const Json& in) {
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
     if constexpr (std::is_integral_v<T>) {
         if (in.is_number_unsigned()) {
             const auto v = in.get<uint64_t>();
@@ -148,7 +148,9 @@ public:
                 if constexpr (std::is_arithmetic_v<Arg> && !std::is_same_v<Arg, bool>) {
                     if (!arg.is_null()) {
                         auto number = detail::numberAs<Arg>(arg);
-                        if (!number) throw std::invalid_argument(arg.dump() + " does not fit");
+                        if (!number)
+                            throw std::invalid_argument(arg.dump() +
+                                                        " is not a value of the argument's type");
                         value = *number;
                     }
                 } else if (!arg.is_null()) {

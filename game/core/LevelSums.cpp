@@ -8,6 +8,7 @@
 #include "game/core/Keys.h"
 
 namespace game {
+namespace {
 
 int levelsToSum() {
     const int stored = engine::Prefs::getInt(keys::activeLevels, 0);
@@ -19,6 +20,8 @@ int levelsToSum() {
     }
     return std::clamp(stored, 0, kMaxLevels);
 }
+
+}  // namespace
 
 int sumIntOverLevels(LevelKey key) {
     const int last = levelsToSum();

@@ -1,6 +1,7 @@
 #pragma once
 // Totals over the unlocked levels: the sum of a per-level key for n = 1 up to and including
-// `activeLevels` (read with default 0), each term read with default 0.
+// `activeLevels` (read with default 0, at most kMaxLevels; a larger value is logged once per
+// run), each term read with default 0.
 #include <string>
 
 namespace game {
@@ -11,8 +12,6 @@ inline constexpr int kMaxLevels = 1000;
 
 using LevelKey = std::string (*)(int level);
 
-// `activeLevels` within 0..kMaxLevels; a larger stored value is logged, once per run.
-int levelsToSum();
 int sumIntOverLevels(LevelKey key);  // stops at the ends of int
 float sumFloatOverLevels(LevelKey key);
 
