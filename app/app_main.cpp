@@ -8,6 +8,7 @@
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/modules.h"
 #include "app/window_runner.h"
 #include "engine/core/log.h"
 #include "engine/render/frontend.h"
@@ -64,6 +65,8 @@ int runApp(int argc, const char* const* argv) {
     if (!options.checkArchive.empty()) {
         // The command prints the refusal itself; the log's copy on stderr would repeat it.
         engine::Log::setStderr(false);
+        // The check opens every scene and template, which needs every component type.
+        GameContext context;
         return checkArchiveCommand(options.checkArchive, std::cout, std::cerr);
     }
     if (!openFrontend(options)) return 1;

@@ -1,5 +1,6 @@
 #include "app/check_archive_command.h"
 
+#include "engine/archive/archive_check.h"
 #include "engine/archive/archive_loader.h"
 
 namespace app {
@@ -23,8 +24,13 @@ int checkArchiveCommand(const std::string& path, std::ostream& out, std::ostream
         err << result.error << "\n";
         return 1;
     }
-    printArchive(*result.archive, out);
+    const std::string problem = engine::archiveLoadProblem(*result.archive);
     engine::ArchiveLoader::unload(result.archive->name());
+    if (!problem.empty()) {
+        err << "Archive '" << path << "' refused: " << problem << "\n";
+        return 1;
+    }
+    printArchive(*result.archive, out);
     return 0;
 }
 

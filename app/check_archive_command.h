@@ -1,5 +1,7 @@
 #pragma once
-// `hog --check-archive FILE`: loads an archive as the game does and lists what it carries.
+// `hog --check-archive FILE`: loads an archive as the game does, opens each of its scenes and
+// templates as loading them does (nothing enters a scene), and lists what it carries. The
+// component types must be registered first.
 #include <ostream>
 #include <string>
 

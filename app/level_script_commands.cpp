@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -184,10 +183,7 @@ void listObjects(ScriptContext& ctx, const ScriptArgs& args) {
                         {"screen", screen},
                         {"enabled", tappable(*object)}});
     }
-    const std::string& path = args.text(0);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << list.dump(2) << '\n';
-    if (!out) ctx.fail("cannot write " + path);
+    writeScriptFile(ctx, args.text(0), list.dump(2));
 }
 
 using A = ScriptArg;

@@ -8,6 +8,7 @@
 #include "engine/archive/archive_assets.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/core/context.h"
+#include "engine/core/log.h"
 
 namespace app {
 namespace {
@@ -35,8 +36,17 @@ std::optional<engine::SceneSource> templateFromArchive(std::string_view name) {
         std::make_shared<engine::ArchiveAssets>(archive), archive->templateDocument(name)};
 }
 
+// The largest archive member; a scene file given on the command line gets no more.
+constexpr std::uintmax_t kMaxSceneFileBytes = engine::ArchiveLimits{}.maxMemberBytes;
+
 std::optional<engine::SceneSource> sceneFromFile(std::string_view path) {
     if (!allowedFiles().contains(path)) return std::nullopt;
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > kMaxSceneFileBytes && !ec) {
+        engine::Log::error("Scene file " + std::string(path) + " is larger than " +
+                           std::to_string(kMaxSceneFileBytes) + " bytes");
+        return std::nullopt;
+    }
     std::ifstream in{std::string(path), std::ios::binary};
     if (!in) return std::nullopt;
     std::ostringstream text;

@@ -45,8 +45,18 @@ std::optional<double> convert(ScriptArg kind, std::string_view word, std::string
         *reason = "'" + std::string(word) + "' must not be negative";
         return std::nullopt;
     }
-    if (kind == ScriptArg::Count && (*value < 0 || *value != std::floor(*value) || *value > 1e9)) {
+    if (kind == ScriptArg::Duration && *value > kMaxScriptSeconds) {
+        *reason = "'" + std::string(word) + "' is more than a day of game time (" +
+                  std::to_string(kMaxScriptSeconds) + " seconds)";
+        return std::nullopt;
+    }
+    if (kind == ScriptArg::Count && (*value < 0 || *value != std::floor(*value))) {
         *reason = "'" + std::string(word) + "' is not a whole number of at least 0";
+        return std::nullopt;
+    }
+    if (kind == ScriptArg::Count && *value > kMaxScriptCount) {
+        *reason = "'" + std::string(word) + "' is more than a day of frames (" +
+                  std::to_string(kMaxScriptCount) + ")";
         return std::nullopt;
     }
     return value;

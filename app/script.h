@@ -10,6 +10,12 @@
 
 namespace app {
 
+// Durations and counts a script may give: a day of game time, and a day of frames at 60 per
+// second. Anything longer is a mistake, and would otherwise overflow the frame count or run
+// for hours.
+inline constexpr int kMaxScriptSeconds = 24 * 60 * 60;
+inline constexpr int kMaxScriptCount = kMaxScriptSeconds * 60;
+
 struct ScriptCommand;
 class ScriptContext;
 

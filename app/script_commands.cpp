@@ -33,13 +33,6 @@ Vec2 pointAt(const ScriptArgs& args, size_t first) {
     return {args.number(first), args.number(first + 1)};
 }
 
-bool writeText(ScriptContext& ctx, const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text << '\n';
-    if (!out) ctx.fail("cannot write " + path);
-    return static_cast<bool>(out);
-}
-
 void savePrefs(ScriptContext& ctx) {
     if (!engine::Prefs::save()) ctx.fail("the preferences store could not be saved");
 }
@@ -180,7 +173,7 @@ void deletePref(ScriptContext& ctx, const ScriptArgs& a) {
 }
 
 void dumpPrefs(ScriptContext& ctx, const ScriptArgs& a) {
-    writeText(ctx, a.text(0), engine::Prefs::toJson().dump(2));
+    writeScriptFile(ctx, a.text(0), engine::Prefs::toJson().dump(2));
 }
 
 // --- scenes and pictures ---
@@ -191,7 +184,7 @@ void loadScene(ScriptContext& ctx, const ScriptArgs& a) {
 }
 
 void dumpScene(ScriptContext& ctx, const ScriptArgs& a) {
-    writeText(ctx, a.text(0), engine::Runtime::current().scenes().dump().dump(2));
+    writeScriptFile(ctx, a.text(0), engine::Runtime::current().scenes().dump().dump(2));
 }
 
 void screenshot(ScriptContext& ctx, const ScriptArgs& a) {
@@ -236,6 +229,15 @@ const std::array kCommands = {
 };
 
 }  // namespace
+
+bool writeScriptFile(ScriptContext& ctx, const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text << '\n';
+    // The bytes reach the file only when the buffer is flushed: a full disk shows up here.
+    out.close();
+    if (out.fail()) ctx.fail("cannot write " + path);
+    return !out.fail();
+}
 
 void tapScreenPoint(ScriptContext& ctx, Vec2 point) {
     ctx.pointer = point;

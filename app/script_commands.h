@@ -31,6 +31,9 @@ struct ScriptCommand {
 void addScriptCommands(std::span<const ScriptCommand> commands);
 const ScriptCommand* findScriptCommand(std::string_view name);
 
+// Writes text and a newline to the file, failing the command when any of it cannot be written.
+bool writeScriptFile(ScriptContext& context, const std::string& path, const std::string& text);
+
 // What `tap` does, for commands that tap a point they work out (top-left pixels): press, one
 // frame, release, one frame.
 void tapScreenPoint(ScriptContext& context, engine::Vec2 topLeftPixels);

@@ -2,18 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+#include "engine/scene/scene.h"
+
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
+// A manifest is a flat list of records.
+constexpr int kMaxManifestDepth = 8;
+
 std::optional<json> parseJson(std::string_view text, std::string* error) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        *error = std::string("does not parse: ") + e.what();
-        return std::nullopt;
-    }
+    std::string reason;
+    auto parsed = parseJsonText<json>(text, kMaxManifestDepth, &reason);
+    if (!parsed) *error = "does not parse: " + reason;
+    return parsed;
 }
 
 bool isText(const json& record, const char* key) {
@@ -28,6 +32,11 @@ bool readEntries(const json& manifest, const char* key, const char* keyName,
     const json& list = manifest[key];
     if (!list.is_array()) {
         *error = std::string("'") + key + "' is not a list";
+        return false;
+    }
+    if (list.size() > kMaxManifestEntries) {
+        *error = std::string("lists ") + std::to_string(list.size()) + " " + key +
+                 ", more than the cap of " + std::to_string(kMaxManifestEntries);
         return false;
     }
     for (size_t i = 0; i < list.size(); ++i) {
@@ -68,29 +77,32 @@ std::optional<ArchiveManifest> parseArchiveManifest(std::string_view text, std::
 }
 
 namespace {
-JsonDocument parseDocument(std::string_view text, const char* key, bool wantsList,
-                           const char* notThis, std::string* problem) {
-    try {
-        auto root = std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::parse(text));
-        auto it = root->is_object() ? root->find(key) : root->end();
-        if (it == root->end() || (wantsList ? !it->is_array() : !it->is_object())) {
-            *problem = notThis;
-            return nullptr;
-        }
-        return root;
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        *problem = std::string("does not parse: ") + e.what();
-        return nullptr;
-    }
+bool holds(const nlohmann::ordered_json& root, const char* key, bool wantsList) {
+    auto it = root.is_object() ? root.find(key) : root.end();
+    return it != root.end() && (wantsList ? it->is_array() : it->is_object());
 }
 }  // namespace
 
-JsonDocument parseSceneFile(std::string_view text, std::string* problem) {
-    return parseDocument(text, "objects", true, "is not a scene (no 'objects' list)", problem);
+JsonDocument parseDocument(std::string_view text, std::string* problem) {
+    std::string reason;
+    auto root = parseJsonText<nlohmann::ordered_json>(text, kMaxSceneJsonDepth, &reason);
+    if (!root) {
+        *problem = "does not parse: " + reason;
+        return nullptr;
+    }
+    return std::make_shared<const nlohmann::ordered_json>(std::move(*root));
 }
 
-JsonDocument parseTemplateFile(std::string_view text, std::string* problem) {
-    return parseDocument(text, "object", false, "is not a template (no root 'object')", problem);
+bool isSceneDocument(const nlohmann::ordered_json& document, std::string* problem) {
+    if (holds(document, "objects", true)) return true;
+    *problem = "is not a scene (no 'objects' list)";
+    return false;
+}
+
+bool isTemplateDocument(const nlohmann::ordered_json& document, std::string* problem) {
+    if (holds(document, "object", false)) return true;
+    *problem = "is not a template (no root 'object')";
+    return false;
 }
 
 }  // namespace engine

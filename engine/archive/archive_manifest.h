@@ -13,6 +13,9 @@
 namespace engine {
 
 inline constexpr std::string_view kManifestMember = "manifest.json";
+// Scene paths, and templates, one manifest may list: far more than an archive holds, few enough
+// that checking each costs little.
+inline constexpr size_t kMaxManifestEntries = 256;
 
 struct ArchiveManifest {
     std::string name;
@@ -23,12 +26,13 @@ struct ArchiveManifest {
 // On failure returns nothing and sets *error to the reason.
 std::optional<ArchiveManifest> parseArchiveManifest(std::string_view text, std::string* error);
 
-// A scene holds an "objects" list, a template one root "object"; nothing when the text is such a
-// file, else the reason.
+// A scene or template file of an archive, parsed once when the archive is read and kept, so that
+// opening the scene does not parse it again. Null with *problem set when it does not parse.
 using JsonDocument = std::shared_ptr<const nlohmann::ordered_json>;
-// The parsed scene or template file, or null with *problem saying what is wrong with it. The
-// archive keeps the document so that opening the scene does not parse it again.
-JsonDocument parseSceneFile(std::string_view text, std::string* problem);
-JsonDocument parseTemplateFile(std::string_view text, std::string* problem);
+JsonDocument parseDocument(std::string_view text, std::string* problem);
+// A scene holds an "objects" list, a template one root "object"; false with *problem saying
+// what the file is not.
+bool isSceneDocument(const nlohmann::ordered_json& document, std::string* problem);
+bool isTemplateDocument(const nlohmann::ordered_json& document, std::string* problem);
 
 }  // namespace engine

@@ -227,9 +227,9 @@ private:
         auto manifest = parseArchiveManifest(*text, &reason);
         if (!manifest) throw Refusal{reason};
         for (const auto& scene : manifest->scenes)
-            keepDocument(contents, scene.file, "scene '" + scene.path + "'", parseSceneFile);
+            keepDocument(contents, scene.file, "scene '" + scene.path + "'", isSceneDocument);
         for (const auto& entry : manifest->templates)
-            keepDocument(contents, entry.file, "template '" + entry.name + "'", parseTemplateFile);
+            keepDocument(contents, entry.file, "template '" + entry.name + "'", isTemplateDocument);
         contents.name = std::move(manifest->name);
         contents.scenes = std::move(manifest->scenes);
         contents.templates = std::move(manifest->templates);
@@ -240,17 +240,19 @@ private:
         return it == contents.texts.end() ? nullptr : &it->second;
     }
 
-    template <typename Parse>
+    // Parses each member once, however many entries name it.
+    template <typename IsKind>
     static void keepDocument(ArchiveContents& contents, const std::string& file,
-                             const std::string& what, Parse parse) {
+                             const std::string& what, IsKind isKind) {
         const std::string* text = textMember(contents, file);
         if (!text)
             throw Refusal{std::string(kManifestMember) + " names missing member '" + file +
                           "' for " + what};
         std::string problem;
-        auto document = parse(*text, &problem);
-        if (!document) throw Refusal{what + " in '" + file + "' " + problem};
-        contents.documents[file] = std::move(document);
+        auto& document = contents.documents[file];
+        if (!document) document = parseDocument(*text, &problem);
+        if (!document || !isKind(*document, &problem))
+            throw Refusal{what + " in '" + file + "' " + problem};
     }
 
     static void collectPictures(DecodedPictures decoded, ArchiveContents& contents) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
+
+#include "engine/core/json_text.h"
 
 namespace engine {
 namespace {
@@ -9,6 +12,32 @@ namespace {
 struct ParseError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Controllers are a few levels of objects and lists.
+constexpr int kMaxDepth = 16;
+
+float floatOf(const Json& value, const std::string& where) {
+    auto number = detail::numberAs<float>(value);
+    if (!number) throw ParseError(where + " must be a number that fits a float");
+    return *number;
+}
+
+// An optional member of `in` of the wanted kind, or `fallback` when it is absent.
+template <class T>
+T member(const Json& in, const char* key, T fallback, const std::string& where) {
+    auto it = in.find(key);
+    if (it == in.end()) return fallback;
+    const std::string at = where + ": '" + key + "'";
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean()) throw ParseError(at + " must be true or false");
+        return it->template get<bool>();
+    } else if constexpr (std::is_same_v<T, float>) {
+        return floatOf(*it, at);
+    } else {
+        if (!it->is_string()) throw ParseError(at + " must be a text");
+        return it->template get<std::string>();
+    }
+}
 
 ClipCurve readCurve(const Json& keys, int width, const std::string& where) {
     ClipCurve curve;
@@ -18,10 +47,9 @@ ClipCurve readCurve(const Json& keys, int width, const std::string& where) {
         if (!key.is_array() || key.size() != static_cast<size_t>(width) + 1)
             throw ParseError(where + ": each key is [time" + (width == 2 ? ", x, y]" : ", value]"));
         ClipKey k;
-        for (const auto& v : key)
-            if (!v.is_number()) throw ParseError(where + ": keys hold numbers only");
-        k.time = key[0].get<float>();
-        for (int i = 0; i < width; ++i) k.values[i] = key[static_cast<size_t>(i) + 1].get<float>();
+        k.time = floatOf(key[0], where + ": a key's time");
+        for (int i = 0; i < width; ++i)
+            k.values[i] = floatOf(key[static_cast<size_t>(i) + 1], where + ": a key's value");
         curve.keys.push_back(k);
     }
     std::stable_sort(curve.keys.begin(), curve.keys.end(),
@@ -54,9 +82,9 @@ AnimationClip readClip(const std::string& name, const Json& in) {
     if (!in.is_object()) throw ParseError(where + " must be an object");
     AnimationClip clip;
     clip.name = name;
-    clip.loop = in.value("loop", false);
-    clip.length = in.value("length", 0.0f);
-    clip.next = in.value("next", std::string());
+    clip.loop = member(in, "loop", false, where);
+    clip.length = member(in, "length", 0.0f, where);
+    clip.next = member(in, "next", std::string(), where);
     if (clip.length <= 0) throw ParseError(where + " needs a positive length");
     if (auto tracks = in.find("tracks"); tracks != in.end()) {
         if (!tracks->is_object()) throw ParseError(where + ": tracks must be an object");
@@ -83,15 +111,24 @@ ClipKey ClipCurve::sample(float time) const {
 
 std::optional<AnimatorController> AnimatorController::parse(const std::string& text,
                                                             std::string* error) {
+    std::string reason;
+    auto parsed = parseJsonText<Json>(text, kMaxDepth, &reason);
+    if (!parsed) {
+        *error = reason;
+        return std::nullopt;
+    }
+    const Json& in = *parsed;
     try {
-        Json in = Json::parse(text);
         if (!in.is_object()) throw ParseError("the file must hold an object");
         AnimatorController c;
-        c.defaultClip = in.value("default", std::string());
-        const Json& clips = in.at("clips");
-        if (!clips.is_object()) throw ParseError("clips must be an object");
+        c.defaultClip = member(in, "default", std::string(), "the file");
+        auto clipsAt = in.find("clips");
+        if (clipsAt == in.end() || !clipsAt->is_object())
+            throw ParseError("the file needs an object 'clips'");
+        const Json& clips = *clipsAt;
         for (const auto& [name, clip] : clips.items()) c.clips.emplace(name, readClip(name, clip));
         if (auto t = in.find("triggers"); t != in.end()) {
+            if (!t->is_object()) throw ParseError("'triggers' must be an object");
             for (const auto& [trigger, clip] : t->items()) {
                 if (!clip.is_string() || !c.find(clip.get<std::string>()))
                     throw ParseError("trigger '" + trigger + "' names no clip of the file");

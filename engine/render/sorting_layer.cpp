@@ -26,8 +26,8 @@ void FieldCodec<SortingLayer>::read(const Json& in, SortingLayer& value, LoadCon
     }
     auto layer = SortingLayer::fromName(in.get<std::string>());
     if (!layer) {
-        ctx.fail(std::string("field '") + name + "': unknown sorting layer '" +
-                 in.get<std::string>() + "'");
+        detail::fieldError(ctx, name,
+                           "names an unknown sorting layer '" + in.get<std::string>() + "'");
         return;
     }
     value = *layer;

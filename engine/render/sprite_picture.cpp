@@ -36,6 +36,12 @@ std::optional<PictureRegion> parsePictureName(std::string_view name, std::string
         *error = "the rectangle must be four non-negative integers x,y,w,h with w, h > 0";
         return std::nullopt;
     }
+    int right = 0, bottom = 0;
+    if (__builtin_add_overflow(region.x, region.w, &right) ||
+        __builtin_add_overflow(region.y, region.h, &bottom)) {
+        *error = "the rectangle's right or bottom edge is beyond any picture";
+        return std::nullopt;
+    }
     region.wholeFile = false;
     return region;
 }

@@ -1,5 +1,7 @@
 #include "engine/scene/fields.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,8 +54,21 @@ std::string SaveContext::refFor(const Object* target) const {
 
 namespace detail {
 
+void fieldError(LoadContext& ctx, const char* name, const std::string& problem) {
+    ctx.fail(ctx.where + ": field '" + name + "' " + problem);
+}
+
 void typeError(LoadContext& ctx, const char* name, const char* expected) {
-    ctx.fail(ctx.where + ": field '" + name + "' must be " + expected);
+    fieldError(ctx, name, std::string("must be ") + expected);
+}
+
+void numberRangeError(LoadContext& ctx, const char* name, bool whole, double lowest,
+                      double highest) {
+    char range[96];
+    std::snprintf(range, sizeof range, whole ? "from %.0f to %.0f" : "from %g to %g", lowest,
+                  highest);
+    fieldError(ctx, name,
+               std::string(whole ? "must be a whole number " : "must be a number ") + range);
 }
 
 bool readFloats(const Json& in, float* out, size_t count, LoadContext& ctx, const char* name) {
@@ -63,11 +78,12 @@ bool readFloats(const Json& in, float* out, size_t count, LoadContext& ctx, cons
         return false;
     }
     for (size_t i = 0; i < in.size(); ++i) {
-        if (!in[i].is_number()) {
-            typeError(ctx, name, "a list of numbers");
+        auto number = numberAs<float>(in[i]);
+        if (!number) {
+            typeError(ctx, name, "a list of numbers that fit a float");
             return false;
         }
-        out[i] = in[i].get<float>();
+        out[i] = *number;
     }
     return true;
 }
@@ -81,7 +97,10 @@ Json writeFloats(const float* values, size_t count) {
 bool readColor(const Json& in, Color& out, LoadContext& ctx, const char* name) {
     if (in.is_string()) {
         const std::string s = in.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+        auto isHexDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        // strtoul alone would take "# 12345" or "#-12345".
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            std::all_of(s.begin() + 1, s.end(), isHexDigit)) {
             char* end = nullptr;
             unsigned long v = std::strtoul(s.c_str() + 1, &end, 16);
             if (end && *end == '\0') {
@@ -94,9 +113,10 @@ bool readColor(const Json& in, Color& out, LoadContext& ctx, const char* name) {
     } else if (in.is_array() && (in.size() == 3 || in.size() == 4)) {
         float f[4] = {1, 1, 1, 1};
         bool ok = true;
-        for (size_t i = 0; i < in.size(); ++i) {
-            ok = ok && in[i].is_number();
-            if (ok) f[i] = in[i].get<float>();
+        for (size_t i = 0; i < in.size() && ok; ++i) {
+            auto number = numberAs<float>(in[i]);
+            ok = number.has_value();
+            if (ok) f[i] = *number;
         }
         if (ok) {
             out = {f[0], f[1], f[2], f[3]};

@@ -4,9 +4,14 @@
 // clone, and finds a method by name for delayed calls and button bindings.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -18,6 +23,36 @@ using Json = nlohmann::ordered_json;
 
 class Component;
 class GameObject;
+
+namespace detail {
+// The number in `in` as a T that holds it: integers whole and in T's range, floating-point
+// values within T's finite range. Nothing for anything else, so a stored 1e10 never becomes
+// INT_MIN and 1e308 never becomes an infinite float.
+template <class T>
+std::optional<T> numberAs(const Json& in) {
+    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+    if constexpr (std::is_integral_v<T>) {
+        if (in.is_number_unsigned()) {
+            const auto v = in.get<uint64_t>();
+            if (std::in_range<T>(v)) return static_cast<T>(v);
+        } else if (in.is_number_integer()) {
+            const auto v = in.get<int64_t>();
+            if (std::in_range<T>(v)) return static_cast<T>(v);
+        } else if (in.is_number_float()) {
+            const double v = in.get<double>();
+            constexpr double lowest = static_cast<double>(std::numeric_limits<T>::min());
+            constexpr double pastHighest = static_cast<double>(std::numeric_limits<T>::max()) + 1;
+            if (std::trunc(v) == v && v >= lowest && v < pastHighest) return static_cast<T>(v);
+        }
+        return std::nullopt;
+    } else {
+        if (!in.is_number()) return std::nullopt;
+        const double v = in.get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<T>::max()) return std::nullopt;
+        return static_cast<T>(v);
+    }
+}
+}  // namespace detail
 
 // Collects references of a file by "#id" and resolves them once every object exists.
 class LoadContext {
@@ -110,7 +145,17 @@ public:
             C* self = static_cast<C*>(self_);
             found_ = [self, fn](const Json& arg) {
                 Arg value{};
-                if (!arg.is_null()) value = arg.get<Arg>();
+                if constexpr (std::is_arithmetic_v<Arg> && !std::is_same_v<Arg, bool>) {
+                    if (!arg.is_null()) {
+                        auto number = detail::numberAs<Arg>(arg);
+                        if (!number)
+                            throw std::invalid_argument(arg.dump() +
+                                                        " is not a value of the argument's type");
+                        value = *number;
+                    }
+                } else if (!arg.is_null()) {
+                    value = arg.get<Arg>();
+                }
                 (self->*fn)(value);
             };
         }
@@ -132,11 +177,24 @@ private:
     std::vector<std::string> consumed_;
 };
 
+namespace detail {
+// Fails the load naming the place (ctx.where) and the field: "<where>: field 'x' <problem>".
+void fieldError(LoadContext& ctx, const char* name, const std::string& problem);
+void typeError(LoadContext& ctx, const char* name, const char* expected);
+// "must be a whole number from lowest to highest" or "must be a number from ... to ...".
+void numberRangeError(LoadContext& ctx, const char* name, bool whole, double lowest,
+                      double highest);
+bool readFloats(const Json& in, float* out, size_t count, LoadContext& ctx, const char* name);
+Json writeFloats(const float* values, size_t count);
+bool readColor(const Json& in, Color& out, LoadContext& ctx, const char* name);
+Object* resolveHandleText(const std::string& text);
+}  // namespace detail
+
 // Loads a record's fields from a JSON object, failing on keys the record does not declare.
 template <Record T>
 void readRecord(const Json& in, T& value, LoadContext& ctx, const char* name) {
     if (!in.is_object()) {
-        ctx.fail(std::string("field '") + name + "' must be an object");
+        detail::typeError(ctx, name, "an object");
         return;
     }
     Fields f(in, ctx);
@@ -144,17 +202,9 @@ void readRecord(const Json& in, T& value, LoadContext& ctx, const char* name) {
     for (const auto& [key, _] : in.items()) {
         bool known = false;
         for (const auto& c : f.consumed()) known = known || c == key;
-        if (!known) ctx.fail(std::string("field '") + name + "' has no member '" + key + "'");
+        if (!known) detail::fieldError(ctx, name, "has no member '" + key + "'");
     }
 }
-
-namespace detail {
-void typeError(LoadContext& ctx, const char* name, const char* expected);
-bool readFloats(const Json& in, float* out, size_t count, LoadContext& ctx, const char* name);
-Json writeFloats(const float* values, size_t count);
-bool readColor(const Json& in, Color& out, LoadContext& ctx, const char* name);
-Object* resolveHandleText(const std::string& text);
-}  // namespace detail
 
 template <class T>
 requires std::is_arithmetic_v<T> || std::is_enum_v<T>
@@ -164,19 +214,25 @@ struct FieldCodec<T> {
             if (in.is_boolean())
                 value = in.get<bool>();
             else if (in.is_number_integer())
-                value = in.get<int>() != 0;
+                value = in != 0;
             else
                 detail::typeError(ctx, name, "a boolean");
         } else if constexpr (std::is_enum_v<T>) {
-            if (in.is_number_integer())
-                value = static_cast<T>(in.get<int>());
+            auto number = detail::numberAs<std::underlying_type_t<T>>(in);
+            if (number)
+                value = static_cast<T>(*number);
             else
                 detail::typeError(ctx, name, "an integer");
         } else {
-            if (in.is_number())
-                value = in.get<T>();
-            else
+            auto number = detail::numberAs<T>(in);
+            if (number)
+                value = *number;
+            else if (!in.is_number())
                 detail::typeError(ctx, name, "a number");
+            else
+                detail::numberRangeError(ctx, name, std::is_integral_v<T>,
+                                         static_cast<double>(std::numeric_limits<T>::lowest()),
+                                         static_cast<double>(std::numeric_limits<T>::max()));
         }
     }
     static Json write(const T& value, SaveContext&) {

@@ -16,6 +16,13 @@
 
 namespace engine {
 
+// Objects nest at most this deep in a scene or template file (a root is level 1); a deeper file
+// is a load error. Real scenes use a handful of levels.
+inline constexpr int kMaxObjectDepth = 256;
+// JSON nesting of a scene or template file: two levels for each level of objects (the children
+// list and the object) and room for nested field values.
+inline constexpr int kMaxSceneJsonDepth = 2 * kMaxObjectDepth + 64;
+
 class Scene {
 public:
     std::string name;
@@ -118,7 +125,8 @@ private:
     std::optional<Pending> pending_;
 };
 
-// Builds objects from scene-file JSON. Used for scenes, templates and copies.
+// Builds objects from scene-file JSON. Used for scenes, templates and copies. Works without a
+// runtime too: the objects are then plain, registered nowhere.
 class SceneBuilder {
 public:
     // Builds the objects of "objects" (a scene) or "object" (a template) without running any
@@ -126,6 +134,17 @@ public:
     static std::optional<std::vector<std::unique_ptr<GameObject>>> build(
         const Json& file, const std::string& label, const std::shared_ptr<AssetSource>& assets,
         std::string* error);
+    // A template's one root object, or null with *error set.
+    static std::unique_ptr<GameObject> buildTemplate(const Json& file, const std::string& label,
+                                                     const std::shared_ptr<AssetSource>& assets,
+                                                     std::string* error);
+    // Whether the file would load, judged by building it and dropping the result at once: each
+    // component declares its fields through an instance, so the check reads them exactly as a
+    // load does. Nothing enters a scene and no lifecycle step runs. Main thread only.
+    static bool checkScene(const Json& file, const std::string& label, std::string* error);
+    static bool checkTemplate(const Json& file, const std::string& label, std::string* error);
+    // Frees objects that build() made and that never entered a scene.
+    static void discard(std::unique_ptr<GameObject> root);
     // Writes an object subtree in the scene-file form.
     static Json write(const GameObject& root, SaveContext& ctx, bool assignIds);
     static Json writeComponent(const Component& c, SaveContext& ctx);

@@ -16,20 +16,35 @@ bool isOneOf(const std::string& key, const char* const (&list)[N]) {
     return false;
 }
 
+// "id" of an object or component: a text unique in the file.
+void readId(const Json& j, Object* target, LoadContext& ctx) {
+    auto id = j.find("id");
+    if (id == j.end()) return;
+    if (!id->is_string())
+        detail::typeError(ctx, "id", "a text");
+    else
+        ctx.defineId(id->get<std::string>(), target);
+}
+
+// "<where>: " before a message about an object that has no name to be called by yet.
+std::string placePrefix(const LoadContext& ctx) {
+    return ctx.where.empty() ? std::string() : ctx.where + ": ";
+}
+
 void readComponent(const Json& j, GameObject& go, LoadContext& ctx) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
-        ctx.fail(ctx.where + ": a component without a \"type\"");
+        ctx.fail(placePrefix(ctx) + "a component without a text \"type\"");
         return;
     }
     const std::string type = j["type"].get<std::string>();
     Component* c = ComponentRegistry::create(type, go);
     if (!c) {
-        ctx.fail(ctx.where + ": unknown component type '" + type + "'");
+        ctx.fail(placePrefix(ctx) + "unknown component type '" + type + "'");
         return;
     }
     std::string objectWhere = ctx.where;
     ctx.where += ", component '" + type + "'";
-    if (j.contains("id")) ctx.defineId(j["id"].get<std::string>(), c);
+    readId(j, c, ctx);
     if (j.contains("enabled"))
         FieldCodec<bool>::read(j["enabled"], c->enabledFlagForLoad(), ctx, "enabled");
     Fields f(j, ctx);
@@ -41,6 +56,15 @@ void readComponent(const Json& j, GameObject& go, LoadContext& ctx) {
         if (!known) ctx.fail(ctx.where + ": unknown field '" + key + "'");
     }
     ctx.where = objectWhere;
+}
+
+void readLayer(const Json& in, int& layer, LoadContext& ctx) {
+    int value = layer;
+    FieldCodec<int>::read(in, value, ctx, "layer");
+    if (value < 0 || value > 31)
+        detail::typeError(ctx, "layer", "a whole number from 0 to 31");
+    else
+        layer = value;
 }
 
 void readTransform(const Json& j, GameObject& go, LoadContext& ctx) {
@@ -55,10 +79,12 @@ void readTransform(const Json& j, GameObject& go, LoadContext& ctx) {
     go.setLocalScale(scale);
 }
 
+// depth: 1 for a root. Children deeper than kMaxObjectDepth are refused, not read, so a hostile
+// file cannot recurse this reader (or the runtime's walks over the tree) off the stack.
 std::unique_ptr<GameObject> readObject(const Json& j, LoadContext& ctx,
-                                       const std::shared_ptr<AssetSource>& assets) {
+                                       const std::shared_ptr<AssetSource>& assets, int depth) {
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-        ctx.fail("an object without a \"name\"");
+        ctx.fail(placePrefix(ctx) + "an object without a text \"name\"");
         return nullptr;
     }
     auto go = std::make_unique<GameObject>(j["name"].get<std::string>());
@@ -67,12 +93,12 @@ std::unique_ptr<GameObject> readObject(const Json& j, LoadContext& ctx,
     ctx.where = "object '" + go->name() + "'";
     for (const auto& [key, _] : j.items())
         if (!isOneOf(key, kObjectKeys)) ctx.fail(ctx.where + ": unknown key '" + key + "'");
-    if (j.contains("id")) ctx.defineId(j["id"].get<std::string>(), go.get());
+    readId(j, go.get(), ctx);
     bool active = true;
     if (j.contains("active")) FieldCodec<bool>::read(j["active"], active, ctx, "active");
     go->setActiveForLoad(active);
     if (j.contains("tag")) FieldCodec<std::string>::read(j["tag"], go->tag, ctx, "tag");
-    if (j.contains("layer")) FieldCodec<int>::read(j["layer"], go->layer, ctx, "layer");
+    if (j.contains("layer")) readLayer(j["layer"], go->layer, ctx);
     readTransform(j, *go, ctx);
     if (j.contains("components")) {
         if (!j["components"].is_array())
@@ -83,9 +109,13 @@ std::unique_ptr<GameObject> readObject(const Json& j, LoadContext& ctx,
     if (j.contains("children")) {
         if (!j["children"].is_array())
             ctx.fail(ctx.where + ": \"children\" must be a list");
+        else if (!j["children"].empty() && depth >= kMaxObjectDepth)
+            ctx.fail(ctx.where + ": children nest deeper than " + std::to_string(kMaxObjectDepth) +
+                     " levels");
         else
             for (const auto& child : j["children"])
-                if (auto c = readObject(child, ctx, assets)) go->adoptChild(std::move(c));
+                if (auto c = readObject(child, ctx, assets, depth + 1))
+                    go->adoptChild(std::move(c));
     }
     ctx.where = parentWhere;
     return go;
@@ -102,27 +132,63 @@ void nameSubtree(const GameObject& g, SaveContext& ctx, int& next) {
 std::optional<std::vector<std::unique_ptr<GameObject>>> SceneBuilder::build(
     const Json& file, const std::string& label, const std::shared_ptr<AssetSource>& assets,
     std::string* error) {
-    Runtime& rt = Runtime::current();
-    Runtime::LoadGuard guard(rt);
+    std::optional<Runtime::LoadGuard> guard;
+    if (Runtime::exists()) guard.emplace(Runtime::current());
     LoadContext ctx(label);
     std::vector<std::unique_ptr<GameObject>> roots;
     if (!file.is_object()) {
         ctx.fail("not a JSON object");
+    } else if (file.contains("name") && !file["name"].is_string()) {
+        ctx.fail("the scene's \"name\" must be a text");
     } else if (file.contains("objects") && file["objects"].is_array()) {
         for (const auto& j : file["objects"])
-            if (auto go = readObject(j, ctx, assets)) roots.push_back(std::move(go));
+            if (auto go = readObject(j, ctx, assets, 1)) roots.push_back(std::move(go));
     } else if (file.contains("object")) {
-        if (auto go = readObject(file["object"], ctx, assets)) roots.push_back(std::move(go));
+        if (auto go = readObject(file["object"], ctx, assets, 1)) roots.push_back(std::move(go));
     } else {
         ctx.fail("no \"objects\" list");
     }
     if (!ctx.failed()) ctx.resolveAll();
     if (ctx.failed()) {
         if (error) *error = ctx.error();
-        for (auto& root : roots) rt.freeSubtree(std::move(root), false);
+        for (auto& root : roots) discard(std::move(root));
         return std::nullopt;
     }
     return roots;
+}
+
+std::unique_ptr<GameObject> SceneBuilder::buildTemplate(const Json& file, const std::string& label,
+                                                        const std::shared_ptr<AssetSource>& assets,
+                                                        std::string* error) {
+    auto roots = build(file, label, assets, error);
+    if (!roots) return nullptr;
+    if (roots->size() != 1) {
+        if (error) *error = label + ": not one root object";
+        for (auto& root : *roots) discard(std::move(root));
+        return nullptr;
+    }
+    return std::move(roots->front());
+}
+
+bool SceneBuilder::checkScene(const Json& file, const std::string& label, std::string* error) {
+    auto roots = build(file, label, nullptr, error);
+    if (!roots) return false;
+    for (auto& root : *roots) discard(std::move(root));
+    return true;
+}
+
+bool SceneBuilder::checkTemplate(const Json& file, const std::string& label, std::string* error) {
+    auto root = buildTemplate(file, label, nullptr, error);
+    if (!root) return false;
+    discard(std::move(root));
+    return true;
+}
+
+void SceneBuilder::discard(std::unique_ptr<GameObject> root) {
+    if (Runtime::exists())
+        Runtime::current().freeSubtree(std::move(root), false);
+    else
+        root.reset();
 }
 
 Json SceneBuilder::writeComponent(const Component& c, SaveContext& ctx) {

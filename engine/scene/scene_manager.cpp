@@ -1,3 +1,4 @@
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
@@ -6,12 +7,10 @@ namespace engine {
 namespace {
 
 std::optional<Json> parse(const std::string& text, const std::string& label, std::string* error) {
-    try {
-        return Json::parse(text);
-    } catch (const std::exception& e) {
-        if (error) *error = label + ": " + e.what();
-        return std::nullopt;
-    }
+    std::string reason;
+    auto parsed = parseJsonText<Json>(text, kMaxSceneJsonDepth, &reason);
+    if (!parsed && error) *error = label + ": " + reason;
+    return parsed;
 }
 
 std::string sceneName(const Json& file, const std::string& path) {
@@ -253,15 +252,11 @@ GameObject* SceneManager::instantiate(const SceneSource& source, GameObject* par
         }
         parsed = &*own;
     }
-    auto roots = SceneBuilder::build(*parsed, source.label, source.assets, &error);
-    if (!roots || roots->size() != 1) {
-        Log::error("Template load failed: " +
-                   (roots ? source.label + ": not one root object" : error));
-        if (roots)
-            for (auto& r : *roots) rt_.freeSubtree(std::move(r), false);
+    auto root = SceneBuilder::buildTemplate(*parsed, source.label, source.assets, &error);
+    if (!root) {
+        Log::error("Template load failed: " + error);
         return nullptr;
     }
-    auto root = std::move(roots->front());
     root->setName(root->name() + "(Clone)");
     GameObject* raw = root.get();
     if (parent) {

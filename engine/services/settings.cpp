@@ -1,9 +1,11 @@
 #include "engine/services/settings.h"
 
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <system_error>
 
 #include "engine/core/context.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -32,12 +34,37 @@ nlohmann::json& current() {
     return Context::current().get<SettingsValues>().values;
 }
 
-std::string readFile(const std::filesystem::path& file, bool* ok) {
+// A settings file is a few hundred bytes of flat key-value pairs; these caps leave ample room.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+constexpr int kMaxDepth = 32;
+
+// The file's text, or nothing with *error naming the file. Only regular files are opened, so
+// /dev/zero or a pipe cannot stall the start.
+std::optional<std::string> readFile(const std::filesystem::path& file, std::string* error) {
+    const std::string label = "Settings file " + file.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        *error = label + " cannot be read";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        *error = label + " is not a regular file";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    *ok = static_cast<bool>(in);
-    std::ostringstream text;
-    if (*ok) text << in.rdbuf();
-    return text.str();
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || (!in && !in.eof())) {
+        *error = label + " cannot be read";
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        *error = label + " is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    return text;
 }
 
 bool apply(const nlohmann::json& file, const std::string& label, std::string* error) {
@@ -71,24 +98,19 @@ void Settings::resetToDefaults() {
 bool Settings::load(const std::filesystem::path& file, std::string* error) {
     resetToDefaults();
     const std::string label = file.string();
-    bool readable = false;
-    std::string text = readFile(file, &readable);
-    if (!readable) {
-        *error = "Settings file " + label + " cannot be read";
+    auto text = readFile(file, error);
+    if (!text) return false;
+    std::string reason;
+    auto parsed = parseJsonText<nlohmann::json>(*text, kMaxDepth, &reason);
+    if (!parsed) {
+        *error = "Settings file " + label + " is not valid JSON: " + reason;
         return false;
     }
-    nlohmann::json parsed;
-    try {
-        parsed = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        *error = "Settings file " + label + " is not valid JSON: " + e.what();
-        return false;
-    }
-    if (!parsed.is_object()) {
+    if (!parsed->is_object()) {
         *error = "Settings file " + label + " must hold a JSON object of key to value";
         return false;
     }
-    return apply(parsed, label, error);
+    return apply(*parsed, label, error);
 }
 
 std::string Settings::get(std::string_view key) {

@@ -18,7 +18,7 @@ void FieldCodec<CanvasRenderMode>::read(const Json& in, CanvasRenderMode& value,
             }
         }
     }
-    ctx.fail(std::string("field '") + name + "' must be \"overlay\" or \"camera\"");
+    detail::typeError(ctx, name, "\"overlay\" or \"camera\"");
 }
 
 Json FieldCodec<CanvasRenderMode>::write(const CanvasRenderMode& value, SaveContext&) {

@@ -31,8 +31,7 @@ void FieldCodec<ui::FillMethod>::read(const Json& in, ui::FillMethod& value, Loa
             }
         }
     }
-    ctx.fail(std::string("field '") + name +
-             "' must be \"horizontal\", \"vertical\" or \"radial\"");
+    detail::typeError(ctx, name, "\"horizontal\", \"vertical\" or \"radial\"");
 }
 
 Json FieldCodec<ui::FillMethod>::write(const ui::FillMethod& value, SaveContext&) {

@@ -39,7 +39,7 @@ void invokeCalls(const std::vector<PersistentCall>& calls, const Json& controlVa
         bool called = false;
         try {
             called = callOn(target, call.method, argument);
-        } catch (const Json::exception& e) {
+        } catch (const std::exception& e) {  // a value of the wrong type or out of range
             Log::error("'" + control.gameObject().name() + "': the argument of '" + call.method +
                        "' does not fit: " + e.what());
             continue;

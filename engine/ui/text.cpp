@@ -41,8 +41,7 @@ void FieldCodec<TextAlignment>::read(const Json& in, TextAlignment& value, LoadC
             }
         }
     }
-    ctx.fail(std::string("field '") + name +
-             "' must be an alignment such as \"left\", \"center\" or \"upperRight\"");
+    detail::typeError(ctx, name, "an alignment such as \"left\", \"center\" or \"upperRight\"");
 }
 
 Json FieldCodec<TextAlignment>::write(const TextAlignment& value, SaveContext&) {

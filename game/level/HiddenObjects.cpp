@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 #include "game/core/LevelSums.h"
 #include "game/core/ScreenSpace.h"
@@ -112,7 +113,7 @@ void HiddenObjects::showBubble() {
 void HiddenObjects::countObjectsForAnalytics() const {
     const int level = engine::Prefs::getInt(keys::CURRENT_MAP_ID, 0);
     engine::Prefs::setInt(keys::mapObjects(level),
-                          engine::Prefs::getInt(keys::levelFoundCount(level), 0) + 1);
+                          addClamped(engine::Prefs::getInt(keys::levelFoundCount(level), 0), 1));
     engine::Prefs::setInt(keys::TOTAL_OBJECTS, sumIntOverLevels(&keys::mapObjects));
     engine::Prefs::save();
 }
@@ -130,7 +131,7 @@ void HiddenObjects::creditBooster() {
 }
 
 void HiddenObjects::recordCompassFind() {
-    const int finds = engine::Prefs::getInt(keys::compassBoosterCount, 0) + 1;
+    const int finds = addClamped(engine::Prefs::getInt(keys::compassBoosterCount, 0), 1);
     engine::Prefs::setInt(keys::compassBoosterCount, finds);
     engine::Prefs::save();
     if (engine::Prefs::hasKey(keys::objsByCompass))

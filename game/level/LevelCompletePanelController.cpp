@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 
 namespace game {
@@ -14,7 +15,7 @@ namespace {
 using engine::Prefs;
 
 void advance(std::string_view key) {
-    Prefs::setInt(key, Prefs::getInt(key, 1) + 1);
+    Prefs::setInt(key, addClamped(Prefs::getInt(key, 1), 1));
 }
 
 bool indexes(int index, size_t size) {

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 #include "game/core/LevelSums.h"
 #include "game/core/Tally.h"
@@ -138,8 +139,8 @@ void UIManager::backtohome() {
 void UIManager::NextLevel() {
     Prefs::setInt(keys::RemoveLoading, 1);
     Prefs::save();
-    Prefs::setInt(keys::CURRENT_MAP_ID, Prefs::getInt(keys::CURRENT_MAP_ID, 1) + 1);
-    Prefs::setInt(keys::CurrentLevel, Prefs::getInt(keys::CurrentLevel, 1) + 1);
+    Prefs::setInt(keys::CURRENT_MAP_ID, addClamped(Prefs::getInt(keys::CURRENT_MAP_ID, 1), 1));
+    Prefs::setInt(keys::CurrentLevel, addClamped(Prefs::getInt(keys::CurrentLevel, 1), 1));
     Prefs::save();
     auto& scenes = engine::Runtime::current().scenes();
     const int index = scenes.activeScene() ? scenes.activeScene()->buildIndex : -1;
@@ -163,7 +164,7 @@ void UIManager::openRatingPrompts() {
         openRatingPanel();
     }
     const std::string levelPrompt = keys::ratePopup(map);
-    if (countProgressBar >= maxCountProgressBar - kRatingBeforeEnd &&
+    if (countProgressBar >= addClamped(maxCountProgressBar, -kRatingBeforeEnd) &&
         noneOf({levelPrompt, keys::RatingGiven, keys::SessionRatingShown})) {
         Prefs::setInt(keys::SessionRatingShown, 1);
         Prefs::setInt(levelPrompt, 1);

@@ -58,7 +58,7 @@ TEST_F(KillAfterFind, TheFindIsRestoredOnTheNextRun) {
     // The script taps the object and then idles for a long while; the process is killed as soon
     // as the find is visible in the store.
     const auto script = write("find.script", "frames 2\ntap-object " + group + " " +
-                                                 std::to_string(index) + "\nwait 100000\nquit\n");
+                                                 std::to_string(index) + "\nwait 86400\nquit\n");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

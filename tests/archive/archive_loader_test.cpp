@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/archive/archive_manifest.h"
 #include "engine/core/log.h"
 #include "tests/archive/zip_fixture.h"
 
@@ -312,6 +313,15 @@ ZipMaker absoluteMember() {
     };
 }
 
+// A manifest naming the one scene member `count` times.
+std::string manifestRepeatingScene(int count) {
+    std::string scenes;
+    for (int i = 0; i < count; ++i)
+        scenes += std::string(i ? "," : "") + R"({"path": "L)" + std::to_string(i) +
+                  R"(", "file": "scenes/level2.json"})";
+    return R"({"name": "level2.3", "scenes": [)" + scenes + "]}";
+}
+
 const RefusalCase kRefusals[] = {
     {"NotAZip", rawFile("just some text, long enough to look at"), "not a zip archive"},
     {"EmptyFile", rawFile(""), "not a zip archive (empty file)"},
@@ -346,6 +356,14 @@ const RefusalCase kRefusals[] = {
     {"SceneDoesNotParse", replacing("scenes/level2.json", "{\"objects\": [}"),
      "scene 'Levels/Level 2' in 'scenes/level2.json' does not parse"},
     {"SceneWithoutObjects", replacing("scenes/level2.json", R"({"object": {}})"), "not a scene"},
+    {"SceneNestsTooDeep",
+     replacing("scenes/level2.json",
+               R"({"objects": [)" + std::string(20000, '[') + std::string(20000, ']') + "]}"),
+     "scene 'Levels/Level 2' in 'scenes/level2.json' does not parse: values nest deeper"},
+    {"ManifestRepeatsASceneTooOften",
+     replacing("manifest.json",
+               manifestRepeatingScene(static_cast<int>(engine::kMaxManifestEntries) + 1)),
+     "manifest.json lists 257 scenes, more than the cap of 256"},
     {"TemplateDoesNotParse", replacing("templates/Scroll.json", "nope"),
      "template 'Scroll' in 'templates/Scroll.json' does not parse"},
     {"PictureDoesNotDecode", withMember("pictures/broken.png", "\x89PNG not really"),

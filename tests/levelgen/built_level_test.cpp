@@ -204,6 +204,24 @@ TEST_F(BuiltLevelTest, SameSeedGivesTheSameArchiveBytes) {
     fs::remove_all(dir);
 }
 
+TEST_F(BuiltLevelTest, TheArchivePassesTheGamesCheckOfItsScene) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("levelgen_check_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    writeLevelArchive((dir / "level2").string(), *level_);
+    // Every component of the scene is read as a load reads it, with no runtime in that process.
+    const std::string command = std::string(HOG_BINARY) + " --check-archive '" +
+                                (dir / "level2").string() + "' >'" + (dir / "out").string() +
+                                "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream out(dir / "out");
+    const std::string printed((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_NE(printed.find("scenes: 1\n  Levels/Level 2\n"), std::string::npos) << printed;
+    fs::remove_all(dir);
+}
+
 // At the starting view (orthographic size 7.2, centred) a world unit is 50 px of the 1280 x 720
 // canvas; the tray, the progress panel and the top bar cover the canvas rectangles kHudRects.
 TEST_F(BuiltLevelTest, NoHiddenObjectStartsUnderTheHud) {

@@ -82,12 +82,33 @@ TEST(AnimatorControllerTest, MalformedFilesAreRefusedWithTheReason) {
          "[time, x, y]"},
         {R"({"clips": {"A": {"length": 1}}, "triggers": {"T": "B"}})", "names no clip"},
         {R"({"default": "B", "clips": {"A": {"length": 1}}})", "default clip"},
+        {R"({"default": 3, "clips": {}})", "the file: 'default' must be a text"},
+        {R"({"clips": [1]})", "the file needs an object 'clips'"},
+        {R"({"clips": {"A": {"length": 1, "loop": "yes"}}})", "clip 'A': 'loop' must be true"},
+        {R"({"clips": {"A": {"length": "long"}}})", "clip 'A': 'length' must be a number"},
+        {R"({"clips": {"A": {"length": 1e39}}})", "clip 'A': 'length' must be a number"},
+        {R"({"clips": {"A": {"length": 1, "next": 5}}})", "clip 'A': 'next' must be a text"},
+        {R"({"clips": {"A": {"length": 1, "tracks": {"": {"alpha": [[1e300, 1]]}}}}})",
+         "track '' property 'alpha': a key's time must be a number that fits a float"},
+        {R"({"clips": {"A": {"length": 1}}, "triggers": ["A"]})", "'triggers' must be an object"},
+        {R"({"clips": {"A": {"length": 1e999999}}})", "number overflow"},
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]",
+         "nest deeper"},
     };
     for (const auto& [text, why] : cases) {
         std::string error;
         EXPECT_FALSE(engine::AnimatorController::parse(text, &error)) << text;
         EXPECT_NE(error.find(why), std::string::npos) << text << ": " << error;
     }
+}
+
+TEST_F(AnimatorTest, AMalformedControllerIsLoggedWithTheObjectTheFileAndTheField) {
+    writeText("bad.json", R"({"clips": {"A": {"length": 1, "loop": 1}}})");
+    loadSceneWithAssets(hogtest::sceneWith(
+        R"([{"name": "Card", "components": [{"type": "Animator", "controller": "bad.json"}]}])"));
+    EXPECT_TRUE(hogtest::errorMentions(
+        "Animator on 'Card': controller 'bad.json' is malformed: clip 'A': 'loop' must be true"));
 }
 
 }  // namespace

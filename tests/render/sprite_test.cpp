@@ -70,6 +70,8 @@ TEST_F(SpriteTest, BadPictureNamesDrawNothingAndSayWhy) {
         {"missing.png", "missing"},
         {"atlas.png#1,2,3", "four non-negative integers"},
         {"atlas.png#200,200,100,100", "outside"},
+        {"atlas.png#2147483000,0,2000,10", "beyond any picture"},
+        {"atlas.png#0,2147483000,10,2000", "beyond any picture"},
     };
     for (const auto& [name, why] : cases) {
         engine::Log::clear();

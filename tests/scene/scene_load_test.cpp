@@ -39,11 +39,13 @@ protected:
         SceneHarness::SetUp();
         ComponentRegistry::add<Everything>("Everything");
     }
-    bool tryLoad(const std::string& objects) {
-        rt->scenes().setBuildList({{"Scenes/Bad", [objects] {
-                                        return std::optional<SceneSource>(SceneSource{
-                                            "bad.json", hogtest::sceneWith(objects), nullptr});
-                                    }}});
+    // The scene's own name is a JSON value, so that its kind can be wrong.
+    bool tryLoad(const std::string& objects, const std::string& nameJson = "\"Bad\"") {
+        const std::string text = R"({"name": )" + nameJson + R"(, "objects": )" + objects + "}";
+        rt->scenes().setBuildList(
+            {{"Scenes/Bad", [text] {
+                  return std::optional<SceneSource>(SceneSource{"bad.json", text, nullptr});
+              }}});
         return rt->scenes().loadSceneNow(0);
     }
 };
@@ -112,8 +114,69 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             "nested",
             R"([{"name": "P", "children": [{"name": "X", "components": [{"type": "Everything", "slots": [{"nam": "a"}]}]}]}])",
-            "has no member 'nam'"},
-        BadCase{"json", R"([{"name": )", "parse error"}),
+            "object 'X', component 'Everything': field 'slots' has no member 'nam'"},
+        BadCase{"json", R"([{"name": )", "parse error"},
+        BadCase{"nameNotText", R"([{"name": "P", "children": [{"name": 7}]}])",
+                "object 'P': an object without a text \"name\""},
+        BadCase{"objectIdNumber", R"([{"name": "X", "id": 5}])",
+                "object 'X': field 'id' must be a text"},
+        BadCase{"componentIdFalse",
+                R"([{"name": "X", "components": [{"type": "Everything", "id": false}]}])",
+                "object 'X', component 'Everything': field 'id' must be a text"},
+        BadCase{"componentIdList",
+                R"([{"name": "X", "components": [{"type": "Everything", "id": ["a"]}]}])",
+                "field 'id' must be a text"},
+        BadCase{"typeNotText", R"([{"name": "X", "components": [{"type": {}}]}])",
+                "object 'X': a component without a text \"type\""},
+        BadCase{"layerAbove", R"([{"name": "X", "layer": 32}])",
+                "object 'X': field 'layer' must be a whole number from 0 to 31"},
+        BadCase{"layerBelow", R"([{"name": "X", "layer": -1}])",
+                "field 'layer' must be a whole number from 0 to 31"},
+        BadCase{"intTooLarge",
+                R"([{"name": "X", "components": [{"type": "Everything", "i": 1e10}]}])",
+                "field 'i' must be a whole number from -2147483648 to 2147483647"},
+        BadCase{"intFraction",
+                R"([{"name": "X", "components": [{"type": "Everything", "i": 2.5}]}])",
+                "field 'i' must be a whole number"},
+        BadCase{"floatTooLarge",
+                R"([{"name": "X", "components": [{"type": "Everything", "f": -1e39}]}])",
+                "field 'f' must be a number from"},
+        BadCase{"positionTooLarge", R"([{"name": "X", "position": [1e308, 0]}])",
+                "field 'position' must be a list of numbers that fit a float"},
+        BadCase{
+            "colourTooLarge",
+            R"([{"name": "X", "components": [{"type": "Everything", "color": [1e300, 0, 0]}]}])",
+            "field 'color' must be a colour"},
+        BadCase{"colourNotHex",
+                R"([{"name": "X", "components": [{"type": "Everything", "color": "#-12345"}]}])",
+                "field 'color' must be a colour"},
+        BadCase{"recordNamesTheObject",
+                R"([{"name": "X", "components": [{"type": "Everything", "slots": [7]}]}])",
+                "object 'X', component 'Everything': field 'slots' must be an object"}),
     [](const auto& param) { return std::string(param.param.what); });
+
+// Objects nested as children, `levels` deep.
+std::string chainOfChildren(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += R"({"name": "N", "children": [)";
+        close += "]}";
+    }
+    return "[" + open + close + "]";
+}
+
+TEST_F(SceneLoad, SceneNameMustBeAText) {
+    EXPECT_FALSE(tryLoad(R"([{"name": "A"}])", R"(["Level"])"));
+    EXPECT_NE(Log::entries().back().message.find("bad.json: the scene's \"name\" must be a text"),
+              std::string::npos);
+}
+
+TEST_F(SceneLoad, ChildrenNestAtMostTheDepthCap) {
+    EXPECT_TRUE(tryLoad(chainOfChildren(kMaxObjectDepth)));
+    EXPECT_FALSE(tryLoad(chainOfChildren(kMaxObjectDepth + 1)));
+    const std::string last = Log::entries().back().message;
+    EXPECT_NE(last.find("object 'N': children nest deeper than 256 levels"), std::string::npos)
+        << last;
+}
 
 }  // namespace

@@ -121,6 +121,15 @@ TEST_F(UiControlsTest, BoundMethodThatDoesNotExistIsLoggedAndTheRestRun) {
     EXPECT_EQ(probe->calls.size(), 2u);
 }
 
+TEST_F(UiControlsTest, BoundArgumentThatDoesNotFitTheMethodIsLoggedAndTheRestRun) {
+    auto* button = findComponent<engine::Button>("Play");
+    for (const engine::Json& argument : {engine::Json(1e10), engine::Json(2.5), engine::Json("x")})
+        button->onClick.insert(button->onClick.begin(), {probe, "Pick", {argument}});
+    button->click();
+    EXPECT_TRUE(errorMentions("the argument of 'Pick' does not fit"));
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Open", "Pick 3"}));
+}
+
 TEST_F(UiControlsTest, PressGoesToTheControlUnderTheTopmostTarget) {
     EXPECT_EQ(engine::UI::pressTarget({640, 360}), findComponent<engine::Button>("Play"))
         << "the label inside lets the press reach its button";
