@@ -5,6 +5,7 @@
 #include "engine/render/animator.h"
 #include "engine/scene/runtime.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/json_mutator.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ const char* const kScene = R"({"objects": [{"name": "Animated",
   "children": [{"name": "Child", "components": [{"type": "SpriteRenderer"}]}]}]})";
 
 }  // namespace
+
+HOG_FUZZ_JSON_MUTATOR
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();

@@ -6,9 +6,11 @@
 //   === scenes/level.json
 //   ...
 // A member whose text is "@png" is replaced by a small valid picture. An archive is refused
-// with a reason, or accepted; an accepted archive's scenes load and its templates instantiate.
+// with a reason, or accepted; an accepted archive's scenes load and its templates instantiate (each
+// member once).
 #include <zip.h>
 
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -109,10 +111,14 @@ void expectItLoads(const std::string& path) {
     {
         engine::Runtime rt;
         app::addArchiveSources(rt.scenes());
-        for (const auto& scene : archive->scenePaths())
-            if (!rt.scenes().loadSceneNow(scene)) fail("scene '" + scene + "': " + lastLogged());
-        for (const auto& name : archive->templateNames())
-            if (!rt.scenes().instantiate(name)) fail("template '" + name + "': " + lastLogged());
+        // Once per member: paths that share a member share its document.
+        std::set<std::string> loaded;
+        for (const auto& scene : archive->scenes())
+            if (loaded.insert(scene.file).second && !rt.scenes().loadSceneNow(scene.path))
+                fail("scene '" + scene.path + "': " + lastLogged());
+        for (const auto& entry : archive->templates())
+            if (loaded.insert(entry.file).second && !rt.scenes().instantiate(entry.name))
+                fail("template '" + entry.name + "': " + lastLogged());
     }
     engine::ArchiveLoader::unload(archive->name());
 }

@@ -5,6 +5,9 @@
 #include "app/registry.h"
 #include "engine/scene/runtime.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/json_mutator.h"
+
+HOG_FUZZ_JSON_MUTATOR
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();

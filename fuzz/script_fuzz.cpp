@@ -1,8 +1,8 @@
 // Headless scripts as `hog --script FILE` checks them before the first line runs. A script is
-// accepted or refused with "<file>:<line>: reason". The accepted lines that only queue input and
-// run frames are then run against a frame counter: no line may ask for more than a day of game
-// time, the bound on durations and frame counts. Lines that write files, the store or load
-// scenes are not run here.
+// accepted or refused with "<file>:<line>: reason"; an accepted script holds no duration or
+// frame count beyond a day of game time, the documented bound. Its lines that only queue input
+// and run frames are then run against a frame counter, and none may run more than a day of
+// frames or fewer than none. Lines that write files or the store, or load scenes, are not run.
 #include <array>
 #include <string_view>
 
@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr float kSecondsInADay = 24 * 60 * 60;
 constexpr int64_t kFramesInADay = 24 * 60 * 60 * 60;
 // A drag adds its press and release frames to its duration; a tap or key press is two frames.
 constexpr int64_t kFramesAroundAMove = 2;
@@ -33,6 +34,18 @@ bool onlyQueuesInputAndRunsFrames(std::string_view command) {
     std::abort();
 }
 
+// Durations and frame counts beyond a day are refused when the script is checked.
+void checkBounds(const app::ScriptLine& line) {
+    for (size_t i = 0; i < line.command->args.size(); ++i) {
+        const bool beyond = (line.command->args[i] == app::ScriptArg::Duration &&
+                             line.args.number(i) > kSecondsInADay) ||
+                            (line.command->name == "frames" && line.args.number(i) > kFramesInADay);
+        if (beyond)
+            fail("line " + std::to_string(line.line) + " accepted '" + line.args.text(i) +
+                 "', beyond a day");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail("refusal without file and line: " + parsed.error);
         return 0;
     }
+    for (const auto& line : parsed.script->lines) checkBounds(line);
     engine::Input::reset();
     int64_t framesOfLine = 0;
     const app::ScriptLine* current = nullptr;

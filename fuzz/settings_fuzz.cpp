@@ -3,6 +3,9 @@
 // file leaves the defaults in force.
 #include "engine/services/settings.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/json_mutator.h"
+
+HOG_FUZZ_JSON_MUTATOR
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::ScratchFile file("settings.json");
