@@ -18,6 +18,7 @@ case "${1:-}" in
     exit 2
     ;;
 esac
+scripts/install-deps.sh
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 cmake -S . -B build-fuzz -DHOG_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DHOG_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
