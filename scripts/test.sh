@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole suite; then again under ASan and UBSan.
+# Installs what is missing, builds, and runs the whole suite; then again under ASan and UBSan;
+# then the fuzz targets (scripts/fuzz.sh): their kept regression inputs and a bounded run each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,4 +11,7 @@ if [[ "${HOG_SKIP_SANITIZE:-0}" != 1 ]]; then
   scripts/build.sh --sanitize
   (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$(nproc)")
+fi
+if [[ "${HOG_SKIP_FUZZ:-0}" != 1 ]]; then
+  scripts/fuzz.sh
 fi

@@ -438,7 +438,10 @@ void PhysicsWorld::reportTriggerEntries() {
         }
     }
     triggerPairs_ = std::move(now);
-    for (auto& [a, b] : entered) {
+    // Named references, not a structured binding: clang before 16 cannot capture bindings.
+    for (auto& pair : entered) {
+        Ref<Collider2D>& a = pair.first;
+        Ref<Collider2D>& b = pair.second;
         if (a && b)
             notify<TriggerHandler2D>(a->gameObject(), [&](auto& h) { h.onTriggerEnter2D(*b); });
         if (a && b)

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/log.h"
 
 namespace game {
@@ -11,6 +14,16 @@ void reportBadTally(std::string_view storedUnder, std::string_view why) {
     engine::Log::error("Error: the tally under '" + std::string(storedUnder) + "' " +
                        std::string(why) + "; it is read as empty.");
 }
+
+bool fitsInInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <=
+               static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    if (!value.is_number_integer()) return false;
+    const auto number = value.get<std::int64_t>();
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
 }  // namespace
 
 Tally parseTally(std::string_view text, std::string_view storedUnder) {
@@ -22,8 +35,9 @@ Tally parseTally(std::string_view text, std::string_view storedUnder) {
         return tally;
     }
     for (const auto& [key, value] : parsed.items()) {
-        if (!value.is_number_integer()) {
-            reportBadTally(storedUnder, "has a member that is not an integer");
+        // A stored count beyond int would wrap to another count, so it damages the text too.
+        if (!fitsInInt(value)) {
+            reportBadTally(storedUnder, "has a member that is not a 32-bit integer");
             return {};
         }
         tally[key] = value.get<int>();

@@ -9,8 +9,8 @@ namespace game {
 using Tally = std::map<std::string, int>;
 
 // An empty text reads as an empty tally. A text that is not such an object logs an error naming
-// the key it was stored under and reads as an empty tally; members that are not integers are
-// dropped the same way.
+// the key it was stored under and reads as an empty tally; members that are not 32-bit integers
+// are dropped the same way.
 Tally parseTally(std::string_view text, std::string_view storedUnder);
 // Compact, without spaces: {"1":2,"3":1}.
 std::string tallyText(const Tally& tally);

@@ -32,10 +32,14 @@ TEST(Tally, RoundTripsCompactlyAndReadsDamagedTextsAsEmpty) {
     const Tally tally = {{"id1", 4}, {"id2", 17}};
     EXPECT_EQ(tallyText(tally), R"({"id1":4,"id2":17})");
     EXPECT_EQ(parseTally(tallyText(tally), "objsByCompass"), tally);
+    const Tally extremes = {{"1", 2147483647}, {"2", -2147483647 - 1}};
+    EXPECT_EQ(parseTally(tallyText(extremes), "objsByCompass"), extremes);
     EXPECT_TRUE(parseTally("", "objsByCompass").empty());
 
     engine::Log::setStderr(false);
-    for (const char* damaged : {"{\"id1\":", "[1,2]", "{\"id1\":\"x\"}"}) {
+    // Counts beyond a 32-bit integer would otherwise wrap to other counts.
+    for (const char* damaged : {"{\"id1\":", "[1,2]", "{\"id1\":\"x\"}", "{\"id1\":4294967297}",
+                                "{\"id1\":-2147483649}", "{\"id1\":18446744073709551615}"}) {
         engine::Log::clear();
         EXPECT_TRUE(parseTally(damaged, "objsByCompass").empty()) << damaged;
         EXPECT_EQ(engine::Log::entries().size(), 1u) << damaged;
