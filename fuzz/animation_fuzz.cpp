@@ -1,7 +1,7 @@
 // Animation controller files as an Animator plays them: the text is the controller of an object
 // with a child, its default clip plays, every trigger it names is set in turn, and frames run
 // with ordinary and stalled steps. A malformed file must be a logged error, never a crash.
-#include "app/registry.h"
+#include "app/modules.h"
 #include "engine/render/animator.h"
 #include "engine/scene/runtime.h"
 #include "fuzz/fuzz_support.h"
@@ -19,7 +19,7 @@ HOG_FUZZ_JSON_MUTATOR
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
-    app::registerAllComponents();
+    app::installAllModules(engine::Context::current());
     return 0;
 }
 

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/registry.h"
+#include "app/modules.h"
 #include "app/scene_sources.h"
 #include "engine/archive/archive_loader.h"
-#include "engine/archive/check_archive_command.h"
+#include "app/check_archive_command.h"
 #include "engine/scene/runtime.h"
 #include "fuzz/fuzz_support.h"
 
@@ -127,7 +127,7 @@ void expectItLoads(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
-    app::registerAllComponents();
+    app::installAllModules(engine::Context::current());
     return 0;
 }
 
@@ -143,6 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string path = file.write(bytes).string();
     std::ostringstream out, err;
-    if (engine::checkArchiveCommand(path, out, err) == 0) expectItLoads(path);
+    if (app::checkArchiveCommand(path, out, err) == 0) expectItLoads(path);
     return 0;
 }

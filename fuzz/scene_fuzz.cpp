@@ -2,7 +2,7 @@
 // scene (objects built, then awake and onEnable), one frame runs, and the same text is
 // instantiated as a template. A file the loader refuses must be refused with a logged error,
 // never by a crash.
-#include "app/registry.h"
+#include "app/modules.h"
 #include "engine/scene/runtime.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/json_mutator.h"
@@ -11,7 +11,7 @@ HOG_FUZZ_JSON_MUTATOR
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
-    app::registerAllComponents();
+    app::installAllModules(engine::Context::current());
     return 0;
 }
 
