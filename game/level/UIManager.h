@@ -28,14 +28,15 @@ class Image;
 namespace game {
 
 class Item;
+class Magnet;
 
 class UIManager : public engine::SceneSingleton<UIManager> {
 public:
-
     static constexpr float kProgressRate = 3.5f;    // progress bar easing per second
     static constexpr int kFirstLevelRatingAt = 15;  // counted objects on level 1
     static constexpr int kRatingBeforeEnd = 5;      // objects before the total
     static constexpr int kEndScreenChildIndex = 15;
+    static constexpr float kActivateButtonDrop = 3;  // world units under the magnet
 
     engine::Ref<engine::GameObject> magnet;  // template spawned on use
     engine::Ref<engine::GameObject> magnetAdDialog;
@@ -58,6 +59,7 @@ public:
     engine::Ref<engine::Button> expandableButton;
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> activateButton;
+    engine::Ref<Magnet> magnetScript;  // the magnet on the scene, if any
     engine::Ref<engine::Animator> scrollablePannelAnim;
     std::map<std::string, int> totalBoosterDict;  // booster id -> uses over all levels
     engine::Ref<engine::GameObject> settingsPanel;
@@ -83,6 +85,8 @@ public:
     void OpenScrollPannel();
     void CloseScrollPannel();
     void CloseAdPannelClicked();
+    // Activates the spawned magnet and hides its button.
+    void ActivateMagnet();
     void backtohome();
     void NextLevel();
 
@@ -92,6 +96,7 @@ private:
     void openRatingPanel();
     void updateTimeCounters();
     void easeProgressBar();
+    void placeActivateButton();
     std::string sceneName() const;
 };
 

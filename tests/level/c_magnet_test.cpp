@@ -1,0 +1,148 @@
+// The magnet through a small level scene: what it catches, the pull, the fade, the collections
+// and the popup when it catches nothing.
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/level/Magnet.h"
+#include "game/level/NoObjectFoundMagnet.h"
+#include "game/level/UIManager.h"
+#include "tests/level/a_level_scene.h"
+
+namespace hogtest {
+namespace {
+
+using engine::Vec2;
+using nlohmann::json;
+
+json magnetTemplate() {
+    json pull = {{"name", "Pull"},
+                 {"id", "magnetPull"},
+                 {"components",
+                  {{{"type", "CircleCollider2D"}, {"radius", 200}, {"isTrigger", true}},
+                   {{"type", "PointEffector2D"},
+                    {"enabled", false},
+                    {"forceMagnitude", -40},
+                    {"drag", 3}}}}};
+    return {{"name", "Magnet"},
+            {"active", false},
+            {"components",
+             {{{"type", "SpriteRenderer"}, {"sprite", "object.png"}},
+              {{"type", "Magnet"},
+               {"pointEffector2D", "#magnetPull"},
+               {"whatIsObjects", 1 << kObjectLayer}}}},
+            {"children", {pull}}};
+}
+
+json popup() {
+    return {{"name", "Popup"},
+            {"components", {{{"type", "NoObjectFoundMagnet"}, {"popupMagnet", "#cam"}}}},
+            {"children", {{{"name", "EmptyMagnetBox"}, {"active", false}}}}};
+}
+
+LevelScene withObjects(std::vector<PlacedObject> objects) {
+    std::vector<std::string> groups;
+    for (const auto& o : objects) groups.push_back(o.group);
+    LevelScene scene(groups, std::move(objects));
+    scene.tapHandler().with(magnetTemplate()).with(popup());
+    return scene;
+}
+
+const std::vector<PlacedObject> kFiveObjects = {
+    {"A", {-4, 0}}, {"B", {-2, 2}}, {"C", {2, 2}}, {"D", {4, -1}}, {"E", {0, -3}}};
+
+class MagnetTest : public LevelTest {
+protected:
+    void load(std::vector<PlacedObject> objects) {
+        loadLevel(withObjects(std::move(objects)));
+        step(2);
+        magnetTemplateObject = &rt->findObjectOfType<game::Magnet>(true)->gameObject();
+    }
+    // As the HUD spawns one: at the screen centre, flags set, activated at once.
+    game::Magnet& spawn() {
+        engine::GameObject* copy = rt->scenes().instantiate(*magnetTemplateObject);
+        copy->setPosition({0, 0, 0});
+        copy->setActive(true);
+        auto* magnet = copy->getComponent<game::Magnet>();
+        hud().magnetScript = magnet;
+        hud().isMagnetActive = hud().isMagnetUsed = true;
+        hud().ActivateMagnet();
+        return *magnet;
+    }
+    size_t foundCount(const std::vector<PlacedObject>& objects) const {
+        size_t n = 0;
+        for (size_t i = 0; i < objects.size(); ++i)
+            n += found(objects[i].group, std::to_string(i)) ? 1 : 0;
+        return n;
+    }
+    bool popupShown() const { return find("EmptyMagnetBox") != nullptr; }
+    engine::GameObject* magnetTemplateObject = nullptr;
+};
+
+TEST_F(MagnetTest, FiveUnfoundObjectsGiveExactlyThreeFindsPulledInThenCollected) {
+    load(kFiveObjects);
+    game::Magnet& magnet = spawn();
+    ASSERT_EQ(magnet.objects.size(), 3u);
+    std::vector<engine::Ref<engine::GameObject>> caught;
+    std::vector<float> startDistance;
+    for (const auto& o : magnet.objects) {
+        caught.emplace_back(&o->gameObject());
+        EXPECT_NE(o->gameObject().getComponent<engine::Rigidbody2D>(), nullptr);
+        startDistance.push_back(o->gameObject().position().xy().length());
+    }
+    stepSeconds(2);
+    for (size_t i = 0; i < caught.size(); ++i)
+        EXPECT_LT(caught[i]->position().xy().length(), startDistance[i] * 0.5f) << i;
+    EXPECT_EQ(foundCount(kFiveObjects), 0u) << "nothing is collected while the magnet pulls";
+    EXPECT_TRUE(hud().isMagnetActive);
+
+    stepSeconds(1.6f);  // past the pull and the half-second fade
+    EXPECT_FALSE(hud().magnetScript) << "the magnet removes itself";
+    EXPECT_FALSE(hud().isMagnetActive);
+    EXPECT_FALSE(hud().isMagnetUsed);
+    EXPECT_EQ(foundCount(kFiveObjects), 3u);
+    EXPECT_FALSE(popupShown());
+    stepSeconds(3);  // the flights land on the cards
+    EXPECT_EQ(objectsLeft(), 2u);
+    EXPECT_EQ(hud().countProgressBar, 3);
+}
+
+TEST_F(MagnetTest, TheMagnetJumpsToATenthMoreThenShrinksAndFades) {
+    load(kFiveObjects);
+    game::Magnet& magnet = spawn();
+    engine::Ref<engine::GameObject> object = &magnet.gameObject();
+    stepSeconds(3.0f + kStep);
+    ASSERT_TRUE(object);
+    EXPECT_NEAR(object->localScale().x, 1.2f, 0.05f);
+    stepSeconds(0.25f);
+    ASSERT_TRUE(object);
+    EXPECT_NEAR(object->localScale().x, 0.6f, 0.06f);
+    EXPECT_NEAR(magnet.spriteRenderer->color.a, 0.5f, 0.06f);
+}
+
+TEST_F(MagnetTest, WithNoUnfoundObjectThePopupShowsForThreeSecondsAndTheMagnetStillGoes) {
+    load({});
+    spawn();
+    stepSeconds(3.1f);
+    EXPECT_TRUE(popupShown());
+    stepSeconds(0.5f);
+    EXPECT_FALSE(hud().magnetScript);
+    EXPECT_FALSE(hud().isMagnetActive);
+    stepSeconds(2.5f);
+    EXPECT_FALSE(popupShown());
+}
+
+TEST_F(MagnetTest, FoundObjectsAreNotCaught) {
+    load(kFiveObjects);
+    // Three found by taps already: their colliders are off.
+    for (const char* name : {"A", "B", "C"}) {
+        engine::GameObject* object = find(name);
+        object->getComponent<engine::Collider2D>()->setEnabled(false);
+    }
+    game::Magnet& magnet = spawn();
+    ASSERT_EQ(magnet.objects.size(), 2u);
+    for (const auto& o : magnet.objects)
+        EXPECT_TRUE(o->gameObject().name() == "D" || o->gameObject().name() == "E");
+}
+
+}  // namespace
+}  // namespace hogtest
