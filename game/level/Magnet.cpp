@@ -65,6 +65,17 @@ void Magnet::start() {
     magnetPos = gameObject().position();
 }
 
+Magnet* Magnet::spawn(const engine::GameObject& magnetTemplate, engine::Vec3 at) {
+    engine::GameObject* copy = engine::Runtime::current().scenes().instantiate(magnetTemplate);
+    if (!copy) return nullptr;
+    copy->setPosition(at);
+    copy->setRotation(0);
+    copy->setActive(true);
+    auto* magnet = copy->getComponent<Magnet>();
+    if (!magnet) engine::destroy(*copy);
+    return magnet;
+}
+
 void Magnet::Activated() {
     isActivated = true;
     if (UIManager::instance) UIManager::instance->TrayMoveable(true);

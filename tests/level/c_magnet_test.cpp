@@ -59,10 +59,7 @@ protected:
     }
     // As the HUD spawns one: at the screen centre, flags set, activated at once.
     game::Magnet& spawn() {
-        engine::GameObject* copy = rt->scenes().instantiate(*magnetTemplateObject);
-        copy->setPosition({0, 0, 0});
-        copy->setActive(true);
-        auto* magnet = copy->getComponent<game::Magnet>();
+        game::Magnet* magnet = game::Magnet::spawn(*magnetTemplateObject, {0, 0, 0});
         hud().magnetScript = magnet;
         hud().isMagnetActive = hud().isMagnetUsed = true;
         hud().ActivateMagnet();
