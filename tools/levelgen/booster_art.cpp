@@ -114,7 +114,7 @@ constexpr Rgb kNeedleRed{230, 56, 48};
 
 }  // namespace
 
-// A horseshoe opening downward: red arch and legs, steel poles.
+// A horseshoe opening downward: red arch and legs, steel poles, on a pale glow.
 engine::Image paintMagnet() {
     engine::Image image(192, 192);
     constexpr float cx = 96, cy = 82, radius = 50, half = 21, legEnd = 138, poleEnd = 176;
@@ -124,6 +124,8 @@ engine::Image paintMagnet() {
     const Shape poles = unite(box(cx - radius - half, legEnd, cx - radius + half, poleEnd),
                               box(cx + radius - half, legEnd, cx + radius + half, poleEnd));
     const Shape body = unite(arch, legs);
+    // A pale glow lifts the magnet off a busy scene.
+    halo(image, grown(unite(body, poles), 5), kWhite, 0.8f, 10);
     paint(image, grown(unite(body, poles), 5), kOutline);
     paint(image, body, kMagnetRed);
     paint(image, above(ring(cx, cy, radius + 8, 4), cy - 10), kMagnetShine);
