@@ -166,8 +166,9 @@ void Magnet::collectCaught() {
     engine::destroy(gameObject());
 }
 
-// As a tap would: an object with its own animator opens first, on the tap handler, so the
-// opening finishes after the magnet has gone.
+// As a tap would: an object whose collider carries an animator (its own, or its holder's)
+// opens first, on the tap handler, so the opening finishes after the magnet has gone. A holder
+// sent straight to its card would land without the object's bookkeeping and stay there.
 void Magnet::collect(HiddenObjects& caught) {
     engine::GameObject& object = caught.gameObject();
     engine::Collider2D* collider = colliderAtOrAbove(object);
@@ -178,7 +179,7 @@ void Magnet::collect(HiddenObjects& caught) {
     CrossPosition* tap = CrossPosition::instance.require("Magnet");
     if (!tap) return;
     collider->setEnabled(false);
-    if (object.getComponent<engine::Animator>())
+    if (collider->gameObject().getComponent<engine::Animator>())
         tap->startCoroutine(tap->CollectAnimated(collider));
     else
         tap->CollectObject(collider->gameObject());

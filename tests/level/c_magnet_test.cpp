@@ -6,6 +6,7 @@
 #include "game/level/Magnet.h"
 #include "game/level/NoObjectFoundMagnet.h"
 #include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
 #include "tests/level/a_level_scene.h"
 
 namespace hogtest {
@@ -77,7 +78,9 @@ protected:
 
 TEST_F(MagnetTest, FiveUnfoundObjectsGiveExactlyThreeFindsPulledInThenCollected) {
     load(kFiveObjects);
+    game::ZoomAndPan::instance->canMove = false;
     game::Magnet& magnet = spawn();
+    EXPECT_TRUE(game::ZoomAndPan::instance->canMove) << "the camera can be dragged meanwhile";
     ASSERT_EQ(magnet.objects.size(), 3u);
     std::vector<engine::Ref<engine::GameObject>> caught;
     std::vector<float> startDistance;
@@ -139,6 +142,39 @@ TEST_F(MagnetTest, FoundObjectsAreNotCaught) {
     ASSERT_EQ(magnet.objects.size(), 2u);
     for (const auto& o : magnet.objects)
         EXPECT_TRUE(o->gameObject().name() == "D" || o->gameObject().name() == "E");
+}
+
+// The holder carries the animator and the collider; the object is its first child.
+TEST_F(MagnetTest, AnObjectInAnAnimatedHolderOpensAndLandsOnItsOwnCard) {
+    loadLevel(LevelScene({"A", "B"}, {{"A", {-4, 0}}})
+                  .tapHandler()
+                  .with(magnetTemplate())
+                  .with(popup())
+                  .with({{"name", "B Holder"},
+                         {"layer", kObjectLayer},
+                         {"position", {2, 1}},
+                         {"components",
+                          {{{"type", "Animator"}},
+                           {{"type", "CircleCollider2D"}, {"radius", kObjectRadius}}}},
+                         {"children",
+                          {{{"name", "B"},
+                            {"components",
+                             {{{"type", "SpriteRenderer"}, {"sprite", "object.png"}},
+                              {{"type", "HiddenObjects"},
+                               {"item", "#card1"},
+                               {"animated", true},
+                               {"indexNo", "1"}}}}}}}}));
+    step(2);
+    magnetTemplateObject = &rt->findObjectOfType<game::Magnet>(true)->gameObject();
+    ASSERT_EQ(spawn().objects.size(), 2u);
+    stepSeconds(3.6f);
+    EXPECT_TRUE(found("A", "0"));
+    EXPECT_FALSE(found("B", "1")) << "the holder is still opening";
+    stepSeconds(1);
+    EXPECT_TRUE(found("B", "1"));
+    stepSeconds(3);
+    EXPECT_EQ(find("B Holder"), nullptr) << "landed, counted and removed";
+    EXPECT_EQ(cardText("B"), "1 / 5");
 }
 
 }  // namespace
