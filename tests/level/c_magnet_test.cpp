@@ -1,7 +1,10 @@
 // The magnet through a small level scene: what it catches, the pull, the fade, the collections
 // and the popup when it catches nothing.
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/level/Magnet.h"
 #include "game/level/NoObjectFoundMagnet.h"
@@ -142,6 +145,36 @@ TEST_F(MagnetTest, FoundObjectsAreNotCaught) {
     ASSERT_EQ(magnet.objects.size(), 2u);
     for (const auto& o : magnet.objects)
         EXPECT_TRUE(o->gameObject().name() == "D" || o->gameObject().name() == "E");
+}
+
+// Only when the spawner leaves it inactive: a tap on the scene moves it, a drag of the camera
+// does not.
+TEST_F(MagnetTest, BeforeActivationATapMovesTheMagnetAndADragDoesNot) {
+    load(kFiveObjects);
+    game::Magnet& magnet = *game::Magnet::spawn(*magnetTemplateObject, {0, 0, 0});
+    step();
+    auto screenOf = [](Vec2 world) {
+        const Vec2 s = engine::Camera::main()->worldToScreenPoint(world);
+        return Vec2{s.x, static_cast<float>(engine::Screen::height()) - s.y};
+    };
+    const Vec2 spot{1, -1};
+    engine::Input::queueMouseDown(screenOf(spot));
+    step();
+    engine::Input::queueMouseUp(screenOf(spot));
+    step();
+    EXPECT_EQ(magnet.gameObject().position().xy(), spot);
+    EXPECT_EQ(magnet.magnetPos.xy(), spot);
+
+    engine::Input::queueMouseDown(screenOf({-3, 0}));
+    step();
+    for (int i = 1; i <= 10; ++i) {
+        engine::Input::queueMouseMove(screenOf({-3.0f + 0.3f * static_cast<float>(i), 0}));
+        step();
+    }
+    engine::Input::queueMouseUp(screenOf({0, 0}));
+    step();
+    EXPECT_EQ(magnet.gameObject().position().xy(), spot) << "the drag moved the camera only";
+    EXPECT_FALSE(magnet.isActivated);
 }
 
 // The holder carries the animator and the collider; the object is its first child.
