@@ -32,6 +32,7 @@ class Magnet;
 
 class UIManager : public engine::SceneSingleton<UIManager> {
 public:
+
     static constexpr float kProgressRate = 3.5f;    // progress bar easing per second
     static constexpr int kFirstLevelRatingAt = 15;  // counted objects on level 1
     static constexpr int kRatingBeforeEnd = 5;      // objects before the total

@@ -14,6 +14,7 @@ namespace game {
 
 class ZoomAndPan : public engine::SceneSingleton<ZoomAndPan> {
 public:
+
     static constexpr float kDragThreshold = 0.25f;  // world units from the anchor
     static constexpr float kPinchScale = 0.01f;     // orthographic size per screen pixel
     static constexpr float kBottomOverhang = 6;     // the view may end this far below the picture
