@@ -176,6 +176,8 @@ void Magnet::collect(HiddenObjects& caught) {
         engine::Log::warning("Collider is null for object: " + object.name());
         return;
     }
+    // A tap collected it while the magnet pulled; a second collection would repeat the find.
+    if (!collider->enabled()) return;
     CrossPosition* tap = CrossPosition::instance.require("Magnet");
     if (!tap) return;
     collider->setEnabled(false);

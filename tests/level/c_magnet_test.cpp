@@ -6,6 +6,8 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/settable_device.h"
+#include "game/level/CrossPosition.h"
 #include "game/level/Magnet.h"
 #include "game/level/NoObjectFoundMagnet.h"
 #include "game/level/UIManager.h"
@@ -107,6 +109,23 @@ TEST_F(MagnetTest, FiveUnfoundObjectsGiveExactlyThreeFindsPulledInThenCollected)
     stepSeconds(3);  // the flights land on the cards
     EXPECT_EQ(objectsLeft(), 2u);
     EXPECT_EQ(hud().countProgressBar, 3);
+}
+
+// Each collection vibrates once, so the vibrations count the collections.
+TEST_F(MagnetTest, AnObjectTappedWhileThePullLastsIsCollectedOnce) {
+    auto owned = std::make_unique<engine::SettableDevice>();
+    engine::SettableDevice& device = *owned;
+    engine::setDevice(std::move(owned));
+    load(kFiveObjects);
+    game::Magnet& magnet = spawn();
+    stepSeconds(2.5f);
+    engine::GameObject& tapped = magnet.objects.front()->gameObject();
+    tapped.getComponent<engine::Collider2D>()->setEnabled(false);
+    game::CrossPosition::instance->CollectObject(tapped);
+    stepSeconds(5);
+    EXPECT_EQ(device.vibrations.size(), 3u);
+    EXPECT_EQ(hud().countProgressBar, 3);
+    EXPECT_EQ(objectsLeft(), 2u);
 }
 
 TEST_F(MagnetTest, TheMagnetJumpsToATenthMoreThenShrinksAndFades) {
