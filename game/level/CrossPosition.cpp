@@ -208,8 +208,11 @@ void CrossPosition::CollectObject(engine::GameObject& collectedObject) {
                                 ? collectedObject.getComponentInChildren<HiddenObjects>()
                                 : collectedObject.getComponent<HiddenObjects>();
     if (hidden) hidden->GrowAndDisappear();
-    const ZoomAndPan* zoom = ZoomAndPan::instance.get();
+    ZoomAndPan* zoom = ZoomAndPan::instance.get();
     const float s = zoom && zoom->cam ? zoom->cam->orthographicSize : 0;
+    // On the camera controller, which owns the lens and the flight.
+    if (zoom && zoom->isMagnifierActive && zoom->PS)
+        zoom->startCoroutine(zoom->MagnifingStop(zoom->PS, &collectedObject));
     const float grown = s / kGrownSizeDivisor * 2;
     startCoroutine(ScaleObject(&collectedObject, {grown, grown, grown}, kGrowSeconds));
     if (auto* sprite = collectedObject.getComponent<engine::SpriteRenderer>()) {

@@ -5,12 +5,15 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 #include "game/core/LevelSums.h"
+#include "game/core/ScreenSpace.h"
 #include "game/core/Tally.h"
 #include "game/level/Item.h"
+#include "game/level/Magnet.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/ZoomAndPan.h"
 
@@ -71,6 +74,7 @@ void UIManager::reflect(engine::Fields& f) {
         .method("OpenScrollPannel", &UIManager::OpenScrollPannel)
         .method("CloseScrollPannel", &UIManager::CloseScrollPannel)
         .method("CloseAdPannelClicked", &UIManager::CloseAdPannelClicked)
+        .method("ActivateMagnet", &UIManager::ActivateMagnet)
         .method("backtohome", &UIManager::backtohome)
         .method("NextLevel", &UIManager::NextLevel);
 }
@@ -88,6 +92,7 @@ void UIManager::update() {
     openRatingPrompts();
     updateTimeCounters();
     easeProgressBar();
+    placeActivateButton();
 }
 
 void UIManager::IncreaseProgressBar() {
@@ -127,6 +132,21 @@ void UIManager::CloseScrollPannel() {
 void UIManager::CloseAdPannelClicked() {
     for (const auto* panel : {&adPannel, &magnetAdDialog, &compassAdDialog, &magnifierAdDialog})
         setShown(*panel, false);
+}
+
+void UIManager::ActivateMagnet() {
+    if (magnetScript) magnetScript->Activated();
+    setShown(activateButton, false);
+}
+
+void UIManager::placeActivateButton() {
+    if (!magnetScript || !activateButton) return;
+    const engine::Vec3 at = magnetScript->magnetPos;
+    const engine::Vec2 below{at.x, at.y - kActivateButtonDrop};
+    // The button is normally on the HUD's canvas, so it goes over that world point.
+    auto* rect = activateButton->gameObject().getComponent<engine::RectTransform>();
+    if (!rect || !placeOverWorldPoint(*rect, below))
+        activateButton->gameObject().setPosition({below, 0});
 }
 
 void UIManager::backtohome() {

@@ -25,6 +25,7 @@ class Image;
 namespace game {
 
 class Item;
+class Magnet;
 
 class UIManager : public engine::SceneSingleton<UIManager> {
 public:
@@ -33,6 +34,7 @@ public:
     static constexpr int kFirstLevelRatingAt = 15;  // counted objects on level 1
     static constexpr int kRatingBeforeEnd = 5;      // objects before the total
     static constexpr int kEndScreenChildIndex = 15;
+    static constexpr float kActivateButtonDrop = 3;  // world units under the magnet
 
     engine::Ref<engine::GameObject> magnet;  // template spawned on use
     engine::Ref<engine::GameObject> magnetAdDialog;
@@ -55,6 +57,7 @@ public:
     engine::Ref<engine::Button> expandableButton;
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> activateButton;
+    engine::Ref<Magnet> magnetScript;  // the magnet on the scene, if any
     engine::Ref<engine::Animator> scrollablePannelAnim;
     std::map<std::string, int> totalBoosterDict;  // booster id -> uses over all levels
     engine::Ref<engine::GameObject> settingsPanel;
@@ -80,6 +83,8 @@ public:
     void OpenScrollPannel();
     void CloseScrollPannel();
     void CloseAdPannelClicked();
+    // Activates the spawned magnet and hides its button.
+    void ActivateMagnet();
     void backtohome();
     void NextLevel();
 
@@ -89,6 +94,7 @@ private:
     void openRatingPanel();
     void updateTimeCounters();
     void easeProgressBar();
+    void placeActivateButton();
     std::string sceneName() const;
 };
 

@@ -1,10 +1,17 @@
 #include "game/level/ZoomAndPan.h"
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/runtime.h"
+#include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
+#include "game/level/GameManager.h"
+#include "game/level/UIManager.h"
 
 namespace game {
 
@@ -29,6 +36,10 @@ constexpr float kWheelSizePerStep = 0.25f;
 // The flights of the magnifier (in) and of the tutorial (back out), per second.
 constexpr float kFlyInMoveRate = 3, kFlyInZoomRate = 6;
 constexpr float kFlyBackRate = 2, kFlyBackSize = 13;
+// After a collection the boosters stay blocked for these two waits.
+constexpr float kStopFirstWait = 0.5f, kStopSecondWait = 1.25f;
+constexpr float kFirstUseWait = 0.5f;
+constexpr float kCameraDepth = -10;
 
 }  // namespace
 
@@ -140,6 +151,85 @@ void ZoomAndPan::fly() {
         cam->orthographicSize +=
             (kFlyBackSize - cam->orthographicSize) * easeFraction(kFlyBackRate);
     }
+}
+
+bool ZoomAndPan::Manified() {
+    engine::Collider2D* hit = engine::Physics2D::overlapCircle({0, 0}, kMagnifierReach,
+                                                               static_cast<uint32_t>(whatIsObject));
+    if (!hit) return false;
+    flyTo(hit->gameObject());
+    return true;
+}
+
+bool ZoomAndPan::Manified1() {
+    if (Manified()) return true;
+    engine::Log::warning("OverlapCircle returned null.");
+    return false;
+}
+
+void ZoomAndPan::flyTo(engine::GameObject& object) {
+    target = &object;
+    const Vec3 camera = cam ? cam->gameObject().position() : Vec3{};
+    originalPos = {camera.x, camera.y, kCameraDepth};
+    targetPos = {object.position().x, object.position().y, kCameraDepth};
+    if (PS) engine::destroy(*PS);
+    PS = magnifyEffect ? engine::Runtime::current().scenes().instantiate(*magnifyEffect, nullptr)
+                       : nullptr;
+    if (PS) {
+        PS->setPosition(object.position());
+        PS->setRotation(0);
+        PS->setActive(true);
+    }
+    firstPhaseOfMagnification = true;
+}
+
+engine::Routine ZoomAndPan::MagnifingStop(engine::Ref<engine::GameObject> lens,
+                                          engine::Ref<engine::GameObject> collected) {
+    const bool ownObject =
+        collected && target && (collected == target.get() || collected->parent() == target.get());
+    if (lens && ownObject) {
+        isMagnifierActive = false;
+        engine::destroy(*lens);
+    }
+    firstPhaseOfMagnification = false;
+    co_await engine::seconds(kStopFirstWait);
+    co_await engine::seconds(kStopSecondWait);
+    if (UIManager::instance) UIManager::instance->isMagnifierActive = false;
+    if (GameManager::instance) GameManager::instance->isUpdate = true;
+    closeHintStagesAfterFind();
+}
+
+// Closes the automatic hint stages as a find does.
+void ZoomAndPan::closeHintStagesAfterFind() const {
+    GameManager* manager = GameManager::instance.get();
+    if (!engine::Prefs::hasKey(keys::ObjectFindOnBoard)) {
+        if (manager && !manager->isSecondObjectFound) {
+            manager->isSecondObjectFound = true;
+            manager->isSecondObjectTimerActive = false;
+            manager->isThirdObjectTimerActive = true;
+            if (manager->FindObjTimer) manager->FindObjTimer->setActive(false);
+        }
+        engine::Prefs::setInt(keys::ObjectFindOnBoard, 1);
+        engine::Prefs::save();
+    }
+    if (manager && !manager->isThirdObjectFound && manager->isSecondObjectFound &&
+        manager->isThird) {
+        manager->isThirdObjectFound = true;
+        manager->isThirdObjectTimerActive = false;
+        if (manager->FindObjTimer) manager->FindObjTimer->setActive(false);
+    }
+}
+
+engine::Routine ZoomAndPan::Magnifing1Stop(engine::Ref<engine::GameObject> lens,
+                                           engine::Ref<engine::GameObject> collected) {
+    const bool ownObject = collected && target && collected == target.get();
+    firstPhaseOfMagnification = false;
+    co_await engine::seconds(kFirstUseWait);
+    if (lens && ownObject) {
+        engine::destroy(*lens);
+        isMagnifierActive = false;
+    }
+    co_await engine::seconds(kFirstUseWait);
 }
 
 Vec3 ZoomAndPan::pointerWorld() const {

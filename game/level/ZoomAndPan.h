@@ -58,6 +58,20 @@ public:
     // p limited to the pan rectangle for the current size and aspect; z unchanged.
     engine::Vec3 ClampCamera(engine::Vec3 p) const;
 
+    static constexpr float kMagnifierReach = 100;  // world units around the origin
+    // The magnifier: takes an unfound object in reach as `target`, replaces the lens with a new
+    // one on it and starts the flight in. False, with nothing changed, when none is in reach.
+    bool Manified();
+    // The same at the first use ever, with a warning when nothing is in reach.
+    bool Manified1();
+    // After a collection: ends the flight, removes the lens `lens` when `collected` (or its
+    // holder) is the target, and frees the boosters 1.75 s later.
+    engine::Routine MagnifingStop(engine::Ref<engine::GameObject> lens,
+                                  engine::Ref<engine::GameObject> collected);
+    // The first-use twin: ends the flight and, half a second later, the lens of its own target.
+    engine::Routine Magnifing1Stop(engine::Ref<engine::GameObject> lens,
+                                   engine::Ref<engine::GameObject> collected);
+
 private:
     void handlePointer();
     void pinch();
@@ -65,6 +79,8 @@ private:
     void fly();
     engine::Vec3 pointerWorld() const;
     float followFraction() const;
+    void flyTo(engine::GameObject& object);
+    void closeHintStagesAfterFind() const;
 };
 
 }  // namespace game

@@ -6,14 +6,18 @@
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/HiddenObjectsController.h"
+#include "game/level/HintArrowFollow.h"
 #include "game/level/Item.h"
 #include "game/level/LevelCompletePanelController.h"
+#include "game/level/Magnet.h"
+#include "game/level/NoObjectFoundMagnet.h"
 #include "game/level/PickedDialog.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/TrayMover.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
+#include "game/level/ZoomEffectScript.h"
 
 namespace game {
 
@@ -33,6 +37,10 @@ void addLevelTypes() {
     ComponentRegistry::add<TrayMover>("TrayMover");
     ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
     ComponentRegistry::add<GameManager>("GameManager");
+    ComponentRegistry::add<Magnet>("Magnet");
+    ComponentRegistry::add<NoObjectFoundMagnet>("NoObjectFoundMagnet");
+    ComponentRegistry::add<ZoomEffectScript>("ZoomEffectScript");
+    ComponentRegistry::add<HintArrowFollow>("HintArrowFollow");
 }
 }  // namespace
 

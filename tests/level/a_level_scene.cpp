@@ -58,12 +58,15 @@ LevelScene& LevelScene::tapHandler(Json fields) {
 
 Json LevelScene::camera() const {
     Json components = Json::array({{{"type", "Camera"}, {"orthographicSize", 5}}});
-    if (tapHandler_)
-        components.push_back({{"type", "ZoomAndPan"},
-                              {"smoothness", 8},
-                              {"zoomOutMin", 5},
-                              {"zoomOutMax", 7.2},
-                              {"backgroundSprite", "#background"}});
+    if (tapHandler_) {
+        Json zoom = {{"type", "ZoomAndPan"},
+                     {"smoothness", 8},
+                     {"zoomOutMin", 5},
+                     {"zoomOutMax", 7.2},
+                     {"backgroundSprite", "#background"}};
+        zoom.update(cameraFields_);
+        components.push_back(zoom);
+    }
     return {{"name", "Main Camera"},
             {"id", "cam"},
             {"tag", "MainCamera"},

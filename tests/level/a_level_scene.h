@@ -55,6 +55,11 @@ public:
     // Adds the tap handler, the game manager and the camera controller; fields override the tap
     // handler's.
     LevelScene& tapHandler(nlohmann::json fields = nlohmann::json::object());
+    // Fields that override the camera controller's (with the tap handler).
+    LevelScene& cameraFields(nlohmann::json fields) {
+        cameraFields_ = std::move(fields);
+        return *this;
+    }
 
     std::string text(const std::string& sceneName = "Level 2") const;
 
@@ -72,6 +77,7 @@ private:
     std::vector<nlohmann::json> extraObjects_;
     bool tapHandler_ = false;
     nlohmann::json tapFields_;
+    nlohmann::json cameraFields_ = nlohmann::json::object();
 };
 
 // A harness with a preferences store in its temp folder and the pictures of LevelScene.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/level/TrayLayout.h"
+#include "tools/levelgen/booster_art.h"
 #include "tools/levelgen/card_animation.h"
 #include "tools/levelgen/collider_outline.h"
 #include "tools/levelgen/content_error.h"
@@ -148,16 +149,25 @@ TEST_F(BuiltLevelTest, CameraAndBackgroundCoverMoreThanTheWidestView) {
     EXPECT_LE(level_->art.background.width, 2048);
 }
 
+// The level's own sprites; the booster templates' pictures are files of their own.
 TEST_F(BuiltLevelTest, SpritesComeFromOneAtlasWithinItsBounds) {
     std::vector<uint8_t> atlasPng;
-    for (const auto& f : level_->files)
+    std::set<std::string> files;
+    for (const auto& f : level_->files) {
         if (f.name == "pictures/atlas0.png") atlasPng = f.bytes;
+        files.insert(f.name);
+    }
     const auto atlas = engine::decodePng(atlasPng);
     ASSERT_TRUE(atlas);
     EXPECT_LE(std::max(atlas->width, atlas->height), 2048);
+    const std::set<std::string> boosterPictures = {kMagnetPicture, kLensPicture, kNeedlePicture};
     visit(level_->scene["objects"], [&](const json& o, const json*) {
         const json* sr = component(o, "SpriteRenderer");
         if (!sr || o["name"] == "Background") return;
+        if (boosterPictures.contains((*sr)["sprite"])) {
+            EXPECT_TRUE(files.contains("pictures/" + (*sr)["sprite"].get<std::string>()));
+            return;
+        }
         int x, y, w, h;
         const std::string name = (*sr)["sprite"];
         ASSERT_EQ(std::sscanf(name.c_str(), "atlas0.png#%d,%d,%d,%d", &x, &y, &w, &h), 4) << name;

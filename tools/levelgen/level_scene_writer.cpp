@@ -94,7 +94,9 @@ private:
                    {"zoomOutMin", 5},
                    {"zoomOutMax", 7.2},
                    {"smoothness", 8},
-                   {"backgroundSprite", "#background"}}}}};
+                   {"backgroundSprite", "#background"},
+                   {"magnifyEffect", "#lensTemplate"},
+                   {"whatIsObject", 1 << kHiddenObjectLayer}}}}};
     }
 
     json background() const {

@@ -63,6 +63,25 @@ Synth click() {
     return s;
 }
 
+// The magnet switching on: a low hum that swells and rises, with a crackle of noise.
+Synth magnetHum() {
+    Synth s(1.2f);
+    s.add({0, 1.2f, 110, 1.5f, 0.3f, Wave::Square, 0.15f, 1.5f});
+    s.add({0, 1.2f, 165, 1.5f, 0.2f, Wave::Triangle, 0.15f, 1.5f});
+    s.add({0, 0.3f, 1, 1, 0.15f, Wave::Noise, 0.002f, 14});
+    return s;
+}
+
+// The lens appearing: a quick upward shimmer of high sines.
+Synth lensShimmer() {
+    Synth s(0.8f);
+    const int notes[] = {84, 88, 91, 96, 100};
+    for (int i = 0; i < 5; ++i)
+        s.add({static_cast<float>(i) * 0.05f, 0.5f, noteHz(notes[i]), 1.01f, 0.2f, Wave::Sine,
+               0.002f, 7});
+    return s;
+}
+
 bool write(const std::filesystem::path& path, const Synth& synth) {
     std::ofstream out(path, std::ios::binary);
     out << engine::encodeWav(synth.samples(), soundgen::kSampleRate, 1);
@@ -87,5 +106,7 @@ int main(int argc, char** argv) {
     ok = write(dir / "found.wav", foundChime()) && ok;
     ok = write(dir / "miss.wav", missBuzz()) && ok;
     ok = write(dir / "click.wav", click()) && ok;
+    ok = write(dir / "magnet.wav", magnetHum()) && ok;
+    ok = write(dir / "lens.wav", lensShimmer()) && ok;
     return ok ? 0 : 1;
 }

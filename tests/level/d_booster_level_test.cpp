@@ -1,0 +1,143 @@
+// The magnet and the magnifier in the built levels: level 1 from the built-in scenes and level 2
+// from its store archive, with the templates, pictures and layers the content pipeline gives.
+#include <gtest/gtest.h>
+
+#include "app/scene_sources.h"
+#include "app/script.h"
+#include "app/script_context.h"
+#include "engine/archive/archive_loader.h"
+#include "engine/core/screen.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "game/core/Keys.h"
+#include "game/level/HiddenObjects.h"
+#include "game/level/Item.h"
+#include "game/level/Magnet.h"
+#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
+#include "game/level/ZoomEffectScript.h"
+#include "tests/support/built_level_harness.h"
+
+namespace hogtest {
+namespace {
+
+namespace keys = game::keys;
+
+class BoosterLevelTest : public BuiltLevelHarness {
+protected:
+    void openLevelTwo() {
+        engine::Prefs::setInt(keys::CURRENT_MAP_ID, 2);
+        app::addArchiveSources(rt->scenes());
+        const auto loaded = engine::ArchiveLoader::load(std::string(HOG_BUILD_DIR) +
+                                                        "/store/Levels/Android/level2");
+        ASSERT_TRUE(loaded.archive);
+        ASSERT_TRUE(rt->scenes().loadSceneNow(loaded.archive->scenePaths().front()));
+        step(2);
+        listObjects();
+    }
+    void TearDown() override {
+        engine::ArchiveLoader::unloadAll();
+        BuiltLevelHarness::TearDown();
+    }
+    game::UIManager& hud() const { return *game::UIManager::instance; }
+    game::ZoomAndPan& zoom() const { return *game::ZoomAndPan::instance; }
+    // As the HUD uses one: at the screen centre's world point, then activated.
+    void useMagnet() {
+        ASSERT_TRUE(hud().magnet) << "the level has no magnet template";
+        const engine::Vec2 centre = engine::Camera::main()->screenToWorldPoint(
+            engine::Vec2{static_cast<float>(engine::Screen::width() / 2),
+                         static_cast<float>(engine::Screen::height() / 2)});
+        hud().magnetScript = game::Magnet::spawn(*hud().magnet, {centre, 0});
+        ASSERT_TRUE(hud().magnetScript);
+        hud().isMagnetActive = hud().isMagnetUsed = true;
+        hud().ActivateMagnet();
+    }
+    // Over the objects the level opened with: found ones are destroyed once they land.
+    void listObjects() {
+        for (auto* object : rt->findObjectsOfType<game::HiddenObjects>(true))
+            objects.emplace_back(object->item->nameOfItem, object->indexNo);
+    }
+    int foundCount() const {
+        const std::string scene = rt->scenes().activeScene()->name;
+        int n = 0;
+        for (const auto& [group, index] : objects)
+            n += engine::Prefs::getInt(keys::foundState(scene, group, index), 0) == 1;
+        return n;
+    }
+    std::vector<std::pair<std::string, std::string>> objects;
+    bool tap(const game::HiddenObjects& object) {
+        const std::string text =
+            "tap-object " + object.item->nameOfItem + " " + object.indexNo + "\n";
+        auto parsed = app::parseScript(text, "booster.script");
+        if (!parsed.script) return false;
+        app::ScriptContext context([this](int frames) { step(frames); },
+                                   [](const std::string&, std::string*) { return false; });
+        return app::runScript(*parsed.script, context).ok;
+    }
+    size_t lenses() const { return rt->findObjectsOfType<game::ZoomEffectScript>().size(); }
+};
+
+TEST_F(BoosterLevelTest, AMagnetInLevelOneCollectsExactlyThree) {
+    engine::Prefs::setInt(keys::CURRENT_MAP_ID, 1);
+    openLevel();
+    listObjects();
+    useMagnet();
+    stepSeconds(3.6f);
+    EXPECT_FALSE(hud().magnetScript);
+    EXPECT_FALSE(hud().isMagnetActive);
+    EXPECT_EQ(foundCount(), 3);
+    stepSeconds(3);
+    EXPECT_EQ(hud().countProgressBar, 3);
+    EXPECT_EQ(rt->findObjectsOfType<game::HiddenObjects>().size(), 57u);
+}
+
+TEST_F(BoosterLevelTest, AMagnetWithNothingLeftToCatchShowsTheEmptyPopup) {
+    engine::Prefs::setInt(keys::CURRENT_MAP_ID, 1);
+    openLevel();
+    listObjects();
+    // As after every find: the colliders are off.
+    for (auto* object : rt->findObjectsOfType<game::HiddenObjects>()) {
+        engine::GameObject& go = object->gameObject();
+        auto* collider = go.getComponent<engine::Collider2D>();
+        if (!collider && go.parent()) collider = go.parent()->getComponent<engine::Collider2D>();
+        ASSERT_NE(collider, nullptr) << go.name();
+        collider->setEnabled(false);
+    }
+    useMagnet();
+    stepSeconds(3.1f);
+    EXPECT_NE(find("EmptyMagnetMessage"), nullptr);
+    stepSeconds(3);
+    EXPECT_EQ(find("EmptyMagnetMessage"), nullptr);
+    EXPECT_EQ(foundCount(), 0);
+    EXPECT_FALSE(hud().isMagnetActive);
+}
+
+TEST_F(BoosterLevelTest, InLevelTwoTheMagnetCollectsThreeAndTheLensGoesWithItsObject) {
+    openLevelTwo();
+    useMagnet();
+    stepSeconds(6);
+    EXPECT_EQ(foundCount(), 3);
+
+    hud().isMagnifierActive = hud().isMagnifierUsed = true;
+    zoom().isMagnifierActive = true;
+    ASSERT_TRUE(zoom().Manified());
+    step();
+    ASSERT_EQ(lenses(), 1u);
+    EXPECT_EQ(zoom().PS->position().xy(), zoom().target->position().xy());
+    ASSERT_NE(find("Hint Needle"), nullptr) << "the needle shows with the lens";
+    auto* hidden = zoom().target->getComponent<game::HiddenObjects>();
+    if (!hidden) hidden = zoom().target->getComponentInChildren<game::HiddenObjects>();
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_TRUE(tap(*hidden));
+    step();
+    EXPECT_EQ(lenses(), 0u);
+    EXPECT_EQ(find("Hint Needle"), nullptr);
+    EXPECT_TRUE(hud().isMagnifierActive);
+    stepSeconds(1.8f);
+    EXPECT_FALSE(hud().isMagnifierActive);
+    EXPECT_EQ(foundCount(), 4);
+}
+
+}  // namespace
+}  // namespace hogtest
