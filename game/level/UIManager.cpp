@@ -70,6 +70,16 @@ void UIManager::reflect(engine::Fields& f) {
         .method("OpenScrollPannel", &UIManager::OpenScrollPannel)
         .method("CloseScrollPannel", &UIManager::CloseScrollPannel)
         .method("CloseAdPannelClicked", &UIManager::CloseAdPannelClicked)
+        .method("MagnetSpawning", &UIManager::MagnetSpawning)
+        .method("CompassSpawning", &UIManager::CompassSpawning)
+        .method("MagnifierSpawning", &UIManager::MagnifierSpawning)
+        .method("MagnetRewarded", &UIManager::MagnetRewarded)
+        .method("CompassRewarded", &UIManager::CompassRewarded)
+        .method("MagnifierRewarded", &UIManager::MagnifierRewarded)
+        .method("MagnetIncreaseCount", &UIManager::MagnetIncreaseCount)
+        .method("CompassIncreaseCount", &UIManager::CompassIncreaseCount)
+        .method("MagnifierIncreaseCount", &UIManager::MagnifierIncreaseCount)
+        .method("ActivateMagnet", &UIManager::ActivateMagnet)
         .method("backtohome", &UIManager::backtohome)
         .method("NextLevel", &UIManager::NextLevel);
 }
@@ -81,9 +91,11 @@ void UIManager::start() {
             parseTally(Prefs::getString(keys::TOTAL_BOOSTERS, ""), keys::TOTAL_BOOSTERS);
     sceneStartTime = engine::Time::time();
     updateProgressText();
+    SetEnergyData();
 }
 
 void UIManager::update() {
+    SetEnergyData();
     openRatingPrompts();
     updateTimeCounters();
     easeProgressBar();

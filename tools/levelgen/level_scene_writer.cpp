@@ -94,6 +94,7 @@ private:
                    {"zoomOutMin", 5},
                    {"zoomOutMax", 7.2},
                    {"smoothness", 8},
+                   {"whatIsObject", 1 << kHiddenObjectLayer},
                    {"backgroundSprite", "#background"}}}}};
     }
 
