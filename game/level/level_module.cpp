@@ -1,6 +1,8 @@
 #include "game/modules.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/level/Compass.h"
+#include "game/level/CompassUI.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/FoundText.h"
 #include "game/level/GameManager.h"
@@ -33,6 +35,8 @@ void addLevelTypes() {
     ComponentRegistry::add<TrayMover>("TrayMover");
     ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
     ComponentRegistry::add<GameManager>("GameManager");
+    ComponentRegistry::add<CompassUI>("CompassUI");
+    ComponentRegistry::add<Compass>("Compass");
 }
 }  // namespace
 
