@@ -69,8 +69,9 @@ public:
     engine::Ref<engine::Button> magnetBtn, compassBtn, magnifierBtn;
     engine::Ref<engine::GameObject> forceMagnifierOverlay;  // blocks taps until first use
     bool AdWatchedForMagnet = false, AdWatched = false;
-    float sceneStartTime = 0;  // game time, seconds
-    float initialTime = 0;     // minutes spent in this level before this visit
+    std::string magnetSFX, compassSFX, magnifierSFX;  // clips played as each booster starts
+    float sceneStartTime = 0;                         // game time, seconds
+    float initialTime = 0;  // minutes spent in this level before this visit
     bool isLevelCompleteLoading = false;
 
     void start() override;
@@ -116,6 +117,7 @@ private:
         engine::Ref<engine::GameObject>& offer;
         bool& active;
         bool& used;
+        const std::string& sound;
     };
     BoosterSlot slot(BoosterKind kind);
     bool boostersLocked() const;

@@ -2,6 +2,7 @@
 // the offers, the first-use keys and the use tallies.
 #include <climits>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/physics/physics_2d.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
+#include "game/level/GameManager.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -68,23 +70,35 @@ engine::Vec3 screenCentreInWorld() {
 }  // namespace
 
 UIManager::BoosterSlot UIManager::slot(BoosterKind kind) {
+    using Slot = BoosterSlot;
     switch (kind) {
         case BoosterKind::Compass:
-            return {kind,         compassCount, compassCountText, compassAdDialog, isCompassActive,
-                    isCompassUsed};
+            return Slot{.kind = kind,
+                        .count = compassCount,
+                        .label = compassCountText,
+                        .offer = compassAdDialog,
+                        .active = isCompassActive,
+                        .used = isCompassUsed,
+                        .sound = compassSFX};
         case BoosterKind::Magnifier:
-            return {kind,
-                    magnifierCount,
-                    magnifierCountText,
-                    magnifierAdDialog,
-                    isMagnifierActive,
-                    isMagnifierUsed};
+            return Slot{.kind = kind,
+                        .count = magnifierCount,
+                        .label = magnifierCountText,
+                        .offer = magnifierAdDialog,
+                        .active = isMagnifierActive,
+                        .used = isMagnifierUsed,
+                        .sound = magnifierSFX};
         case BoosterKind::Magnet:
         case BoosterKind::None:
             break;
     }
-    return {BoosterKind::Magnet, magnetsCount,   magnetsCountText,
-            magnetAdDialog,      isMagnetActive, isMagnetUsed};
+    return Slot{.kind = BoosterKind::Magnet,
+                .count = magnetsCount,
+                .label = magnetsCountText,
+                .offer = magnetAdDialog,
+                .active = isMagnetActive,
+                .used = isMagnetUsed,
+                .sound = magnetSFX};
 }
 
 void UIManager::SetEnergyData() {
@@ -154,6 +168,11 @@ void UIManager::MagnetSpawning() {
     const BoosterSlot booster = slot(BoosterKind::Magnet);
     if (openOfferWhenEmpty(booster)) return;
     if (magnetScript) return;  // the last magnet is still on the scene
+    if (!magnet) {
+        // Spent, it would hold every booster with nothing on the scene to end it.
+        engine::Log::errorOnce("The HUD has no magnet template; the magnet is not used.");
+        return;
+    }
     spend(booster);
     spawnMagnet();
     if (!Prefs::hasKey(keys::MagnetOnBoard)) markFirstUse(keys::MagnetOnBoard);
@@ -161,7 +180,6 @@ void UIManager::MagnetSpawning() {
 }
 
 void UIManager::spawnMagnet() {
-    if (!magnet) return;
     engine::GameObject* spawned = engine::Runtime::current().scenes().instantiate(*magnet);
     if (!spawned) return;
     spawned->setPosition(screenCentreInWorld());

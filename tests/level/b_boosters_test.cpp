@@ -139,6 +139,19 @@ TEST_F(BoostersTest, TheMagnetSpawnsAtTheScreenCentreWithItsActivateButtonBelowA
     EXPECT_EQ(Prefs::getString(keys::TOTAL_BOOSTERS, ""), R"({"1":1})");
 }
 
+TEST_F(BoostersTest, WithoutAMagnetTemplateNothingIsSpentAndTheButtonsStayFree) {
+    open();
+    hud().magnet = {};
+    engine::Log::setStderr(false);
+    hud().MagnetSpawning();
+    EXPECT_FALSE(hud().isMagnetActive);
+    EXPECT_FALSE(Prefs::hasKey("Magnet"));
+    EXPECT_FALSE(Prefs::hasKey(keys::TOTAL_BOOSTERS));
+    EXPECT_TRUE(engine::Log::contains("The HUD has no magnet template; the magnet is not used."));
+    hud().CompassSpawning();
+    EXPECT_TRUE(hud().isCompassActive);
+}
+
 TEST_F(BoostersTest, UsesAreTalliedPerLevelInFirstCountedOrderAndInTotal) {
     struct Case {
         const char* name;

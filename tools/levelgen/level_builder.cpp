@@ -5,6 +5,7 @@
 
 #include "tools/levelgen/atlas_packer.h"
 #include "tools/levelgen/background_painter.h"
+#include "tools/levelgen/booster_art.h"
 #include "tools/levelgen/collider_outline.h"
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/layout_planner.h"
@@ -77,6 +78,7 @@ BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, cons
         {std::string("pictures/") + kBackgroundPicture, engine::encodePng(built.art.background)});
     for (const auto& t : thumbnails)
         built.files.push_back({"pictures/" + thumbnailPicture(t.levelNumber), t.png});
+    for (auto& picture : paintBoosterPictures(font)) built.files.push_back(std::move(picture));
     for (const auto& [file, controller] : scene.controllers)
         built.files.push_back({file, bytesOf(controller.dump(1))});
     return built;
