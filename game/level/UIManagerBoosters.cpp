@@ -193,12 +193,15 @@ void UIManager::spawnMagnet() {
 }
 
 void UIManager::ActivateMagnet() {
-    // The magnet's own component starts it; the HUD knows it only by that call's name.
+    // The magnet's own component starts it; the HUD knows it by its type and operation names.
     if (magnetScript) {
-        bool started = false;
+        engine::Component* started = nullptr;
         for (const auto& component : magnetScript->components())
-            started = started || component->callMethod("Activated");
-        if (!started) engine::Log::errorOnce("The spawned magnet has no 'Activated' operation.");
+            if (!started && component->typeName() == "Magnet") started = component.get();
+        if (started)
+            started->callMethod("Activated");
+        else
+            engine::Log::errorOnce("The spawned magnet has no Magnet component.");
     }
     if (activateButton) activateButton->gameObject().setActive(false);
 }
@@ -248,8 +251,7 @@ void UIManager::forceFirstMagnifier() {
 void UIManager::flyMagnifier(bool firstUse) {
     ZoomAndPan* camera = ZoomAndPan::instance.get();
     if (!camera) return;
-    if (!camera->callMethod(firstUse ? "Manified1" : "Manified"))
-        engine::Log::errorOnce("The camera controller has no magnifier flight.");
+    camera->callMethod(firstUse ? "Manified1" : "Manified");
 }
 
 void UIManager::MagnetRewarded(int) {
