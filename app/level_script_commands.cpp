@@ -1,11 +1,11 @@
 // Script commands that play a level by its hidden objects rather than by pixels.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/hidden_object_ids.h"
 #include "app/modules.h"
 #include "app/script_commands.h"
 #include "engine/core/screen.h"
@@ -36,18 +36,6 @@ constexpr float kRestingUnits = 1e-4f;  // camera movement per frame that counts
 
 Vec2 topLeftOf(Vec2 screen) {
     return {screen.x, static_cast<float>(engine::Screen::height()) - screen.y};
-}
-
-std::string groupOf(const game::HiddenObjects& object) {
-    return object.item ? object.item->nameOfItem : object.gameObject().name();
-}
-
-// The object's index; -1 for a text that is no number (a scene may set any text).
-int indexOf(const game::HiddenObjects& object) {
-    int value = -1;
-    const std::string& text = object.indexNo;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() ? value : -1;
 }
 
 // Every hidden object of the loaded scenes, inactive ones too, by index.

@@ -12,8 +12,9 @@ std::span<const engine::Module* const> allModules() {
     static const std::vector<const engine::Module*> list = [] {
         std::vector<const engine::Module*> all(engine::engineModules().begin(),
                                                engine::engineModules().end());
-        all.insert(all.end(), {&game::levelModule, &game::homeModule, &stepLoggerModule,
-                               &scriptCommandsModule, &levelScriptCommandsModule});
+        all.insert(all.end(),
+                   {&game::levelModule, &game::homeModule, &stepLoggerModule, &scriptCommandsModule,
+                    &levelScriptCommandsModule, &hudScriptCommandsModule});
         return all;
     }();
     return list;

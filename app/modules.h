@@ -11,6 +11,7 @@ namespace app {
 extern const engine::Module stepLoggerModule;           // the sample StepLogger component
 extern const engine::Module scriptCommandsModule;       // wait, tap, dump-prefs, screenshot, ...
 extern const engine::Module levelScriptCommandsModule;  // tap-object, list-objects
+extern const engine::Module hudScriptCommandsModule;    // press-button, dump-state
 
 std::span<const engine::Module* const> allModules();
 void installAllModules(engine::Context& context);

@@ -45,10 +45,24 @@ struct UvMap {
     }
 };
 
+// A turn of the object about the view axis, counter-clockwise on screen as in the world.
+struct Turn {
+    Vec2 centre;
+    float degrees = 0;
+    Vec2 operator()(Vec2 p) const {
+        if (degrees == 0) return p;
+        const float radians = degrees * kTau / 360;
+        const float c = std::cos(radians), s = std::sin(radians);
+        const Vec2 d = p - centre;
+        return centre + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+    }
+};
+
 void addRect(DrawList& out, const TextureRef& tex, const std::optional<PixelRect>& clip,
-             const Rect& r, const UvMap& map, Color color) {
+             const Rect& r, const UvMap& map, Color color, const Turn& turn = {}) {
     Vec2 bl{r.x, r.y}, br{r.x + r.w, r.y}, tr{r.x + r.w, r.y + r.h}, tl{r.x, r.y + r.h};
-    const Vec2 corners[4] = {toTarget(tl), toTarget(tr), toTarget(br), toTarget(bl)};
+    const Vec2 corners[4] = {toTarget(turn(tl)), toTarget(turn(tr)), toTarget(turn(br)),
+                             toTarget(turn(bl))};
     const Vec2 uvs[4] = {map(tl), map(tr), map(br), map(bl)};
     out.addQuad(tex, BlendMode::Alpha, clip, corners, uvs, color);
 }
@@ -120,12 +134,14 @@ void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) 
     }
     auto clip = toPixelClip(node.clip);
     Rect r = node.rect;
+    // A turned image (a needle) turns about its rectangle's centre; radial fills stay upright.
+    const Turn turn{r.center(), node.object->rotation()};
     switch (image.fillMethod) {
         case ui::FillMethod::Horizontal:
-            addRect(out, tex, clip, {r.x, r.y, r.w * fill, r.h}, map, image.color);
+            addRect(out, tex, clip, {r.x, r.y, r.w * fill, r.h}, map, image.color, turn);
             break;
         case ui::FillMethod::Vertical:
-            addRect(out, tex, clip, {r.x, r.y, r.w, r.h * fill}, map, image.color);
+            addRect(out, tex, clip, {r.x, r.y, r.w, r.h * fill}, map, image.color, turn);
             break;
         case ui::FillMethod::Radial:
             if (fill >= 1)

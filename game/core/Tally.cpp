@@ -29,7 +29,7 @@ bool fitsInInt(const nlohmann::json& value) {
 Tally parseTally(std::string_view text, std::string_view storedUnder) {
     Tally tally;
     if (text.empty()) return tally;
-    const auto parsed = nlohmann::json::parse(text, nullptr, false);
+    const auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         reportBadTally(storedUnder, "is not a JSON object");
         return tally;
@@ -46,7 +46,7 @@ Tally parseTally(std::string_view text, std::string_view storedUnder) {
 }
 
 std::string tallyText(const Tally& tally) {
-    nlohmann::json out = nlohmann::json::object();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& [key, count] : tally) out[key] = count;
     return out.dump();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // A findable object of the level. Its scene object's name equals its group's `nameOfItem`; an
 // animated one sits as the first child of a holder that carries the animator and the collider.
-#include <map>
 #include <string>
 
 #include "engine/scene/component.h"
+#include "game/core/Tally.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -20,7 +20,7 @@ public:
     engine::Ref<Item> item;
     std::string indexNo = "0";  // decimal; assigned by SaveSystem
     bool animated = false;
-    std::map<std::string, int> objsByCompass;            // working copy of the compass record
+    Tally objsByCompass;                                 // working copy of the compass record
     engine::Ref<engine::SpriteRenderer> spriteRenderer;  // taken at start
     // Inactive object of the scene copied as the found-object bubble (PickedDialog).
     engine::Ref<engine::GameObject> pickDialogTemplate;

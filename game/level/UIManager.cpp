@@ -70,10 +70,22 @@ void UIManager::reflect(engine::Fields& f) {
         .field("compassBtn", compassBtn)
         .field("magnifierBtn", magnifierBtn)
         .field("forceMagnifierOverlay", forceMagnifierOverlay)
+        .field("magnetSFX", magnetSFX)
+        .field("compassSFX", compassSFX)
+        .field("magnifierSFX", magnifierSFX)
         .method("TrayMoveable", &UIManager::TrayMoveable)
         .method("OpenScrollPannel", &UIManager::OpenScrollPannel)
         .method("CloseScrollPannel", &UIManager::CloseScrollPannel)
         .method("CloseAdPannelClicked", &UIManager::CloseAdPannelClicked)
+        .method("MagnetSpawning", &UIManager::MagnetSpawning)
+        .method("CompassSpawning", &UIManager::CompassSpawning)
+        .method("MagnifierSpawning", &UIManager::MagnifierSpawning)
+        .method("MagnetRewarded", &UIManager::MagnetRewarded)
+        .method("CompassRewarded", &UIManager::CompassRewarded)
+        .method("MagnifierRewarded", &UIManager::MagnifierRewarded)
+        .method("MagnetIncreaseCount", &UIManager::MagnetIncreaseCount)
+        .method("CompassIncreaseCount", &UIManager::CompassIncreaseCount)
+        .method("MagnifierIncreaseCount", &UIManager::MagnifierIncreaseCount)
         .method("ActivateMagnet", &UIManager::ActivateMagnet)
         .method("backtohome", &UIManager::backtohome)
         .method("NextLevel", &UIManager::NextLevel);
@@ -86,9 +98,11 @@ void UIManager::start() {
             parseTally(Prefs::getString(keys::TOTAL_BOOSTERS, ""), keys::TOTAL_BOOSTERS);
     sceneStartTime = engine::Time::time();
     updateProgressText();
+    SetEnergyData();
 }
 
 void UIManager::update() {
+    SetEnergyData();
     openRatingPrompts();
     updateTimeCounters();
     easeProgressBar();

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/scene/singleton.h"
+#include "game/core/BoosterKind.h"
+#include "game/core/Tally.h"
 
 namespace engine {
 class Animator;
@@ -29,7 +31,6 @@ class Magnet;
 
 class UIManager : public engine::SceneSingleton<UIManager> {
 public:
-
     static constexpr float kProgressRate = 3.5f;    // progress bar easing per second
     static constexpr int kFirstLevelRatingAt = 15;  // counted objects on level 1
     static constexpr int kRatingBeforeEnd = 5;      // objects before the total
@@ -59,7 +60,7 @@ public:
     engine::Ref<engine::Button> activateButton;
     engine::Ref<Magnet> magnetScript;  // the magnet on the scene, if any
     engine::Ref<engine::Animator> scrollablePannelAnim;
-    std::map<std::string, int> totalBoosterDict;  // booster id -> uses over all levels
+    Tally totalBoosterDict;  // booster id -> uses over all levels, loaded at start
     engine::Ref<engine::GameObject> settingsPanel;
     engine::Ref<engine::GameObject> endScreen;  // the level-complete panel
     bool isMagnetActive = false, isCompassActive = false, isMagnifierActive = false;
@@ -67,8 +68,9 @@ public:
     engine::Ref<engine::Button> magnetBtn, compassBtn, magnifierBtn;
     engine::Ref<engine::GameObject> forceMagnifierOverlay;  // blocks taps until first use
     bool AdWatchedForMagnet = false, AdWatched = false;
-    float sceneStartTime = 0;  // game time, seconds
-    float initialTime = 0;     // minutes spent in this level before this visit
+    std::string magnetSFX, compassSFX, magnifierSFX;  // clips played as each booster starts
+    float sceneStartTime = 0;                         // game time, seconds
+    float initialTime = 0;  // minutes spent in this level before this visit
     bool isLevelCompleteLoading = false;
 
     void start() override;
@@ -83,12 +85,51 @@ public:
     void OpenScrollPannel();
     void CloseScrollPannel();
     void CloseAdPannelClicked();
+
+    // Booster counts and labels from the store; every frame.
+    void SetEnergyData();
+    // The booster buttons: use one, or open the kind's offer when none is left.
+    void MagnetSpawning();
+    void CompassSpawning();
+    void MagnifierSpawning();
+    // The offers' watch-an-ad buttons; the count comes only from the ad's reward.
+    void MagnetRewarded(int count);
+    void CompassRewarded(int count);
+    void MagnifierRewarded(int count);
+    // The reward: adds count (1 for 0) boosters and closes the offer.
+    void MagnetRewardedWithoutAds(int count);
+    void CompassRewardedWithoutAds(int count);
+    void MagnifierRewardedWithoutAds(int count);
+    // One more shown, in memory only: the next frame's SetEnergyData shows the store again.
+    void MagnetIncreaseCount();
+    void CompassIncreaseCount();
+    void MagnifierIncreaseCount();
     // Activates the spawned magnet and hides its button.
     void ActivateMagnet();
     void backtohome();
     void NextLevel();
 
 private:
+    struct BoosterSlot {
+        BoosterKind kind;
+        int& count;
+        engine::Ref<engine::Text>& label;
+        engine::Ref<engine::GameObject>& offer;
+        bool& active;
+        bool& used;
+        const std::string& sound;
+    };
+    BoosterSlot slot(BoosterKind kind);
+    bool boostersLocked() const;
+    bool openOfferWhenEmpty(const BoosterSlot& booster);
+    void spend(const BoosterSlot& booster);
+    void earn(const BoosterSlot& booster, int count);
+    void markFirstUse(std::string_view firstUseKey);
+    void tallyUse(BoosterKind kind);
+    void spawnMagnet();
+    void forceFirstMagnifier();
+    bool magnifierTargetInReach() const;
+    void flyMagnifier(bool firstUse);
     void updateProgressText();
     void openRatingPrompts();
     void openRatingPanel();

@@ -1,6 +1,8 @@
 #include "game/modules.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/level/Compass.h"
+#include "game/level/CompassUI.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/FoundText.h"
 #include "game/level/GameManager.h"
@@ -41,6 +43,8 @@ void addLevelTypes() {
     ComponentRegistry::add<NoObjectFoundMagnet>("NoObjectFoundMagnet");
     ComponentRegistry::add<ZoomEffectScript>("ZoomEffectScript");
     ComponentRegistry::add<HintArrowFollow>("HintArrowFollow");
+    ComponentRegistry::add<CompassUI>("CompassUI");
+    ComponentRegistry::add<Compass>("Compass");
 }
 }  // namespace
 

@@ -36,6 +36,15 @@ TEST(Tally, RoundTripsCompactlyAndReadsDamagedTextsAsEmpty) {
     EXPECT_EQ(parseTally(tallyText(extremes), "objsByCompass"), extremes);
     EXPECT_TRUE(parseTally("", "objsByCompass").empty());
 
+    // Members stay in first-counted order, not sorted: "3" before "1", "id10" after "id9".
+    for (const char* ordered : {R"({"3":1,"1":2})", R"({"id9":1,"id10":2})"})
+        EXPECT_EQ(tallyText(parseTally(ordered, "TOTAL_BOOSTERS")), ordered);
+    Tally counted;
+    ++counted["3"];
+    ++counted["1"];
+    ++counted["1"];
+    EXPECT_EQ(tallyText(counted), R"({"3":1,"1":2})");
+
     engine::Log::setStderr(false);
     // Counts beyond a 32-bit integer would otherwise wrap to other counts.
     for (const char* damaged : {"{\"id1\":", "[1,2]", "{\"id1\":\"x\"}", "{\"id1\":4294967297}",

@@ -54,6 +54,24 @@ protected:
     engine::Text* text = nullptr;
 };
 
+TEST_F(UiDrawTest, ATurnedImageTurnsAboutItsCentre) {
+    image->gameObject().setRotation(90);
+    const DrawList list = compose();
+    const DrawTriangles& batch = imageBatch(list);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const auto& v : batch.vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    // The 200 x 100 bar at the bottom-left stands 100 wide and 200 high about (100, 50).
+    EXPECT_NEAR(maxX - minX, 100, 1e-3);
+    EXPECT_NEAR(maxY - minY, 200, 1e-3);
+    EXPECT_NEAR((minX + maxX) / 2, 100, 1e-3);
+    EXPECT_NEAR(coveredArea(batch), 20000, 1);
+}
+
 struct FillCase {
     engine::ui::FillMethod method;
     float amount;

@@ -8,6 +8,7 @@
 #include "tools/levelgen/booster_art.h"
 #include "tools/levelgen/collider_outline.h"
 #include "tools/levelgen/content_error.h"
+#include "tools/levelgen/hud_booster_art.h"
 #include "tools/levelgen/layout_planner.h"
 #include "tools/levelgen/level_scene_writer.h"
 
@@ -80,6 +81,7 @@ BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, cons
         built.files.push_back({"pictures/" + thumbnailPicture(t.levelNumber), t.png});
     for (const auto& [name, picture] : paintBoosterArt())
         built.files.push_back({"pictures/" + name, engine::encodePng(picture)});
+    for (auto& picture : paintBoosterPictures(font)) built.files.push_back(std::move(picture));
     for (const auto& [file, controller] : scene.controllers)
         built.files.push_back({file, bytesOf(controller.dump(1))});
     return built;

@@ -82,6 +82,22 @@ Synth lensShimmer() {
     return s;
 }
 
+// The compass: two quick high pings, a fifth apart.
+Synth compassPing() {
+    Synth s(0.6f);
+    s.add({0, 0.3f, noteHz(84), 1, 0.3f, Wave::Sine, 0.002f, 10});
+    s.add({0.12f, 0.4f, noteHz(91), 1, 0.3f, Wave::Sine, 0.002f, 8});
+    return s;
+}
+
+// The magnifier: a soft upward sweep, a zoom.
+Synth magnifierSweep() {
+    Synth s(0.7f);
+    s.add({0, 0.6f, 330, 2.5f, 0.25f, Wave::Sine, 0.05f, 5});
+    s.add({0, 0.6f, 1, 1, 0.04f, Wave::Noise, 0.2f, 6});
+    return s;
+}
+
 bool write(const std::filesystem::path& path, const Synth& synth) {
     std::ofstream out(path, std::ios::binary);
     out << engine::encodeWav(synth.samples(), soundgen::kSampleRate, 1);
@@ -108,5 +124,7 @@ int main(int argc, char** argv) {
     ok = write(dir / "click.wav", click()) && ok;
     ok = write(dir / "magnet.wav", magnetHum()) && ok;
     ok = write(dir / "lens.wav", lensShimmer()) && ok;
+    ok = write(dir / "compass.wav", compassPing()) && ok;
+    ok = write(dir / "magnifier.wav", magnifierSweep()) && ok;
     return ok ? 0 : 1;
 }

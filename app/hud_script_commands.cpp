@@ -1,0 +1,187 @@
+// Script commands that use the HUD as a player does and report what the player sees.
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/hidden_object_ids.h"
+#include "app/modules.h"
+#include "app/script_commands.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/level/CompassUI.h"
+#include "game/level/Magnet.h"
+#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
+
+namespace app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::vector<std::string_view> splitPath(std::string_view path) {
+    std::vector<std::string_view> names;
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        names.push_back(path.substr(start, slash - start));
+        if (slash == std::string_view::npos) return names;
+        start = slash + 1;
+    }
+}
+
+// The object's name and its ancestors' end with the path's names, last name last.
+bool endsWithPath(const engine::GameObject& object, const std::vector<std::string_view>& names) {
+    const engine::GameObject* at = &object;
+    for (auto name = names.rbegin(); name != names.rend(); ++name, at = at->parent())
+        if (!at || at->name() != *name) return false;
+    return true;
+}
+
+void collectMatches(engine::GameObject& object, const std::vector<std::string_view>& names,
+                    std::vector<engine::GameObject*>& out) {
+    if (endsWithPath(object, names)) out.push_back(&object);
+    for (size_t i = 0; i < object.childCount(); ++i) collectMatches(*object.child(i), names, out);
+}
+
+// Every object of the loaded scenes, hidden ones too, whose path ends with `path`.
+std::vector<engine::GameObject*> objectsAt(std::string_view path) {
+    const auto names = splitPath(path);
+    std::vector<engine::GameObject*> found;
+    for (engine::Scene* scene : engine::Runtime::current().scenes().loadedScenes())
+        for (const auto& root : scene->roots) collectMatches(*root, names, found);
+    return found;
+}
+
+// Why the button cannot be pressed now, or "".
+std::string unpressable(const engine::Button* button, const std::string& path) {
+    if (!button) return "'" + path + "' is no button";
+    if (!button->gameObject().activeInHierarchy()) return "button '" + path + "' is hidden";
+    if (!button->interactableNow()) return "button '" + path + "' is not interactable";
+    if (!button->gameObject().getComponent<engine::RectTransform>())
+        return "button '" + path + "' has no RectTransform";
+    return "";
+}
+
+// press-button NAME|PATH: presses and releases the middle of the button's rectangle as a
+// pointer would, so what covers the button takes the press instead (and the command says so).
+void pressButton(ScriptContext& ctx, const ScriptArgs& args) {
+    const std::string& path = args.text(0);
+    const auto matches = objectsAt(path);
+    if (matches.empty()) return ctx.fail("no object named '" + path + "'");
+    if (matches.size() > 1)
+        return ctx.fail(std::to_string(matches.size()) + " objects named '" + path +
+                        "'; name it by a path of names, such as Parent/" + path);
+    engine::Ref<engine::Button> button = matches.front()->getComponent<engine::Button>();
+    if (const std::string why = unpressable(button.get(), path); !why.empty()) return ctx.fail(why);
+    const engine::Vec2 centre =
+        button->gameObject().getComponent<engine::RectTransform>()->screenRect().center();
+    const engine::Vec2 topLeft{centre.x, static_cast<float>(engine::Screen::height()) - centre.y};
+    ctx.pointer = topLeft;
+    engine::Input::queueMouseDown(topLeft);
+    ctx.runFrames(1);
+    const bool pressed = button && button->pressed();
+    engine::Input::queueMouseUp(topLeft);
+    ctx.runFrames(1);
+    if (!pressed) ctx.fail("button '" + path + "' is covered: the press went elsewhere");
+}
+
+Json hiddenObjectOf(const engine::GameObject* object) {
+    if (!object) return nullptr;
+    const auto* hidden = object->getComponent<game::HiddenObjects>();
+    if (!hidden && object->childCount() > 0)  // an animated object's holder
+        hidden = object->child(0)->getComponent<game::HiddenObjects>();
+    if (!hidden) return nullptr;
+    return {{"group", groupOf(*hidden)}, {"index", indexOf(*hidden)}};
+}
+
+bool shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
+Json booster(int count, const engine::Ref<engine::Text>& label, bool active,
+             const engine::Ref<engine::GameObject>& offer) {
+    return {{"count", count},
+            {"label", label ? Json(label->text) : Json(nullptr)},
+            {"active", active},
+            {"offerOpen", shown(offer)}};
+}
+
+Json compassTarget() {
+    const auto* compass = engine::findObjectOfType<game::CompassUI>();
+    return compass ? hiddenObjectOf(compass->target.get()) : Json(nullptr);
+}
+
+Json lens() {
+    const game::ZoomAndPan* camera = game::ZoomAndPan::instance.get();
+    return camera && camera->PS ? hiddenObjectOf(camera->target.get()) : Json(nullptr);
+}
+
+Json cameraState() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return nullptr;
+    const engine::Vec3 at = camera->gameObject().position();
+    return {{"x", at.x}, {"y", at.y}, {"size", camera->orthographicSize}};
+}
+
+Json levelState(const game::UIManager& hud) {
+    Json state;
+    state["found"] = hud.countProgressBar;
+    state["total"] = hud.maxCountProgressBar;
+    state["boosters"] = {{"Magnet", booster(hud.magnetsCount, hud.magnetsCountText,
+                                            hud.isMagnetActive, hud.magnetAdDialog)},
+                         {"Compass", booster(hud.compassCount, hud.compassCountText,
+                                             hud.isCompassActive, hud.compassAdDialog)},
+                         {"Magnifier", booster(hud.magnifierCount, hud.magnifierCountText,
+                                               hud.isMagnifierActive, hud.magnifierAdDialog)}};
+    state["lens"] = lens();
+    state["compassTarget"] = compassTarget();
+    state["magnetOnScene"] = static_cast<bool>(hud.magnetScript);
+    // The tutorials and the automatic hints fill these once they exist.
+    state["tutorialStep"] = 0;
+    state["tutorialTarget"] = nullptr;
+    state["overlays"] = Json::array();
+    state["hintShown"] = false;
+    state["camera"] = cameraState();
+    state["levelComplete"] = shown(hud.endScreen);
+    return state;
+}
+
+constexpr const char* kLevelFields[] = {
+    "found",        "total",          "boosters", "lens",      "compassTarget", "magnetOnScene",
+    "tutorialStep", "tutorialTarget", "overlays", "hintShown", "camera",        "levelComplete"};
+
+// dump-state FILE: what the player sees, as JSON; the fields of a level are null elsewhere.
+void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
+    const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
+    Json state = {{"scene", scene ? Json(scene->name) : Json(nullptr)}};
+    if (const game::UIManager* hud = game::UIManager::instance.get()) {
+        state.update(levelState(*hud));
+    } else {
+        for (const char* field : kLevelFields) state[field] = nullptr;
+    }
+    const std::string& path = args.text(0);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << state.dump(2) << '\n';
+    if (!out) ctx.fail("cannot write " + path);
+}
+
+using A = ScriptArg;
+constexpr ScriptArg kRest[] = {A::Rest};
+constexpr ScriptCommand kHudCommands[] = {
+    {"press-button", kRest, "press-button NAME|PARENT/NAME", pressButton},
+    {"dump-state", kRest, "dump-state FILE", dumpState},
+};
+
+}  // namespace
+
+const engine::Module hudScriptCommandsModule{"HUD script commands",
+                                             [] { addScriptCommands(kHudCommands); }};
+
+}  // namespace app

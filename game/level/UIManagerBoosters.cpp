@@ -1,0 +1,276 @@
+// UIManager's booster operations: the counts on the three buttons, spending and earning them,
+// the offers, the first-use keys and the use tallies.
+#include <climits>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/core/Keys.h"
+#include "game/level/CrossPosition.h"
+#include "game/level/GameManager.h"
+#include "game/level/Magnet.h"
+#include "game/level/SaveSystem.h"
+#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
+
+namespace game {
+
+namespace {
+
+using engine::Prefs;
+
+// Levels whose uses are also tallied under their own key.
+constexpr int kFirstTalliedLevel = 1, kLastTalliedLevel = 8;
+
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+void setShown(const engine::Ref<engine::Button>& button, bool shown) {
+    if (button) button->gameObject().setActive(shown);
+}
+
+void showCount(const engine::Ref<engine::Text>& label, int count) {
+    if (label) label->text = count <= 0 ? "+" : std::to_string(count);
+}
+
+// Stored counts may be anything; a sum stops at the largest int instead of wrapping.
+int addCapped(int count, int more) {
+    if (more > 0 && count > INT_MAX - more) return INT_MAX;
+    return count + more;
+}
+
+int storedCount(BoosterKind kind, int fallback) {
+    if (!SaveSystem::instance) return fallback;
+    return SaveSystem::instance->GetEnergyCount(std::string(boosterName(kind)));
+}
+
+void countOneMore(Tally& tally, const std::string& id) {
+    int& uses = tally[id];
+    uses = addCapped(uses, 1);
+}
+
+// The world point under the middle pixel of the screen, z = 0.
+engine::Vec3 screenCentreInWorld() {
+    const engine::Vec2 centre{static_cast<float>(engine::Screen::width() / 2),
+                              static_cast<float>(engine::Screen::height() / 2)};
+    const engine::Camera* camera = engine::Camera::main();
+    return {camera ? camera->screenToWorldPoint(centre) : centre, 0};
+}
+
+}  // namespace
+
+UIManager::BoosterSlot UIManager::slot(BoosterKind kind) {
+    using Slot = BoosterSlot;
+    switch (kind) {
+        case BoosterKind::Compass:
+            return Slot{.kind = kind,
+                        .count = compassCount,
+                        .label = compassCountText,
+                        .offer = compassAdDialog,
+                        .active = isCompassActive,
+                        .used = isCompassUsed,
+                        .sound = compassSFX};
+        case BoosterKind::Magnifier:
+            return Slot{.kind = kind,
+                        .count = magnifierCount,
+                        .label = magnifierCountText,
+                        .offer = magnifierAdDialog,
+                        .active = isMagnifierActive,
+                        .used = isMagnifierUsed,
+                        .sound = magnifierSFX};
+        case BoosterKind::Magnet:
+        case BoosterKind::None:
+            break;
+    }
+    return Slot{.kind = BoosterKind::Magnet,
+                .count = magnetsCount,
+                .label = magnetsCountText,
+                .offer = magnetAdDialog,
+                .active = isMagnetActive,
+                .used = isMagnetUsed,
+                .sound = magnetSFX};
+}
+
+void UIManager::SetEnergyData() {
+    magnetsCount = storedCount(BoosterKind::Magnet, magnetsCount);
+    showCount(magnetsCountText, magnetsCount);
+    compassCount = storedCount(BoosterKind::Compass, compassCount);
+    showCount(compassCountText, compassCount);
+    magnifierCount = storedCount(BoosterKind::Magnifier, magnifierCount);
+    for (const auto* button : {&magnetBtn, &compassBtn, &magnifierBtn}) setShown(*button, true);
+    showCount(magnifierCountText, magnifierCount);
+}
+
+// One booster at a time, and none before the first level's tutorial is done.
+bool UIManager::boostersLocked() const {
+    return isMagnifierActive || isMagnetActive || isCompassActive ||
+           !Prefs::hasKey(keys::StandardModeOnBoarding);
+}
+
+bool UIManager::openOfferWhenEmpty(const BoosterSlot& booster) {
+    if (booster.count > 0) return false;
+    setShown(adPannel, true);
+    setShown(booster.offer, true);
+    return true;
+}
+
+void UIManager::spend(const BoosterSlot& booster) {
+    booster.active = true;
+    booster.used = true;
+    --booster.count;  // above 0 here
+    showCount(booster.label, booster.count);
+    if (SaveSystem::instance)
+        SaveSystem::instance->SetEnergyCount(std::string(boosterName(booster.kind)), booster.count);
+}
+
+void UIManager::earn(const BoosterSlot& booster, int count) {
+    booster.count = addCapped(booster.count, count == 0 ? 1 : count);
+    if (booster.label) booster.label->text = std::to_string(booster.count);
+    if (SaveSystem::instance)
+        SaveSystem::instance->SetEnergyCount(std::string(boosterName(booster.kind)), booster.count);
+    setShown(adPannel, false);
+    setShown(booster.offer, false);
+}
+
+// The booster tutorials come with their own component; until a scene has one, only the key
+// that marks the first use is written.
+void UIManager::markFirstUse(std::string_view firstUseKey) {
+    Prefs::setInt(firstUseKey, 1);
+    Prefs::save();
+}
+
+void UIManager::tallyUse(BoosterKind kind) {
+    const std::string id = std::to_string(boosterId(kind));
+    const int level = Prefs::getInt(keys::CURRENT_MAP_ID, 0);
+    if (level >= kFirstTalliedLevel && level <= kLastTalliedLevel) {
+        const std::string key = keys::mapBoosters(level);
+        Tally levelTally = parseTally(Prefs::getString(key, ""), key);
+        countOneMore(levelTally, id);
+        Prefs::setString(key, tallyText(levelTally));
+    }
+    countOneMore(totalBoosterDict, id);
+    Prefs::setString(keys::TOTAL_BOOSTERS, tallyText(totalBoosterDict));
+    Prefs::save();
+}
+
+void UIManager::MagnetSpawning() {
+    if (boostersLocked()) return;
+    const BoosterSlot booster = slot(BoosterKind::Magnet);
+    if (openOfferWhenEmpty(booster)) return;
+    if (magnetScript) return;  // the last magnet is still on the scene
+    if (!magnet) {
+        // Spent, it would hold every booster with nothing on the scene to end it.
+        engine::Log::errorOnce("The HUD has no magnet template; the magnet is not used.");
+        return;
+    }
+    spend(booster);
+    spawnMagnet();
+    if (!Prefs::hasKey(keys::MagnetOnBoard)) markFirstUse(keys::MagnetOnBoard);
+    tallyUse(BoosterKind::Magnet);
+}
+
+void UIManager::spawnMagnet() {
+    magnetScript = Magnet::spawn(*magnet, screenCentreInWorld());
+    if (!magnetScript) {
+        engine::Log::errorOnce("The spawned magnet has no Magnet component.");
+        return;
+    }
+    magnetScript->magnetPos = magnetScript->gameObject().position();
+    placeActivateButton();
+    ActivateMagnet();
+}
+
+void UIManager::CompassSpawning() {
+    if (boostersLocked() || (compassUI && compassUI->activeSelf())) return;
+    const BoosterSlot booster = slot(BoosterKind::Compass);
+    if (openOfferWhenEmpty(booster)) return;
+    spend(booster);
+    if (!Prefs::hasKey(keys::CompassOnBoard)) markFirstUse(keys::CompassOnBoard);
+    setShown(compassUI, true);
+    tallyUse(BoosterKind::Compass);
+}
+
+// A magnifier with nothing left to find within reach is neither spent nor started, so the
+// buttons stay free.
+void UIManager::MagnifierSpawning() {
+    if (boostersLocked()) return;
+    const BoosterSlot booster = slot(BoosterKind::Magnifier);
+    if (openOfferWhenEmpty(booster)) return;
+    if (!magnifierTargetInReach()) return;
+    if (!Prefs::hasKey(keys::ForceMagnifier)) forceFirstMagnifier();
+    spend(booster);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->isMagnifierActive = true;
+    const bool firstUse = !Prefs::hasKey(keys::MagnifierOnBoard);
+    flyMagnifier(firstUse);
+    if (firstUse) markFirstUse(keys::MagnifierOnBoard);
+    tallyUse(BoosterKind::Magnifier);
+}
+
+bool UIManager::magnifierTargetInReach() const {
+    const uint32_t layers =
+        ZoomAndPan::instance ? static_cast<uint32_t>(ZoomAndPan::instance->whatIsObject) : 0;
+    return engine::Physics2D::overlapCircle({0, 0}, ZoomAndPan::kMagnifierReach, layers) != nullptr;
+}
+
+// The first magnifier ever also lifts the overlay that held every other tap until now.
+void UIManager::forceFirstMagnifier() {
+    Prefs::setInt(keys::ForceMagnifier, 1);  // saved with the tally
+    for (const auto* button : {&magnetBtn, &compassBtn, &magnifierBtn}) setShown(*button, true);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->touchEnabled = true;
+    if (CrossPosition::instance) CrossPosition::instance->canCollect = true;
+    setShown(forceMagnifierOverlay, false);
+}
+
+// The camera's flight to the object and the lens belong to the camera controller.
+void UIManager::flyMagnifier(bool firstUse) {
+    ZoomAndPan* camera = ZoomAndPan::instance.get();
+    if (!camera) return;
+    if (firstUse)
+        camera->Manified1();
+    else
+        camera->Manified();
+}
+
+void UIManager::MagnetRewarded(int) {
+    // Rewarded ads come with the ad controller; until then an offer stays open.
+}
+
+void UIManager::CompassRewarded(int) {}
+
+void UIManager::MagnifierRewarded(int) {}
+
+void UIManager::MagnetRewardedWithoutAds(int count) {
+    earn(slot(BoosterKind::Magnet), count);
+}
+
+void UIManager::CompassRewardedWithoutAds(int count) {
+    earn(slot(BoosterKind::Compass), count);
+}
+
+void UIManager::MagnifierRewardedWithoutAds(int count) {
+    earn(slot(BoosterKind::Magnifier), count);
+}
+
+void UIManager::MagnetIncreaseCount() {
+    magnetsCount = addCapped(magnetsCount, 1);
+    showCount(magnetsCountText, magnetsCount);
+}
+
+void UIManager::CompassIncreaseCount() {
+    compassCount = addCapped(compassCount, 1);
+    showCount(compassCountText, compassCount);
+}
+
+void UIManager::MagnifierIncreaseCount() {
+    magnifierCount = addCapped(magnifierCount, 1);
+    showCount(magnifierCountText, magnifierCount);
+}
+
+}  // namespace game

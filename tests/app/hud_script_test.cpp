@@ -1,0 +1,132 @@
+// press-button and dump-state through the real binary and the built level scenes.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/hog_process.h"
+
+namespace {
+
+using nlohmann::json;
+
+using hogtest::HogRun;
+
+class HudScript : public hogtest::HogProcessTest {
+protected:
+    // The script after a finished tutorial, in the level of that build index and number.
+    HogRun play(const std::string& script, int buildIndex = 1, int level = 1) {
+        last = runScript("set-pref StandardModeOnBoarding int 1\nset-pref CURRENT_MAP_ID int " +
+                             std::to_string(level) + "\nframes 2\n" + script,
+                         {"--scene", std::to_string(buildIndex)});
+        return last;
+    }
+    json state(const std::string& name) { return json::parse(read(name)); }
+    HogRun last;
+};
+
+TEST_F(HudScript, ACompassPressSpendsOnePointsAtAnObjectAndTheEmptyOfferSpendsNothing) {
+    const HogRun run = play(
+        "dump-state fresh.json\n"
+        "press-button compassBtn\n"
+        "dump-state used.json\n"
+        "wait 16\n"
+        "set-pref Compass int 0\n"
+        "frames 1\n"
+        "press-button compassBtn\n"
+        "dump-state offer.json\n"
+        "press-button CloseAdPannel\n"
+        "dump-state closed.json\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const json fresh = state("fresh.json");
+    EXPECT_EQ(fresh["scene"], "Level 1");
+    EXPECT_EQ(fresh["total"], 60);
+    EXPECT_EQ(fresh["boosters"]["Compass"],
+              json::parse(R"({"count": 5, "label": "5", "active": false, "offerOpen": false})"));
+    EXPECT_TRUE(fresh["compassTarget"].is_null());
+    for (const char* none : {"lens", "tutorialTarget"}) EXPECT_TRUE(fresh[none].is_null());
+    EXPECT_EQ(fresh["overlays"], json::array());
+    EXPECT_NEAR(fresh["camera"]["size"].get<double>(), 7.2, 1e-4);
+
+    const json used = state("used.json");
+    EXPECT_EQ(used["boosters"]["Compass"]["count"], 4);
+    EXPECT_EQ(used["boosters"]["Compass"]["label"], "4");
+    EXPECT_TRUE(used["boosters"]["Compass"]["active"].get<bool>());
+    ASSERT_TRUE(used["compassTarget"].is_object());
+    EXPECT_TRUE(used["compassTarget"]["group"].is_string());
+
+    const json offer = state("offer.json");
+    EXPECT_EQ(offer["boosters"]["Compass"]["label"], "+");
+    EXPECT_TRUE(offer["boosters"]["Compass"]["offerOpen"].get<bool>());
+    EXPECT_FALSE(offer["boosters"]["Compass"]["active"].get<bool>());
+    EXPECT_FALSE(state("closed.json")["boosters"]["Compass"]["offerOpen"].get<bool>());
+}
+
+// The built-in level scene played as level 2 and as level 9: the tally follows the level being
+// played (CURRENT_MAP_ID), as the level list sets it.
+TEST_F(HudScript, UsesInLevelTwoAreTalliedUnderItsKeyAndInLevelNineOnlyInTheTotal) {
+    const std::string uses =
+        "press-button compassBtn\nwait 16\npress-button compassBtn\nwait 16\n"
+        "press-button magnifierBtn\ndump-prefs prefs.json\n";
+    struct Case {
+        int buildIndex, level;
+        const char* levelKey;
+        const char* levelTally;  // nullptr: absent
+    };
+    const Case cases[] = {{1, 2, "MAP_BOOSTERS_IN_MAP2", R"({"2":2,"3":1})"},
+                          {1, 9, "MAP_BOOSTERS_IN_MAP9", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::filesystem::remove_all(dataDir());
+        const HogRun run = play(uses, c.buildIndex, c.level);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const json prefs = state("prefs.json");
+        EXPECT_EQ(prefs["TOTAL_BOOSTERS"]["value"], R"({"2":2,"3":1})");
+        if (c.levelTally)
+            EXPECT_EQ(prefs[c.levelKey]["value"], c.levelTally);
+        else
+            EXPECT_FALSE(prefs.contains(c.levelKey));
+        EXPECT_EQ(prefs["Magnifier"]["value"], 4);
+    }
+}
+
+TEST_F(HudScript, PressButtonRefusesWhatAPlayerCouldNotPress) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"press-button NoSuchButton", "no object named 'NoSuchButton'"},
+        {"press-button MagnetRewarded", "button 'MagnetRewarded' is hidden"},
+        {"press-button Label", "objects named 'Label'; name it by a path of names"},
+        {"press-button magnetBtn/Count", "'magnetBtn/Count' is no button"},
+        {"set-pref Compass int 0\nframes 1\npress-button compassBtn\npress-button magnetBtn",
+         "button 'magnetBtn' is covered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const HogRun run = play(std::string(c.script) + "\n");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(HudScript, APathNamesAButtonInsideItsParent) {
+    const HogRun run = play(
+        "set-pref Magnifier int 0\nframes 1\npress-button magnifierBtn\n"
+        "press-button magnifierAdDialog/MagnifierRewarded\ndump-state after.json\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // Until rewarded ads exist the watch button changes nothing: the offer stays open.
+    EXPECT_TRUE(state("after.json")["boosters"]["Magnifier"]["offerOpen"].get<bool>());
+}
+
+TEST_F(HudScript, DumpStateOutsideALevelLeavesTheLevelFieldsNull) {
+    const HogRun run = runScript("dump-state home.json\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json home = state("home.json");
+    EXPECT_EQ(home["scene"], "Lifecycle");
+    for (const char* field : {"found", "boosters", "compassTarget", "camera", "levelComplete"})
+        EXPECT_TRUE(home[field].is_null()) << field;
+}
+
+}  // namespace
