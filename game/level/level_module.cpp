@@ -8,9 +8,11 @@
 #include "game/level/HiddenObjectsController.h"
 #include "game/level/Item.h"
 #include "game/level/LevelCompletePanelController.h"
+#include "game/level/MouseManager.h"
 #include "game/level/PickedDialog.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/SaveSystem.h"
+#include "game/level/SoundTrigger.h"
 #include "game/level/TrayMover.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -33,6 +35,8 @@ void addLevelTypes() {
     ComponentRegistry::add<TrayMover>("TrayMover");
     ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
     ComponentRegistry::add<GameManager>("GameManager");
+    ComponentRegistry::add<SoundTrigger>("SoundTrigger");
+    ComponentRegistry::add<MouseManager>("MouseManager");
 }
 }  // namespace
 

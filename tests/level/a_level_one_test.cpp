@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/Keys.h"
+#include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
 #include "game/level/UIManager.h"
@@ -40,13 +41,13 @@ protected:
         std::ifstream in(file);
         return json::parse(in);
     }
-    // Taps each listed object once and lets its flight land before the next tap: a find counts
-    // the level's landed finds, so finds in flight together would share one count.
-    static std::string tapEveryObject(const json& objects) {
+    // Taps each listed object once, pausing between taps; short pauses keep several finds in
+    // flight together.
+    static std::string tapEveryObject(const json& objects, const std::string& pause = "2") {
         std::string script;
         for (const auto& o : objects)
             script += "tap-object " + o["group"].get<std::string>() + " " +
-                      std::to_string(o["index"].get<int>()) + "\nwait 2\n";
+                      std::to_string(o["index"].get<int>()) + "\nwait " + pause + "\n";
         return script + "wait 4\n";
     }
 };
@@ -83,6 +84,34 @@ TEST_F(LevelOneTest, TappingEveryObjectOnceCompletesTheLevelAndASecondVisitResto
     EXPECT_TRUE(listObjects().empty());
     EXPECT_EQ(game::UIManager::instance->countProgressBar, kObjects);
     EXPECT_FALSE(game::UIManager::instance->endScreen->activeSelf());
+}
+
+TEST_F(LevelOneTest, ABriskPlaythroughCountsEveryFind) {
+    engine::Prefs::setInt(keys::CURRENT_MAP_ID, 1);
+    engine::Prefs::setInt(keys::activeLevels, 1);
+    openLevel();
+    const app::ScriptOutcome outcome = run(tapEveryObject(listObjects(), "0.05"));
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_TRUE(listObjects().empty());
+    EXPECT_EQ(engine::Prefs::getInt(keys::mapObjects(1), 0), kObjects);
+    EXPECT_EQ(engine::Prefs::getInt(keys::TOTAL_OBJECTS, 0), kObjects);
+}
+
+// Right after the tutorial: the hint timer panel shows after the first timer for an idle player,
+// after the second for one who keeps dragging the scene.
+TEST_F(LevelOneTest, AfterTheTutorialTheHintComesByTheIdleOrTheSecondTimer) {
+    for (const bool dragging : {false, true}) {
+        SCOPED_TRACE(dragging ? "dragging" : "idle");
+        engine::Prefs::deleteAll();
+        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
+        openLevel();
+        auto shown = [] { return game::GameManager::instance->FindObjTimer->activeSelf(); };
+        ASSERT_TRUE(run(dragging ? "drag 300 300 900 360 25\n" : "wait 19.9\n").ok);
+        EXPECT_FALSE(shown());
+        ASSERT_TRUE(run(dragging ? "drag 900 360 300 300 5.2\n" : "wait 0.2\n").ok);
+        EXPECT_TRUE(shown());
+        EXPECT_EQ(game::GameManager::instance->typeEvent, dragging ? 2 : 1);
+    }
 }
 
 TEST_F(LevelOneTest, TappingAnObjectThatIsNotThereIsAScriptError) {
