@@ -172,7 +172,9 @@ engine::GameObject& HiddenObjects::removable() const {
 
 void HiddenObjects::checkItem() {
     savedNotLanded = false;
-    if (isFound()) AlreadyFound();
+    if (!isFound()) return;
+    AlreadyFound();
+    if (item && item->isAllItemFound) item->CelebrateCompletion();
 }
 
 void HiddenObjects::AlreadyFound() {

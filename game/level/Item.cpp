@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
+#include "engine/scene/runtime.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/core/NumberText.h"
 #include "game/level/CrossPosition.h"
+#include "game/level/GameManager.h"
 #include "game/level/UIManager.h"
 
 namespace game {
@@ -23,7 +26,8 @@ void Item::reflect(engine::Fields& f) {
         .field("nameDialogText", nameDialogText)
         .field("itemProgressBar", itemProgressBar)
         .field("isAllItemFound", isAllItemFound)
-        .field("scrollRect", scrollRect);
+        .field("scrollRect", scrollRect)
+        .field("completedSound", completedSound);
     f.method("OpenNameDialog", &Item::OpenNameDialog)
         .method("_DisableNameDialog", &Item::_DisableNameDialog)
         .method("IncreaseCount", &Item::IncreaseCount);
@@ -80,6 +84,36 @@ engine::Routine Item::DisableNameDialog() {
 
 void Item::_DisableNameDialog() {
     if (nameDialog) nameDialog->setActive(false);
+}
+
+namespace {
+// The tick grows from small past its size and settles, while the card takes its new place.
+constexpr float kTickPopFrom = 0.3f, kTickPopPeak = 1.4f;
+constexpr float kTickGrowSeconds = 0.18f, kTickSettleSeconds = 0.14f;
+}  // namespace
+
+void Item::CelebrateCompletion() {
+    if (tick) startCoroutine(popTick());
+    const GameManager* manager = GameManager::instance.get();
+    if (!completedSound.empty() && manager && manager->soundSource)
+        manager->soundSource->playOneShot(completedSound);
+}
+
+engine::Routine Item::popTick() {
+    auto scaleFor = [](float from, float to, float elapsed, float seconds) {
+        const float s = from + (to - from) * engine::clamp01(elapsed / seconds);
+        return engine::Vec2{s, s};
+    };
+    float elapsed = 0;
+    while (elapsed < kTickGrowSeconds + kTickSettleSeconds && tick) {
+        tick->setLocalScale(
+            elapsed < kTickGrowSeconds
+                ? scaleFor(kTickPopFrom, kTickPopPeak, elapsed, kTickGrowSeconds)
+                : scaleFor(kTickPopPeak, 1, elapsed - kTickGrowSeconds, kTickSettleSeconds));
+        elapsed += engine::Time::deltaTime();
+        co_await engine::nextFrame();
+    }
+    if (tick) tick->setLocalScale({1, 1});
 }
 
 engine::GameObject* Item::content() const {

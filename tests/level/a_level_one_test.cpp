@@ -8,6 +8,7 @@
 
 #include "app/script.h"
 #include "app/script_context.h"
+#include "engine/audio/silent_audio_device.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/Keys.h"
@@ -112,6 +113,43 @@ TEST_F(LevelOneTest, AfterTheTutorialTheHintComesByTheIdleOrTheSecondTimer) {
         EXPECT_TRUE(shown());
         EXPECT_EQ(game::GameManager::instance->typeEvent, dragging ? 2 : 1);
     }
+}
+
+// The fifth find of a group lands: in that frame or the next the card moves to the end of the
+// tray, while its tick pops past its size and the completion sound plays.
+TEST_F(LevelOneTest, ACompletedGroupsCardCelebratesAsItMoves) {
+    auto* device = new engine::SilentAudioDevice;
+    engine::AudioDevice::install(std::unique_ptr<engine::AudioDevice>(device));
+    openLevel();
+    const json objects = listObjects();
+    const std::string group = objects[0]["group"];
+    std::string script;
+    for (const auto& o : objects)
+        if (o["group"] == group)
+            script +=
+                "tap-object " + group + " " + std::to_string(o["index"].get<int>()) + "\nwait 2\n";
+    script.resize(script.rfind("wait 2\n"));
+    ASSERT_TRUE(run(script).ok);
+    game::Item* card = nullptr;
+    for (auto* c : rt->findObjectsOfType<game::Item>())
+        if (c->nameOfItem == group) card = c;
+    ASSERT_NE(card, nullptr);
+    const int placeBefore = card->gameObject().siblingIndex();
+    int landed = -1, moved = -1;
+    float largestTick = 0;
+    bool sounded = false;
+    for (int frame = 0; frame < 180; ++frame) {
+        step();
+        if (landed < 0 && card->isAllItemFound) landed = frame;
+        if (moved < 0 && card->gameObject().siblingIndex() != placeBefore) moved = frame;
+        largestTick = std::max(largestTick, card->tick->localScale().x);
+        for (const auto& voice : device->playing()) sounded |= voice.clip == "group_done.wav";
+    }
+    ASSERT_GE(landed, 0);
+    EXPECT_LE(moved - landed, 1);
+    EXPECT_GT(largestTick, 1.2f);
+    EXPECT_FLOAT_EQ(card->tick->localScale().x, 1);
+    EXPECT_TRUE(sounded);
 }
 
 TEST_F(LevelOneTest, TappingAnObjectThatIsNotThereIsAScriptError) {
