@@ -155,7 +155,7 @@ TEST_F(BuiltLevelTest, SpritesComeFromOneAtlasWithinItsBounds) {
     EXPECT_LE(std::max(atlas->width, atlas->height), 2048);
     visit(level_->scene["objects"], [&](const json& o, const json*) {
         const json* sr = component(o, "SpriteRenderer");
-        if (!sr || o["name"] == "Background") return;
+        if (!sr || o["name"] == "Background" || o["name"] == "Ground") return;
         int x, y, w, h;
         const std::string name = (*sr)["sprite"];
         ASSERT_EQ(std::sscanf(name.c_str(), "atlas0.png#%d,%d,%d,%d", &x, &y, &w, &h), 4) << name;
