@@ -13,6 +13,7 @@
 #include "game/level/ProgressBar.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/SoundTrigger.h"
+#include "game/level/TrayArrows.h"
 #include "game/level/TrayMover.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -33,6 +34,7 @@ void addLevelTypes() {
     ComponentRegistry::add<ZoomAndPan>("ZoomAndPan");
     ComponentRegistry::add<UIManager>("UIManager");
     ComponentRegistry::add<TrayMover>("TrayMover");
+    ComponentRegistry::add<TrayArrows>("TrayArrows");
     ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
     ComponentRegistry::add<GameManager>("GameManager");
     ComponentRegistry::add<SoundTrigger>("SoundTrigger");

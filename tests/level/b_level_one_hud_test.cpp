@@ -13,6 +13,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "game/core/ScreenSpace.h"
 #include "game/level/CrossPosition.h"
+#include "game/level/TrayArrows.h"
 #include "game/level/ZoomAndPan.h"
 #include "tests/support/built_level_harness.h"
 
@@ -78,6 +79,28 @@ TEST_F(LevelOneHudTest, PressesOnTheTrayNeitherCollectNorPanTheScene) {
     step();
     EXPECT_NEAR(camera.gameObject().position().y, before.y, 1e-4);
     EXPECT_TRUE(game::ZoomAndPan::instance->canMove);
+}
+
+// At rest the tray's right arrow tells of the cards beyond the four in view; scrolled to its end,
+// only the left one shows, and in between both.
+TEST_F(LevelOneHudTest, ArrowsShowAtTheEndsBeyondWhichCardsLie) {
+    auto* arrows = findComponent<game::TrayArrows>("Tray");
+    ASSERT_TRUE(arrows && arrows->leftArrow && arrows->rightArrow);
+    RectTransform& content = *tray().content;
+    const float rest = content.anchoredPosition.x;
+    const float end = rest - (content.size().x - tray().viewport->size().x);
+    struct Case {
+        float x;
+        bool left, right;
+    };
+    for (const Case c :
+         {Case{rest, false, true}, Case{(rest + end) / 2, true, true}, Case{end, true, false}}) {
+        SCOPED_TRACE(c.x);
+        content.anchoredPosition.x = c.x;
+        step();
+        EXPECT_EQ(arrows->leftArrow->activeSelf(), c.left);
+        EXPECT_EQ(arrows->rightArrow->activeSelf(), c.right);
+    }
 }
 
 // At the lower pan limit the view ends 6 units below the backdrop: the ground strip fills that
