@@ -106,6 +106,7 @@ TEST_F(LevelOneTest, AfterTheTutorialTheHintComesByTheIdleOrTheSecondTimer) {
         engine::Prefs::deleteAll();
         engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
         openLevel();
+        ASSERT_TRUE(game::GameManager::instance);
         auto shown = [] { return game::GameManager::instance->FindObjTimer->activeSelf(); };
         ASSERT_TRUE(run(dragging ? "drag 300 300 900 360 25\n" : "wait 19.9\n").ok);
         EXPECT_FALSE(shown());
