@@ -82,21 +82,20 @@ void GameManager::fireSecondObjectHint(int timer) {
 }
 
 // The third object is hinted only by the second timer.
-bool GameManager::advanceThirdObjectStage(float dt) {
+void GameManager::advanceThirdObjectStage(float dt) {
     if (hintsBlocked()) {
         if (boosterActive()) time2 = 0;
         time1 = 0;
     } else if (animatedTutorialShown()) {
-        return false;
+        return;
     }
     time2 += dt;
-    if (time2 <= timerSeconds(keys::AutoHintSecondTimer, kDefaultSecondTimer)) return true;
+    if (time2 <= timerSeconds(keys::AutoHintSecondTimer, kDefaultSecondTimer)) return;
     ThirdObjAutoHint = true;
     isThird = true;
     typeEvent = 2;
     isThirdObjectTimerActive = false;
     if (!isThirdObjectFound) showHint();
-    return true;
 }
 
 bool GameManager::hintsBlocked() const {

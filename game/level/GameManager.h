@@ -45,7 +45,7 @@ private:
     void armSecondObjectStage();
     // False when the animated-object tutorial holds the hints for this frame.
     bool advanceSecondObjectStage(float dt);
-    bool advanceThirdObjectStage(float dt);
+    void advanceThirdObjectStage(float dt);
     void fireSecondObjectHint(int timer);
     // A dragged camera, an active booster or the settings panel.
     bool hintsBlocked() const;
