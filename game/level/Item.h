@@ -49,8 +49,8 @@ public:
     void OpenNameDialog();
     engine::Routine DisableNameDialog();
     void _DisableNameDialog();
-    // A find landing has completed the group: the tick pops and the sound plays while the card
-    // moves to its settled place.
+    // A find landing has completed the group: a tick pops over the card's place and the sound
+    // plays while the card moves to its settled place.
     void CelebrateCompletion();
 
 private:
@@ -59,7 +59,8 @@ private:
     void settle();
     void swapWithSettledPlace();
     void layOutTray() const;
-    engine::Routine popTick();
+    engine::GameObject* tickWhereTheCardIs() const;
+    engine::Routine popAndRemove(engine::Ref<engine::GameObject> copy);
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/audio/silent_audio_device.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/Keys.h"
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
@@ -117,7 +118,8 @@ TEST_F(LevelOneTest, AfterTheTutorialTheHintComesByTheIdleOrTheSecondTimer) {
 }
 
 // The fifth find of a group lands: in that frame or the next the card moves to the end of the
-// tray, while its tick pops past its size and the completion sound plays.
+// tray, mostly out of view, while a tick pops past its size over the place the card left, and
+// the completion sound plays.
 TEST_F(LevelOneTest, ACompletedGroupsCardCelebratesAsItMoves) {
     auto* device = new engine::SilentAudioDevice;
     engine::AudioDevice::install(std::unique_ptr<engine::AudioDevice>(device));
@@ -135,21 +137,30 @@ TEST_F(LevelOneTest, ACompletedGroupsCardCelebratesAsItMoves) {
     for (auto* c : rt->findObjectsOfType<game::Item>())
         if (c->nameOfItem == group) card = c;
     ASSERT_NE(card, nullptr);
+    auto* cardRect = card->gameObject().getComponent<engine::RectTransform>();
+    const engine::Vec2 place = cardRect->screenRect().center();
     const int placeBefore = card->gameObject().siblingIndex();
     int landed = -1, moved = -1;
-    float largestTick = 0;
-    bool sounded = false;
+    float largestPop = 0;
+    bool sounded = false, popOverThePlace = true;
     for (int frame = 0; frame < 180; ++frame) {
         step();
         if (landed < 0 && card->isAllItemFound) landed = frame;
         if (moved < 0 && card->gameObject().siblingIndex() != placeBefore) moved = frame;
-        largestTick = std::max(largestTick, card->tick->localScale().x);
+        if (auto* pop = find("Tick(Clone)")) {
+            largestPop = std::max(largestPop, pop->localScale().x);
+            const engine::Vec2 at =
+                pop->getComponent<engine::RectTransform>()->screenRect().center();
+            popOverThePlace &= engine::Vec2::distance(at, place) < 1;
+        }
         for (const auto& voice : device->playing()) sounded |= voice.clip == "group_done.wav";
     }
     ASSERT_GE(landed, 0);
     EXPECT_LE(moved - landed, 1);
-    EXPECT_GT(largestTick, 1.2f);
-    EXPECT_FLOAT_EQ(card->tick->localScale().x, 1);
+    EXPECT_GT(largestPop, 1.2f);
+    EXPECT_TRUE(popOverThePlace);
+    EXPECT_EQ(find("Tick(Clone)"), nullptr);
+    EXPECT_TRUE(card->tick->activeSelf());
     EXPECT_TRUE(sounded);
 }
 
