@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/level/CompassUI.h"
+#include "game/level/GameManager.h"
 #include "game/level/Magnet.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -143,11 +144,12 @@ Json levelState(const game::UIManager& hud) {
     state["lens"] = lens();
     state["compassTarget"] = compassTarget();
     state["magnetOnScene"] = static_cast<bool>(hud.magnetScript);
-    // The tutorials and the automatic hints fill these once they exist.
+    // The tutorials fill these once they exist.
     state["tutorialStep"] = 0;
     state["tutorialTarget"] = nullptr;
     state["overlays"] = Json::array();
-    state["hintShown"] = false;
+    const auto* manager = game::GameManager::instance.get();
+    state["hintShown"] = manager && manager->FindObjTimer && manager->FindObjTimer->activeSelf();
     state["camera"] = cameraState();
     state["levelComplete"] = shown(hud.endScreen);
     return state;

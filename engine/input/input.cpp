@@ -44,6 +44,8 @@ struct State {
     float wheel = 0;
     std::vector<Touch> touches;
     std::set<std::string, std::less<>> keysHeld, keysDown, keysUp;
+    bool cursorVisible = true;
+    bool touchScreen = false;
 };
 
 State& state() {
@@ -183,6 +185,22 @@ bool Input::getKey(std::string_view name) {
 }
 bool Input::getKeyUp(std::string_view name) {
     return state().keysUp.contains(name);
+}
+
+void Input::setCursorVisible(bool visible) {
+    state().cursorVisible = visible;
+}
+
+bool Input::cursorVisible() {
+    return state().cursorVisible;
+}
+
+bool Input::touchScreen() {
+    return state().touchScreen;
+}
+
+void Input::setTouchScreen(bool present) {
+    state().touchScreen = present;
 }
 
 void Input::queueMouseDown(Vec2 p) {

@@ -40,6 +40,13 @@ public:
     static bool getKey(std::string_view name);
     static bool getKeyUp(std::string_view name);
 
+    // The system pointer over the window (shown unless hidden); a headless run has none.
+    static void setCursorVisible(bool visible);
+    static bool cursorVisible();
+    // Whether the machine has a touch screen, as the window's event reader finds; false headless.
+    static bool touchScreen();
+    static void setTouchScreen(bool present);
+
     // Feeders; top-left pixel coordinates.
     static void queueMouseDown(Vec2 topLeftPixels);
     static void queueMouseUp(Vec2 topLeftPixels);

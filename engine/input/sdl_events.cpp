@@ -78,9 +78,17 @@ void readKey(const SDL_Event& e) {
         Input::queueKeyUp(keyName(e.key.keysym.sym));
 }
 
+// The game asks for the pointer through Input; the window follows when the wish changes.
+void applyCursor() {
+    const int wanted = Input::cursorVisible() ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != wanted) SDL_ShowCursor(wanted);
+}
+
 }  // namespace
 
 bool pollWindowEvents() {
+    Input::setTouchScreen(SDL_GetNumTouchDevices() > 0);
+    applyCursor();
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -3,9 +3,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/animator.h"
+#include "engine/scene/runtime.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
+#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
 
 namespace game {
 
@@ -21,8 +24,104 @@ void GameManager::start() {
     for (int slot = 0; slot < kIntroCards; ++slot) playIntro(slot);
 }
 
+namespace {
+
+float timerSeconds(std::string_view key, int fallback) {
+    return static_cast<float>(engine::Prefs::getInt(key, fallback));
+}
+
+bool shown(const engine::GameObject* object) {
+    return object && object->activeInHierarchy();
+}
+
+}  // namespace
+
 void GameManager::update() {
     applyVolumes();
+    armSecondObjectStage();
+    const float dt = engine::Time::deltaTime();
+    if (isSecondObjectTimerActive && !advanceSecondObjectStage(dt)) return;
+    if (isThirdObjectTimerActive) advanceThirdObjectStage(dt);
+}
+
+// Only until the first find after the tutorial: that find writes ObjectFindOnBoard.
+void GameManager::armSecondObjectStage() {
+    using engine::Prefs;
+    if (!isUpdate || Prefs::hasKey(keys::ObjectFindOnBoard) ||
+        !Prefs::hasKey(keys::StandardModeOnBoarding))
+        return;
+    isSecondObjectTimerActive = true;
+    isUpdate = false;
+}
+
+// time1 counts only uninterrupted idle time; time2 runs on from the last successful tap.
+bool GameManager::advanceSecondObjectStage(float dt) {
+    if (hintsBlocked()) {
+        if (boosterActive()) time2 = 0;
+        time1 = 0;
+    } else {
+        if (animatedTutorialShown()) return false;
+        time1 += dt;
+        if (time1 > timerSeconds(keys::AutoHintFirstTimer, kDefaultFirstTimer))
+            fireSecondObjectHint(1);
+    }
+    time2 += dt;
+    if (time2 > timerSeconds(keys::AutoHintSecondTimer, kDefaultSecondTimer))
+        fireSecondObjectHint(2);
+    return true;
+}
+
+void GameManager::fireSecondObjectHint(int timer) {
+    SecondObjAutoHint = true;
+    typeEvent = timer;
+    isSecondObjectTimerActive = false;
+    if (isSecondObjectFound) return;
+    showHint();
+    time1 = 0;
+    time2 = 0;
+}
+
+// The third object is hinted only by the second timer.
+void GameManager::advanceThirdObjectStage(float dt) {
+    if (hintsBlocked()) {
+        if (boosterActive()) time2 = 0;
+        time1 = 0;
+    } else if (animatedTutorialShown()) {
+        return;
+    }
+    time2 += dt;
+    if (time2 <= timerSeconds(keys::AutoHintSecondTimer, kDefaultSecondTimer)) return;
+    ThirdObjAutoHint = true;
+    isThird = true;
+    typeEvent = 2;
+    isThirdObjectTimerActive = false;
+    if (!isThirdObjectFound) showHint();
+}
+
+bool GameManager::hintsBlocked() const {
+    const ZoomAndPan* zoom = ZoomAndPan::instance.get();
+    const UIManager* hud = UIManager::instance.get();
+    return (zoom && zoom->moving) || boosterActive() || (hud && shown(hud->settingsPanel.get()));
+}
+
+bool GameManager::boosterActive() {
+    const UIManager* hud = UIManager::instance.get();
+    return hud && (hud->isMagnetActive || hud->isCompassActive || hud->isMagnifierActive);
+}
+
+bool GameManager::animatedTutorialShown() {
+    const ZoomAndPan* zoom = ZoomAndPan::instance.get();
+    return zoom && shown(zoom->animatedOnBoardOverlay.get());
+}
+
+// The camera controller's magnifier flight picks an unfound object, flies there and puts the
+// lens on it; the panel stays until a find hides it.
+void GameManager::showHint() {
+    if (FindObjTimer) FindObjTimer->setActive(true);
+    ZoomAndPan* zoom = engine::findObjectOfType<ZoomAndPan>();
+    if (!zoom) return;
+    zoom->isMagnifierActive = true;
+    zoom->Manified();
 }
 
 void GameManager::playIntro(int slot) {

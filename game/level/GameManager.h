@@ -14,9 +14,10 @@ namespace game {
 
 class GameManager : public engine::SceneSingleton<GameManager> {
 public:
-
     static constexpr int kIntroCards = 5;
     static constexpr float kMusicVolume = 0.5f;
+    static constexpr int kDefaultFirstTimer = 20;   // seconds
+    static constexpr int kDefaultSecondTimer = 30;  // seconds
 
     float time1 = 0;  // seconds of uninterrupted idle time
     float time2 = 0;  // seconds since the last successful tap
@@ -41,6 +42,16 @@ public:
 private:
     void playIntro(int slot);
     void applyVolumes();
+    void armSecondObjectStage();
+    // False when the animated-object tutorial holds the hints for this frame.
+    bool advanceSecondObjectStage(float dt);
+    void advanceThirdObjectStage(float dt);
+    void fireSecondObjectHint(int timer);
+    // A dragged camera, an active booster or the settings panel.
+    bool hintsBlocked() const;
+    static bool boosterActive();
+    static bool animatedTutorialShown();
+    void showHint();
 };
 
 }  // namespace game

@@ -44,8 +44,11 @@ void HiddenObjects::GrowAndDisappear() {
                            "' is missing; the find is not saved.");
         return;
     }
+    if (SaveSystem::instance && item) {
+        SaveSystem::instance->SaveData(item->nameOfItem, indexNo);
+        savedNotLanded = true;
+    }
     countObjectsForAnalytics();
-    if (SaveSystem::instance && item) SaveSystem::instance->SaveData(item->nameOfItem, indexNo);
     creditBooster();
 }
 
@@ -110,10 +113,12 @@ void HiddenObjects::showBubble() {
     dialog->Setup(sprite, item->GetCount(), item->nameOfItem);
 }
 
+// The landed count alone would lose the finds still in flight, which land (and count) later.
 void HiddenObjects::countObjectsForAnalytics() const {
     const int level = engine::Prefs::getInt(keys::CURRENT_MAP_ID, 0);
-    engine::Prefs::setInt(keys::mapObjects(level),
-                          addClamped(engine::Prefs::getInt(keys::levelFoundCount(level), 0), 1));
+    engine::Prefs::setInt(
+        keys::mapObjects(level),
+        addClamped(engine::Prefs::getInt(keys::levelFoundCount(level), 0), findsSavedNotLanded()));
     engine::Prefs::setInt(keys::TOTAL_OBJECTS, sumIntOverLevels(&keys::mapObjects));
     engine::Prefs::save();
 }
@@ -142,6 +147,14 @@ void HiddenObjects::recordCompassFind() {
     engine::Prefs::save();
 }
 
+int HiddenObjects::findsSavedNotLanded() {
+    if (!SaveSystem::instance) return 0;
+    int finds = 0;
+    for (const auto& object : SaveSystem::instance->hiddenObjects)
+        if (object && object->savedNotLanded) ++finds;
+    return finds;
+}
+
 int HiddenObjects::indexAsNumber() const {
     int value = 0;
     std::from_chars(indexNo.data(), indexNo.data() + indexNo.size(), value);
@@ -159,7 +172,10 @@ engine::GameObject& HiddenObjects::removable() const {
 }
 
 void HiddenObjects::checkItem() {
-    if (isFound()) AlreadyFound();
+    savedNotLanded = false;
+    if (!isFound()) return;
+    AlreadyFound();
+    if (item && item->isAllItemFound) item->CelebrateCompletion();
 }
 
 void HiddenObjects::AlreadyFound() {

@@ -24,6 +24,7 @@ public:
     engine::Ref<engine::SpriteRenderer> spriteRenderer;  // taken at start
     // Inactive object of the scene copied as the found-object bubble (PickedDialog).
     engine::Ref<engine::GameObject> pickDialogTemplate;
+    bool savedNotLanded = false;  // the find is saved and still flying to its card
 
     void start() override;
     void reflect(engine::Fields& f) override;
@@ -50,6 +51,7 @@ private:
     static void hideHintTimer(GameManager& manager);
     void showBubble();
     void countObjectsForAnalytics() const;
+    static int findsSavedNotLanded();
     void creditBooster();
     void recordCompassFind();
     int indexAsNumber() const;

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
+#include "engine/scene/runtime.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/core/NumberText.h"
 #include "game/level/CrossPosition.h"
+#include "game/level/GameManager.h"
 #include "game/level/UIManager.h"
 
 namespace game {
@@ -23,7 +27,8 @@ void Item::reflect(engine::Fields& f) {
         .field("nameDialogText", nameDialogText)
         .field("itemProgressBar", itemProgressBar)
         .field("isAllItemFound", isAllItemFound)
-        .field("scrollRect", scrollRect);
+        .field("scrollRect", scrollRect)
+        .field("completedSound", completedSound);
     f.method("OpenNameDialog", &Item::OpenNameDialog)
         .method("_DisableNameDialog", &Item::_DisableNameDialog)
         .method("IncreaseCount", &Item::IncreaseCount);
@@ -80,6 +85,58 @@ engine::Routine Item::DisableNameDialog() {
 
 void Item::_DisableNameDialog() {
     if (nameDialog) nameDialog->setActive(false);
+}
+
+namespace {
+// The tick grows from small past its size and settles, while the card takes its new place.
+constexpr float kTickPopFrom = 0.3f, kTickPopPeak = 1.4f;
+constexpr float kTickGrowSeconds = 0.18f, kTickSettleSeconds = 0.14f;
+
+engine::Vec2 scaleBetween(float from, float to, float elapsed, float seconds) {
+    const float s = from + (to - from) * engine::clamp01(elapsed / seconds);
+    return {s, s};
+}
+}  // namespace
+
+void Item::CelebrateCompletion() {
+    if (engine::GameObject* copy = tickWhereTheCardIs()) startCoroutine(popAndRemove(copy));
+    const GameManager* manager = GameManager::instance.get();
+    if (!completedSound.empty() && manager && manager->soundSource)
+        manager->soundSource->playOneShot(completedSound);
+}
+
+// The card itself leaves for the end of the tray, mostly out of view, in the next frame; a copy
+// of its tick on the viewport, over the card's place, is what the player sees pop.
+engine::GameObject* Item::tickWhereTheCardIs() const {
+    const auto* card = gameObject().getComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = engine::Canvas::of(gameObject());
+    if (!tick || !card || !canvas || !scrollRect || !scrollRect->viewport) return nullptr;
+    engine::RectTransform& viewport = *scrollRect->viewport;
+    engine::GameObject* copy =
+        engine::Runtime::current().scenes().instantiate(*tick, &viewport.gameObject());
+    auto* rect = copy ? copy->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return copy;
+    const engine::Rect place = card->screenRect(), view = viewport.screenRect();
+    const float pixels = canvas->scaleFactor();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->pivot = {0.5f, 0.5f};
+    rect->sizeDelta = engine::Vec2{place.w, place.h} / pixels;
+    rect->anchoredPosition = (place.center() - engine::Vec2{view.x, view.y}) / pixels;
+    copy->setActive(true);
+    return copy;
+}
+
+engine::Routine Item::popAndRemove(engine::Ref<engine::GameObject> copy) {
+    float elapsed = 0;
+    while (elapsed < kTickGrowSeconds + kTickSettleSeconds && copy) {
+        copy->setLocalScale(
+            elapsed < kTickGrowSeconds
+                ? scaleBetween(kTickPopFrom, kTickPopPeak, elapsed, kTickGrowSeconds)
+                : scaleBetween(kTickPopPeak, 1, elapsed - kTickGrowSeconds, kTickSettleSeconds));
+        elapsed += engine::Time::deltaTime();
+        co_await engine::nextFrame();
+    }
+    if (copy) engine::destroy(copy.get());
 }
 
 engine::GameObject* Item::content() const {

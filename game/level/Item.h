@@ -35,6 +35,7 @@ public:
     std::array<int, kTrayPositions> CompletedItemsArr{};
     bool isSwapped = false;
     engine::Ref<engine::ScrollRect> scrollRect;
+    std::string completedSound;  // clip played when a find completes the group
 
     void start() override;
     void update() override;
@@ -48,6 +49,9 @@ public:
     void OpenNameDialog();
     engine::Routine DisableNameDialog();
     void _DisableNameDialog();
+    // A find landing has completed the group: a tick pops over the card's place and the sound
+    // plays while the card moves to its settled place.
+    void CelebrateCompletion();
 
 private:
     engine::GameObject* content() const;
@@ -55,6 +59,8 @@ private:
     void settle();
     void swapWithSettledPlace();
     void layOutTray() const;
+    engine::GameObject* tickWhereTheCardIs() const;
+    engine::Routine popAndRemove(engine::Ref<engine::GameObject> copy);
 };
 
 }  // namespace game

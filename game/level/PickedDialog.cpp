@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite_picture.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -16,8 +16,6 @@ namespace {
 // The picture is fitted into this box, in UI units, keeping its aspect.
 constexpr float kPictureBoxWidth = 177;
 constexpr float kPictureBoxHeight = 156;
-// The bubble is this many times smaller than the camera's orthographic size.
-constexpr float kCameraSizeDivisor = 13;
 }  // namespace
 
 void PickedDialog::reflect(engine::Fields& f) {
@@ -25,26 +23,18 @@ void PickedDialog::reflect(engine::Fields& f) {
         .field("baseImage", baseImage)
         .field("padding", padding)
         .field("dialogBox", dialogBox)
-        .field("initialCameraSize", initialCameraSize)
-        .field("fixedScale", fixedScale);
+        .field("fixedScale", fixedScale)
+        .field("topMargin", topMargin);
 }
 
+// The canvas is laid out in screen space, so a constant scale is a constant size on screen.
 void PickedDialog::start() {
-    if (engine::Camera* camera = engine::Camera::main())
-        initialCameraSize = camera->orthographicSize / kCameraSizeDivisor;
-    gameObject().setLocalScale(
-        {initialCameraSize * fixedScale.x, initialCameraSize * fixedScale.y});
+    fitToView();
 }
 
-void PickedDialog::update() {
-    followCamera();
-}
-
-void PickedDialog::followCamera() {
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
-    const float size = camera->orthographicSize / kCameraSizeDivisor;
-    gameObject().setLocalScale({size * fixedScale.x, size * fixedScale.y});
+void PickedDialog::fitToView() {
+    gameObject().setLocalScale(fixedScale.xy());
+    keepInsideView();
 }
 
 void PickedDialog::Setup(const std::string& sprite, const std::string& countText,
@@ -68,7 +58,27 @@ void PickedDialog::Setup(const std::string& sprite, const std::string& countText
     scoreText->text = itemName + "<br>" + countText;
     dialogBox->sizeDelta.x =
         std::max(dialogBox->sizeDelta.x, scoreText->preferredWidth() + padding);
+    fitToView();
     startCoroutine(DisableIt());
+}
+
+void PickedDialog::keepInsideView() {
+    auto* rect = gameObject().getComponent<engine::RectTransform>();
+    const engine::GameObject* parent = gameObject().parent();
+    const engine::Canvas* canvas = engine::Canvas::of(gameObject());
+    const std::optional<engine::Rect> area = parent ? engine::layoutRectOf(*parent) : std::nullopt;
+    if (!rect || !canvas || !area || rect->anchorMin != engine::Vec2{} ||
+        rect->anchorMax != engine::Vec2{})
+        return;
+    const engine::Vec2 room = engine::Vec2{area->w, area->h} / canvas->scaleFactor();
+    const engine::Vec2 scale = gameObject().localScale();
+    const float width = std::max(rect->size().x, dialogBox ? dialogBox->size().x : 0) * scale.x;
+    const float height = rect->size().y * scale.y;
+    const engine::Vec2 low{width * rect->pivot.x, height * rect->pivot.y};
+    const engine::Vec2 high{room.x - width * (1 - rect->pivot.x),
+                            room.y - topMargin - height * (1 - rect->pivot.y)};
+    rect->anchoredPosition = {std::clamp(rect->anchoredPosition.x, low.x, std::max(low.x, high.x)),
+                              std::clamp(rect->anchoredPosition.y, low.y, std::max(low.y, high.y))};
 }
 
 engine::Routine PickedDialog::DisableIt() {

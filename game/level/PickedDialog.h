@@ -1,6 +1,7 @@
 #pragma once
-// The bubble over a found object: its picture, its group's name and count; scales with the
-// camera zoom and destroys itself a second after it is set up.
+// The bubble over a found object: its picture, its group's name and count; one size on screen
+// whatever the zoom, kept whole inside the view below the top bar, and gone a second after it is
+// set up.
 #include <string>
 
 #include "engine/scene/component.h"
@@ -21,11 +22,10 @@ public:
     engine::Ref<engine::ui::Image> baseImage;
     float padding = 30;  // added to the text's preferred width
     engine::Ref<engine::RectTransform> dialogBox;
-    float initialCameraSize = 0;
-    engine::Vec3 fixedScale{1, 1, 1};
+    engine::Vec3 fixedScale{1, 1, 1};  // its scale on the screen-space canvas
+    float topMargin = 0;               // reference pixels kept clear at the top of the view
 
     void start() override;
-    void update() override;
     void reflect(engine::Fields& f) override;
 
     // sprite: a picture name.
@@ -34,7 +34,9 @@ public:
     engine::Routine DisableIt();
 
 private:
-    void followCamera();
+    void fitToView();
+    // Moves a bubble placed from the parent's lower-left corner back inside the parent.
+    void keepInsideView();
 };
 
 }  // namespace game

@@ -12,10 +12,13 @@
 #include "game/level/Item.h"
 #include "game/level/LevelCompletePanelController.h"
 #include "game/level/Magnet.h"
+#include "game/level/MouseManager.h"
 #include "game/level/NoObjectFoundMagnet.h"
 #include "game/level/PickedDialog.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/SaveSystem.h"
+#include "game/level/SoundTrigger.h"
+#include "game/level/TrayArrows.h"
 #include "game/level/TrayMover.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -37,6 +40,7 @@ void addLevelTypes() {
     ComponentRegistry::add<ZoomAndPan>("ZoomAndPan");
     ComponentRegistry::add<UIManager>("UIManager");
     ComponentRegistry::add<TrayMover>("TrayMover");
+    ComponentRegistry::add<TrayArrows>("TrayArrows");
     ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
     ComponentRegistry::add<GameManager>("GameManager");
     ComponentRegistry::add<Magnet>("Magnet");
@@ -45,6 +49,8 @@ void addLevelTypes() {
     ComponentRegistry::add<HintArrowFollow>("HintArrowFollow");
     ComponentRegistry::add<CompassUI>("CompassUI");
     ComponentRegistry::add<Compass>("Compass");
+    ComponentRegistry::add<SoundTrigger>("SoundTrigger");
+    ComponentRegistry::add<MouseManager>("MouseManager");
 }
 }  // namespace
 

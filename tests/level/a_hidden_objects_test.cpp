@@ -1,6 +1,7 @@
 // Hidden objects, their groups' cards, the save system and the found-object bubble, through a
 // small level scene.
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -89,6 +90,23 @@ TEST_F(HiddenObjectsTest, AFindIsSavedAtTheTapAndCountedOnlyWhenItLands) {
     EXPECT_EQ(hud().countProgressBar, 1);
     object(6).checkItem();  // never tapped: its key says not found
     EXPECT_EQ(cardText("Cup"), "1 / 5");
+}
+
+TEST_F(HiddenObjectsTest, FindsStillInFlightCountTowardTheLevelAndTheTotal) {
+    engine::Prefs::setInt(keys::CURRENT_MAP_ID, 2);
+    engine::Prefs::setInt(keys::CurrentLevel, 2);
+    engine::Prefs::setInt(keys::activeLevels, 2);
+    engine::Prefs::setInt(keys::mapObjects(1), 60);
+    engine::Prefs::setInt(keys::levelFoundCount(2), 7);
+    load();
+    object(5).GrowAndDisappear();
+    object(6).GrowAndDisappear();
+    EXPECT_EQ(engine::Prefs::getInt(keys::mapObjects(2), 0), 9);
+    EXPECT_EQ(engine::Prefs::getInt(keys::TOTAL_OBJECTS, 0), 69);
+    object(5).checkItem();  // lands: the landed count of this visit now holds it
+    object(4).GrowAndDisappear();
+    EXPECT_EQ(engine::Prefs::getInt(keys::levelFoundCount(2), 0), 1);
+    EXPECT_EQ(engine::Prefs::getInt(keys::mapObjects(2), 0), 3);
 }
 
 TEST_F(HiddenObjectsTest, AFindIsOnDiskBeforeTheNextFrame) {
@@ -215,6 +233,35 @@ TEST_F(HiddenObjectsTest, TheBubbleFitsThePictureShowsTheCountAndGoesAfterASecon
         EXPECT_FLOAT_EQ(picture->sizeDelta.y, c.shown.y);
         stepSeconds(1.1f);
         EXPECT_EQ(find("Bubble(Clone)"), nullptr);
+    }
+}
+
+// Objects at the view's corners and bottom, found at two zooms: each bubble lies whole inside the
+// 1280 x 720 view, and all have one size on screen.
+TEST_F(HiddenObjectsTest, TheBubbleStaysWholeInsideTheViewAtOneSizeOnScreen) {
+    assets->addPicture("object.png", 100, 100);
+    load(LevelScene({"Bell", "Cup", "Key"}, {{"Bell", {-8.7f, 4.8f}},
+                                             {"Bell", {8.7f, 4.8f}},
+                                             {"Bell", {0, -4.9f}},
+                                             {"Bell", {8.7f, -4.9f}}}));
+    std::optional<engine::Vec2> size;
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        engine::Camera::main()->orthographicSize = i % 2 == 0 ? 5.0f : 3.5f;
+        object(i).GrowAndDisappear();
+        step();
+        const auto bubbles = rt->findObjectsOfType<game::PickedDialog>();
+        ASSERT_EQ(bubbles.size(), 1u);
+        const engine::Rect r =
+            bubbles[0]->gameObject().getComponent<engine::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, -0.5f);
+        EXPECT_GE(r.y, -0.5f);
+        EXPECT_LE(r.x + r.w, 1280.5f);
+        EXPECT_LE(r.y + r.h, 720.5f);
+        if (!size) size = engine::Vec2{r.w, r.h};
+        EXPECT_NEAR(r.w, size->x, 0.5f);
+        EXPECT_NEAR(r.h, size->y, 0.5f);
+        stepSeconds(1.1f);
     }
 }
 

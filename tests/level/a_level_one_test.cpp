@@ -8,9 +8,12 @@
 
 #include "app/script.h"
 #include "app/script_context.h"
+#include "engine/audio/silent_audio_device.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/Keys.h"
+#include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
 #include "game/level/UIManager.h"
@@ -40,13 +43,13 @@ protected:
         std::ifstream in(file);
         return json::parse(in);
     }
-    // Taps each listed object once and lets its flight land before the next tap: a find counts
-    // the level's landed finds, so finds in flight together would share one count.
-    static std::string tapEveryObject(const json& objects) {
+    // Taps each listed object once, pausing between taps; short pauses keep several finds in
+    // flight together.
+    static std::string tapEveryObject(const json& objects, const std::string& pause = "2") {
         std::string script;
         for (const auto& o : objects)
             script += "tap-object " + o["group"].get<std::string>() + " " +
-                      std::to_string(o["index"].get<int>()) + "\nwait 2\n";
+                      std::to_string(o["index"].get<int>()) + "\nwait " + pause + "\n";
         return script + "wait 4\n";
     }
 };
@@ -83,6 +86,82 @@ TEST_F(LevelOneTest, TappingEveryObjectOnceCompletesTheLevelAndASecondVisitResto
     EXPECT_TRUE(listObjects().empty());
     EXPECT_EQ(game::UIManager::instance->countProgressBar, kObjects);
     EXPECT_FALSE(game::UIManager::instance->endScreen->activeSelf());
+}
+
+TEST_F(LevelOneTest, ABriskPlaythroughCountsEveryFind) {
+    engine::Prefs::setInt(keys::CURRENT_MAP_ID, 1);
+    engine::Prefs::setInt(keys::activeLevels, 1);
+    openLevel();
+    const app::ScriptOutcome outcome = run(tapEveryObject(listObjects(), "0.05"));
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_TRUE(listObjects().empty());
+    EXPECT_EQ(engine::Prefs::getInt(keys::mapObjects(1), 0), kObjects);
+    EXPECT_EQ(engine::Prefs::getInt(keys::TOTAL_OBJECTS, 0), kObjects);
+}
+
+// Right after the tutorial: the hint timer panel shows after the first timer for an idle player,
+// after the second for one who keeps dragging the scene.
+TEST_F(LevelOneTest, AfterTheTutorialTheHintComesByTheIdleOrTheSecondTimer) {
+    for (const bool dragging : {false, true}) {
+        SCOPED_TRACE(dragging ? "dragging" : "idle");
+        engine::Prefs::deleteAll();
+        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
+        openLevel();
+        ASSERT_TRUE(game::GameManager::instance);
+        auto shown = [] { return game::GameManager::instance->FindObjTimer->activeSelf(); };
+        ASSERT_TRUE(run(dragging ? "drag 300 300 900 360 25\n" : "wait 19.9\n").ok);
+        EXPECT_FALSE(shown());
+        ASSERT_TRUE(run(dragging ? "drag 900 360 300 300 5.2\n" : "wait 0.2\n").ok);
+        EXPECT_TRUE(shown());
+        EXPECT_EQ(game::GameManager::instance->typeEvent, dragging ? 2 : 1);
+    }
+}
+
+// The fifth find of a group lands: in that frame or the next the card moves to the end of the
+// tray, mostly out of view, while a tick pops past its size over the place the card left, and
+// the completion sound plays.
+TEST_F(LevelOneTest, ACompletedGroupsCardCelebratesAsItMoves) {
+    auto* device = new engine::SilentAudioDevice;
+    engine::AudioDevice::install(std::unique_ptr<engine::AudioDevice>(device));
+    openLevel();
+    const json objects = listObjects();
+    const std::string group = objects[0]["group"];
+    std::string script;
+    for (const auto& o : objects)
+        if (o["group"] == group)
+            script +=
+                "tap-object " + group + " " + std::to_string(o["index"].get<int>()) + "\nwait 2\n";
+    script.resize(script.rfind("wait 2\n"));
+    ASSERT_TRUE(run(script).ok);
+    game::Item* card = nullptr;
+    for (auto* c : rt->findObjectsOfType<game::Item>())
+        if (c->nameOfItem == group) card = c;
+    ASSERT_NE(card, nullptr);
+    auto* cardRect = card->gameObject().getComponent<engine::RectTransform>();
+    const engine::Vec2 place = cardRect->screenRect().center();
+    const int placeBefore = card->gameObject().siblingIndex();
+    int landed = -1, moved = -1;
+    float largestPop = 0;
+    bool sounded = false, popOverThePlace = true;
+    for (int frame = 0; frame < 180; ++frame) {
+        step();
+        if (landed < 0 && card->isAllItemFound) landed = frame;
+        if (moved < 0 && card->gameObject().siblingIndex() != placeBefore) moved = frame;
+        if (auto* pop = find("Tick(Clone)")) {
+            largestPop = std::max(largestPop, pop->localScale().x);
+            const engine::Vec2 at =
+                pop->getComponent<engine::RectTransform>()->screenRect().center();
+            popOverThePlace &= engine::Vec2::distance(at, place) < 1;
+        }
+        for (const auto& voice : device->playing()) sounded |= voice.clip == "group_done.wav";
+    }
+    ASSERT_GE(landed, 0);
+    EXPECT_LE(moved - landed, 1);
+    EXPECT_GT(largestPop, 1.2f);
+    EXPECT_TRUE(popOverThePlace);
+    EXPECT_EQ(find("Tick(Clone)"), nullptr);
+    EXPECT_TRUE(card->tick->activeSelf());
+    EXPECT_TRUE(sounded);
 }
 
 TEST_F(LevelOneTest, TappingAnObjectThatIsNotThereIsAScriptError) {

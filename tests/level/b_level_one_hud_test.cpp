@@ -8,10 +8,12 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/core/ScreenSpace.h"
 #include "game/level/CrossPosition.h"
+#include "game/level/TrayArrows.h"
 #include "game/level/TrayLayout.h"
 #include "game/level/ZoomAndPan.h"
 #include "tests/support/built_level_harness.h"
@@ -79,6 +81,48 @@ TEST_F(LevelOneHudTest, PressesOnTheTrayNeitherCollectNorPanTheScene) {
     step();
     EXPECT_NEAR(camera.gameObject().position().y, before.y, 1e-4);
     EXPECT_TRUE(game::ZoomAndPan::instance->canMove);
+}
+
+// At rest the tray's right arrow tells of the cards beyond the four in view; scrolled to its end,
+// only the left one shows, and in between both.
+TEST_F(LevelOneHudTest, ArrowsShowAtTheEndsBeyondWhichCardsLie) {
+    auto* arrows = findComponent<game::TrayArrows>("Tray");
+    ASSERT_TRUE(arrows && arrows->leftArrow && arrows->rightArrow);
+    RectTransform& content = *tray().content;
+    const float rest = content.anchoredPosition.x;
+    const float end = rest - (content.size().x - tray().viewport->size().x);
+    struct Case {
+        float x;
+        bool left, right;
+    };
+    for (const Case c :
+         {Case{rest, false, true}, Case{(rest + end) / 2, true, true}, Case{end, true, false}}) {
+        SCOPED_TRACE(c.x);
+        content.anchoredPosition.x = c.x;
+        step();
+        EXPECT_EQ(arrows->leftArrow->activeSelf(), c.left);
+        EXPECT_EQ(arrows->rightArrow->activeSelf(), c.right);
+    }
+}
+
+// At the lower pan limit the view ends 6 units below the backdrop: the ground strip fills that
+// band across the backdrop's width, and the backdrop, whose bounds give the limits, keeps its size.
+TEST_F(LevelOneHudTest, TheGroundFillsTheBandBelowTheBackdropAtTheLowestView) {
+    auto* backdrop = findComponent<engine::SpriteRenderer>("Background");
+    auto* ground = findComponent<engine::SpriteRenderer>("Ground");
+    ASSERT_TRUE(backdrop && ground);
+    const Rect b = backdrop->bounds(), g = ground->bounds();
+    EXPECT_NEAR(b.w, 32, 1e-3);
+    EXPECT_NEAR(b.h, 18, 1e-3);
+    EXPECT_NEAR(g.x, b.x, 1e-3);
+    EXPECT_NEAR(g.w, b.w, 1e-3);
+    EXPECT_NEAR(g.y + g.h, b.y, 1e-3);
+    engine::Camera& camera = *engine::Camera::main();
+    const engine::Vec3 lowest = game::ZoomAndPan::instance->ClampCamera({0, -100, -10});
+    const float viewBottom = lowest.y - camera.orthographicSize;
+    EXPECT_NEAR(viewBottom, b.y - game::ZoomAndPan::kBottomOverhang, 1e-3);
+    EXPECT_LE(g.y, viewBottom + 1e-3f);
+    EXPECT_LT(ground->sortingOrder, backdrop->sortingOrder);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(BuiltLevelTest, SpritesComeFromOneAtlasWithinItsBounds) {
     const std::set<std::string> boosterPictures = {kMagnetPicture, kLensPicture, kNeedlePicture};
     visit(level_->scene["objects"], [&](const json& o, const json*) {
         const json* sr = component(o, "SpriteRenderer");
-        if (!sr || o["name"] == "Background") return;
+        if (!sr || o["name"] == "Background" || o["name"] == "Ground") return;
         if (boosterPictures.contains((*sr)["sprite"])) {
             EXPECT_TRUE(files.contains("pictures/" + (*sr)["sprite"].get<std::string>()));
             return;

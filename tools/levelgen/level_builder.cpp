@@ -1,6 +1,7 @@
 #include "tools/levelgen/level_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "tools/levelgen/atlas_packer.h"
@@ -8,6 +9,7 @@
 #include "tools/levelgen/booster_art.h"
 #include "tools/levelgen/collider_outline.h"
 #include "tools/levelgen/content_error.h"
+#include "tools/levelgen/ground_painter.h"
 #include "tools/levelgen/hud_booster_art.h"
 #include "tools/levelgen/layout_planner.h"
 #include "tools/levelgen/level_scene_writer.h"
@@ -50,6 +52,8 @@ LevelArt paintLevelArt(const LevelDescription& level, const EmojiFont& font) {
     art.background =
         paintBackground(findTheme(level.theme), level.seed, kBackgroundWidth, kBackgroundHeight);
     art.backgroundScale = kBackgroundWorldWidth * kPixelsPerUnit / kBackgroundWidth;
+    const float groundPixels = kGroundWorldHeight * kPixelsPerUnit / art.backgroundScale;
+    art.ground = paintGround(art.background, level.seed, static_cast<int>(std::ceil(groundPixels)));
     return art;
 }
 
@@ -77,6 +81,8 @@ BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, cons
         {std::string("pictures/") + kAtlasPicture, engine::encodePng(atlas.picture)});
     built.files.push_back(
         {std::string("pictures/") + kBackgroundPicture, engine::encodePng(built.art.background)});
+    built.files.push_back(
+        {std::string("pictures/") + kGroundPicture, engine::encodePng(built.art.ground)});
     for (const auto& t : thumbnails)
         built.files.push_back({"pictures/" + thumbnailPicture(t.levelNumber), t.png});
     for (const auto& [name, picture] : paintBoosterArt())

@@ -75,6 +75,7 @@ public:
 
         json objects = json::array({camera(),
                                     background(),
+                                    ground(),
                                     {{"name", "Decoys"}, {"children", decoys}},
                                     {{"name", "Hidden Objects"}, {"children", hidden}}});
         for (const auto& o : hud.objects) objects.push_back(o);
@@ -108,6 +109,21 @@ private:
                              {"sortingLayer", "Background"},
                              {"sortingOrder", 0}}}}},
                          {0, 0}, 0, in_.art.backgroundScale);
+    }
+
+    // Its own sprite, so the backdrop's bounds, which give the pan limits, stay the picture's.
+    json ground() const {
+        const float backgroundHeight = static_cast<float>(in_.art.background.height) /
+                                       kPixelsPerUnit * in_.art.backgroundScale;
+        const float groundHeight =
+            static_cast<float>(in_.art.ground.height) / kPixelsPerUnit * in_.art.backgroundScale;
+        return transform({{"name", "Ground"},
+                          {"components",
+                           {{{"type", "SpriteRenderer"},
+                             {"sprite", kGroundPicture},
+                             {"sortingLayer", "Background"},
+                             {"sortingOrder", -1}}}}},
+                         {0, -(backgroundHeight + groundHeight) / 2}, 0, in_.art.backgroundScale);
     }
 
     json decoy(const SpriteInstance& s) const {

@@ -15,6 +15,7 @@ namespace levelgen {
 
 inline constexpr int kHiddenObjectLayer = 8;
 inline constexpr const char* kBackgroundPicture = "bg.png";
+inline constexpr const char* kGroundPicture = "ground.png";
 
 struct LevelSceneInput {
     const LevelDescription& level;

@@ -28,6 +28,7 @@ struct SpriteInstance {
 struct LevelArt {
     engine::Image background;
     float backgroundScale = 1;  // world units = pixels / kPixelsPerUnit * backgroundScale
+    engine::Image ground;       // under the backdrop, at the backdrop's scale
     std::vector<engine::Image> sprites;
 };
 

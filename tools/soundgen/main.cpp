@@ -98,6 +98,16 @@ Synth magnifierSweep() {
     return s;
 }
 
+// A completed group: a quick rising fifth then a bright held octave chord.
+Synth groupDone() {
+    Synth s(1.1f);
+    s.add({0, 0.12f, noteHz(67), 1, 0.3f, Wave::Triangle, 0.003f, 10});
+    s.add({0.1f, 0.12f, noteHz(74), 1, 0.3f, Wave::Triangle, 0.003f, 10});
+    for (int midi : {79, 83, 86, 91})
+        s.add({0.2f, 0.8f, noteHz(midi), 1, 0.16f, Wave::Sine, 0.004f, 4});
+    return s;
+}
+
 bool write(const std::filesystem::path& path, const Synth& synth) {
     std::ofstream out(path, std::ios::binary);
     out << engine::encodeWav(synth.samples(), soundgen::kSampleRate, 1);
@@ -126,5 +136,6 @@ int main(int argc, char** argv) {
     ok = write(dir / "lens.wav", lensShimmer()) && ok;
     ok = write(dir / "compass.wav", compassPing()) && ok;
     ok = write(dir / "magnifier.wav", magnifierSweep()) && ok;
+    ok = write(dir / "group_done.wav", groupDone()) && ok;
     return ok ? 0 : 1;
 }
