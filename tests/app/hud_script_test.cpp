@@ -64,6 +64,25 @@ TEST_F(HudScript, ACompassPressSpendsOnePointsAtAnObjectAndTheEmptyOfferSpendsNo
 
 // The built-in level scene played as level 2 and as level 9: the tally follows the level being
 // played (CURRENT_MAP_ID), as the level list sets it.
+// Each magnet catches three objects and is gone within 5 s; five of them use up the five.
+TEST_F(HudScript, FiveMagnetsLeaveAPlusAndTheSixthPressOpensTheOfferWithoutSpending) {
+    std::string script = "set-pref ForceMagnifier int 1\n";
+    for (int use = 0; use < 5; ++use) script += "press-button magnetBtn\nwait 5\n";
+    // The last magnet's finds land within 3 s more.
+    script += "wait 3\ndump-state spent.json\npress-button magnetBtn\ndump-state offer.json\n";
+    script += "dump-prefs prefs.json\n";
+    const HogRun run = play(script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json spent = state("spent.json");
+    EXPECT_EQ(spent["boosters"]["Magnet"]["label"], "+");
+    EXPECT_EQ(spent["found"], 15) << "three finds a magnet";
+    EXPECT_FALSE(spent["magnetOnScene"]);
+    const json offer = state("offer.json");
+    EXPECT_TRUE(offer["boosters"]["Magnet"]["offerOpen"]);
+    EXPECT_FALSE(offer["magnetOnScene"]);
+    EXPECT_EQ(json::parse(read("prefs.json"))["Magnet"]["value"], 0) << read("prefs.json");
+}
+
 TEST_F(HudScript, UsesInLevelTwoAreTalliedUnderItsKeyAndInLevelNineOnlyInTheTotal) {
     const std::string uses =
         "press-button compassBtn\nwait 16\npress-button compassBtn\nwait 16\n"
