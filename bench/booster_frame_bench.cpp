@@ -3,14 +3,7 @@
 // frame measured in the same run and to the frame budget of 1/60 s. Target: under 1 % of it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
-#include <random>
-
-#include "app/builtin_scenes.h"
-#include "app/modules.h"
-#include "engine/core/log.h"
-#include "engine/prefs/prefs.h"
+#include "bench/built_scenes.h"
 #include "engine/scene/runtime.h"
 #include "game/level/Magnet.h"
 #include "game/level/UIManager.h"
@@ -18,32 +11,16 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
 constexpr double kBudgetUs = 1e6 / 60;
-constexpr int kLevelOne = 1;
 // Frames of one use, well inside the magnet's three-second pull.
 constexpr int kFramesPerUse = 150;
 
 class LevelOne {
 public:
-    LevelOne()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("hog-bench-" + std::to_string(std::random_device{}()))) {
-        engine::Log::setStderr(false);
-        engine::Prefs::open(dir_);
-        runtime_.scenes().setBuildList(
-            app::readBuildList(std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin"));
-        reload();
-    }
-    ~LevelOne() {
-        engine::Prefs::close();
-        std::filesystem::remove_all(dir_);
-    }
-    LevelOne(const LevelOne&) = delete;
-    LevelOne& operator=(const LevelOne&) = delete;
+    LevelOne() { reload(); }
 
     bool loaded() const { return loaded_; }
-    void frame() { runtime_.frame(kFrame); }
+    double timedFrame() { return scenes_.timedFrame(); }
 
     // A fresh level with a magnet pulling three objects and the magnifier flying in, as the
     // HUD starts them; false when the level has no templates.
@@ -61,23 +38,11 @@ public:
     }
 
 private:
-    void reload() {
-        engine::Prefs::deleteAll();
-        loaded_ = runtime_.scenes().loadSceneNow(kLevelOne);
-        for (int i = 0; i < 3; ++i) frame();
-    }
+    void reload() { loaded_ = scenes_.open(bench::kLevelOne); }
 
-    std::filesystem::path dir_;
-    app::GameContext context_;  // before the runtime, which installs the context's modules
-    engine::Runtime runtime_;
+    bench::BuiltScenes scenes_;
     bool loaded_ = false;
 };
-
-double secondsOfFrame(LevelOne& level) {
-    const auto begin = std::chrono::steady_clock::now();
-    level.frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
 
 // The reported time is that of the frames alone: opening the level and starting the boosters
 // are left out.
@@ -89,7 +54,7 @@ void LevelOneFrameWithMagnetPullAndLensFlight(benchmark::State& state) {
     }
     constexpr int kIdleFrames = 300;
     double idle = 0;
-    for (int i = 0; i < kIdleFrames; ++i) idle += secondsOfFrame(level);
+    for (int i = 0; i < kIdleFrames; ++i) idle += level.timedFrame();
     const double idleUs = 1e6 * idle / kIdleFrames;
     double busy = 0;
     int framesOfUse = kFramesPerUse;
@@ -101,7 +66,7 @@ void LevelOneFrameWithMagnetPullAndLensFlight(benchmark::State& state) {
             }
             framesOfUse = 0;
         }
-        const double seconds = secondsOfFrame(level);
+        const double seconds = level.timedFrame();
         ++framesOfUse;
         busy += seconds;
         state.SetIterationTime(seconds);

@@ -1,6 +1,7 @@
 #pragma once
 // The game's own built-in scenes in a context of every module, with a store in a temporary
 // folder: what the level benches open and run.
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -43,6 +44,12 @@ public:
         return ok;
     }
     void frame() { runtime_.frame(kFrame); }
+    // One frame; its wall-clock seconds.
+    double timedFrame() {
+        const auto begin = std::chrono::steady_clock::now();
+        frame();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
     engine::Runtime& runtime() { return runtime_; }
 
 private:

@@ -3,8 +3,6 @@
 // frame with nothing in flight and to the frame budget of 1/60 s. Target: under 1 % of it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench/built_scenes.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/scene/runtime.h"
@@ -21,7 +19,7 @@ public:
     LevelOne() { reload(); }
 
     bool loaded() const { return loaded_; }
-    void frame() { scenes_.frame(); }
+    double timedFrame() { return scenes_.timedFrame(); }
 
     // Starts finds, as hits of the tap handler do, until `count` are in flight; a level with
     // too few objects left is opened again with every object in place.
@@ -53,12 +51,6 @@ private:
     bool loaded_ = false;
 };
 
-double secondsOfFrame(LevelOne& level) {
-    const auto begin = std::chrono::steady_clock::now();
-    level.frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
 // The reported time is that of the frames alone: starting the finds is left out.
 void LevelOneFrameWithTenFindsInFlight(benchmark::State& state) {
     LevelOne level;
@@ -68,12 +60,12 @@ void LevelOneFrameWithTenFindsInFlight(benchmark::State& state) {
     }
     constexpr int kIdleFrames = 300;
     double idle = 0;
-    for (int i = 0; i < kIdleFrames; ++i) idle += secondsOfFrame(level);
+    for (int i = 0; i < kIdleFrames; ++i) idle += level.timedFrame();
     const double idleUs = 1e6 * idle / kIdleFrames;
     double busy = 0;
     for (auto _ : state) {
         level.keepInFlight(kInFlight);
-        const double seconds = secondsOfFrame(level);
+        const double seconds = level.timedFrame();
         busy += seconds;
         state.SetIterationTime(seconds);
     }
