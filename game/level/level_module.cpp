@@ -1,6 +1,7 @@
 #include "game/modules.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/level/CloudTransition.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/FoundText.h"
 #include "game/level/GameManager.h"
@@ -14,6 +15,7 @@
 #include "game/level/PickedDialog.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/SaveSystem.h"
+#include "game/level/StandardModeOnBoarding.h"
 #include "game/level/TrayMover.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -41,6 +43,8 @@ void addLevelTypes() {
     ComponentRegistry::add<NoObjectFoundMagnet>("NoObjectFoundMagnet");
     ComponentRegistry::add<ZoomEffectScript>("ZoomEffectScript");
     ComponentRegistry::add<HintArrowFollow>("HintArrowFollow");
+    ComponentRegistry::add<StandardModeOnBoarding>("StandardModeOnBoarding");
+    ComponentRegistry::add<CloudTransition>("CloudTransition");
 }
 }  // namespace
 

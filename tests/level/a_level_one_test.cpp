@@ -54,6 +54,8 @@ protected:
 TEST_F(LevelOneTest, TappingEveryObjectOnceCompletesTheLevelAndASecondVisitRestoresIt) {
     engine::Prefs::setInt(keys::CURRENT_MAP_ID, 1);
     engine::Prefs::setInt(keys::activeLevels, 1);
+    // A player past the tutorial, whose flight would hold the camera on its own object.
+    engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
     openLevel();
     const json objects = listObjects();
     ASSERT_EQ(objects.size(), static_cast<size_t>(kObjects));
@@ -78,7 +80,6 @@ TEST_F(LevelOneTest, TappingEveryObjectOnceCompletesTheLevelAndASecondVisitResto
         EXPECT_TRUE(card->tick->activeSelf()) << card->nameOfItem;
     }
 
-    engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
     openLevel();
     EXPECT_TRUE(listObjects().empty());
     EXPECT_EQ(game::UIManager::instance->countProgressBar, kObjects);
