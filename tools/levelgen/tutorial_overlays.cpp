@@ -48,7 +48,7 @@ json button(const std::string& name, const std::string& text, const std::string&
               {{"type", "Image"}, {"color", {0.95, 0.62, 0.16, 1}}},
               {{"type", "Button"},
                {"onClick",
-                {{{"target", std::string("#") + kTutorialId},
+                {{{"target", std::string("#") + kTutorialControllerId},
                   {"method", method},
                   {"argument", nullptr}}}}}}},
             {"children", {label(text, 28), pressGuard()}}};
@@ -89,6 +89,7 @@ json firstLevelTutorial() {
             {"components",
              {stretch(),
               {{"type", "StandardModeOnBoarding"},
+               {"id", kTutorialControllerId},
                {"StandardModeOnBoard1", "#onBoard1"},
                {"StandardModeOnBoard2", "#onBoard2"},
                {"StandardModeOnBoard3", "#onBoard3"},

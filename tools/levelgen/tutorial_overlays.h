@@ -7,6 +7,7 @@
 namespace levelgen {
 
 inline constexpr const char* kTutorialId = "tutorial";
+inline constexpr const char* kTutorialControllerId = "tutorialController";  // its controls' target
 inline constexpr const char* kTrayTouchAreaId = "trayTouchArea";
 inline constexpr const char* kAnimatedOverlayId = "animatedOnBoard";
 
