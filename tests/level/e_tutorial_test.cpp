@@ -3,6 +3,8 @@
 // afterwards the home button works and a new visit restores the find.
 #include <gtest/gtest.h>
 
+#include "app/scene_sources.h"
+#include "engine/archive/archive_loader.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/prefs/prefs.h"
@@ -120,6 +122,52 @@ TEST_F(TutorialTest, AfterTheTutorialHomeWorksAndANewVisitRestoresTheFindWithout
         if (item->nameOfItem == targetGroup) card = item;
     ASSERT_TRUE(card);
     EXPECT_EQ(card->count, 1) << "the tutorial's find is counted again";
+}
+
+class AnimatedTutorialTest : public TutorialTest {
+protected:
+    void openStoreLevel(int number) {
+        app::addArchiveSources(rt->scenes());
+        const auto loaded = engine::ArchiveLoader::load(
+            std::string(HOG_BUILD_DIR) + "/store/Levels/Android/level" + std::to_string(number));
+        ASSERT_TRUE(loaded.archive);
+        ASSERT_TRUE(rt->scenes().loadSceneNow(loaded.archive->scenePaths().front()));
+        step(2);
+    }
+    void TearDown() override {
+        engine::ArchiveLoader::unloadAll();
+        TutorialTest::TearDown();
+    }
+    bool overlayShown() { return shown(ZoomAndPan::instance->animatedOnBoardOverlay); }
+};
+
+TEST_F(AnimatedTutorialTest, RunsOnceOnTheAnimatedObjectAndNotAgainInLevelThree) {
+    openStoreLevel(2);
+    ZoomAndPan& zoom = *ZoomAndPan::instance;
+    ASSERT_TRUE(zoom.animatedOnBoardObj);
+    EXPECT_TRUE(overlayShown());
+    EXPECT_FALSE(zoom.canMove);
+    EXPECT_TRUE(engine::Prefs::hasKey(keys::AnimatedOnboard));
+    wait(2);
+    engine::Camera& camera = *engine::Camera::main();
+    const engine::Vec2 holder = zoom.animatedOnBoardObj->position().xy();
+    EXPECT_NEAR(camera.gameObject().position().x, holder.x, 0.5f);
+
+    tapScreen(camera.worldToScreenPoint(holder));
+    step();
+    EXPECT_FALSE(overlayShown());
+    EXPECT_TRUE(zoom.canMove);
+    wait(3);
+    EXPECT_FALSE(zoom.isOnBoardActive);
+    EXPECT_TRUE(zoom.touchEnabled);
+    EXPECT_FALSE(zoom.animatedOnBoardObj) << "the holder goes with its find";
+
+    engine::ArchiveLoader::unloadAll();
+    openStoreLevel(3);
+    ASSERT_TRUE(ZoomAndPan::instance->animatedOnBoardOverlay);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_TRUE(ZoomAndPan::instance->canMove);
+    EXPECT_FALSE(ZoomAndPan::instance->firstPhaseOfMagnification);
 }
 
 }  // namespace
