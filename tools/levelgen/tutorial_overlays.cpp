@@ -74,8 +74,9 @@ json overlay(const std::string& name, const std::string& id, const std::string& 
 }  // namespace
 
 json firstLevelTutorial() {
-    const json step1 = overlay("StandardModeOnBoard1", "onBoard1",
-                               "Find this object!<br>Tap it where the camera shows it.", false);
+    const json step1 =
+        overlay("StandardModeOnBoard1", "onBoard1",
+                "Find your first object!<br>Tap the one at the centre of the screen.", false);
     const json step2 =
         overlay("StandardModeOnBoard2", "onBoard2",
                 "Well done! Each find flies into the tray<br>at the bottom of the screen.", false,
