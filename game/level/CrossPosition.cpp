@@ -14,6 +14,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/services/device.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/core/Keys.h"
@@ -21,6 +22,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
+#include "game/level/StandardModeOnBoarding.h"
 #include "game/level/TrayLayout.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -137,8 +139,10 @@ engine::Vec2 CrossPosition::pointerWorld() const {
 }
 
 void CrossPosition::evaluateTap() {
+    const StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get();
+    const float radius = tutorial && tutorial->isOnBoardActivated ? kTutorialTapRadius : kTapRadius;
     engine::Collider2D* hit =
-        engine::Physics2D::overlapCircle(mousePos.xy(), kTapRadius, mask(whatIsObject));
+        engine::Physics2D::overlapCircle(mousePos.xy(), radius, mask(whatIsObject));
     GameManager& manager = *GameManager::instance;
     if (!hit) {
         playEffect(wrongSFX);
@@ -159,7 +163,9 @@ void CrossPosition::evaluateTap() {
 
 bool CrossPosition::crossAllowed() const {
     const ZoomAndPan* zoom = ZoomAndPan::instance.get();
-    return !engine::Runtime::current().find("AnimatedOnBoard") &&
+    const StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get();
+    return !(tutorial && tutorial->isOnboarding) &&
+           !engine::Runtime::current().find("AnimatedOnBoard") &&
            engine::Input::touchCount() != 2 && zoom && !zoom->isZoomActive &&
            !UIManager::instance->isMagnetActive;
 }
@@ -329,6 +335,8 @@ void CrossPosition::land(engine::GameObject& collectedObject, engine::RectTransf
         collectedObject.setPosition(engine::Vec3(*slotPoint, 0));
     if (ZoomAndPan* zoom = ZoomAndPan::instance.get(); zoom && zoom->isOnBoardActive) {
         zoom->isOnBoardActive = false;
+        if (StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get())
+            advanceTutorial(*tutorial);
         zoom->touchEnabled = true;
     }
     auto* hidden = collectedObject.getComponent<HiddenObjects>();
@@ -341,6 +349,14 @@ void CrossPosition::land(engine::GameObject& collectedObject, engine::RectTransf
     startCoroutine(PopIn(pos));
     engine::GameObject* holder = collectedObject.parent();
     engine::destroy(hidden->animated && holder ? *holder : collectedObject);
+}
+
+// The tutorial's pointer picture goes with the find it pointed at.
+void CrossPosition::advanceTutorial(StandardModeOnBoarding& tutorial) {
+    engine::GameObject& holder = tutorial.gameObject();
+    if (holder.childCount() > 0)
+        if (auto* image = holder.child(0)->getComponent<engine::ui::Image>()) image->sprite.clear();
+    tutorial.Step2();
 }
 
 engine::Routine CrossPosition::PopIn(int pos) {

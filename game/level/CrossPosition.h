@@ -18,10 +18,13 @@ class ScrollRect;
 
 namespace game {
 
+class StandardModeOnBoarding;
+
 class CrossPosition : public engine::SceneSingleton<CrossPosition> {
 public:
-
     static constexpr float kTapRadius = 0.1f;  // world units
+    static constexpr float kTutorialTapRadius =
+        0.65f;  // while the first tutorial waits for its find
 
     engine::Ref<engine::GameObject> cross;
     engine::Ref<engine::GameObject> crossParent;  // scale follows the camera zoom
@@ -60,6 +63,7 @@ public:
     engine::Routine PopIn(int pos);
 
 private:
+    void advanceTutorial(StandardModeOnBoarding& tutorial);
     void triggerInterstitial() const;
     void readPointer();
     engine::Vec2 pointerWorld() const;

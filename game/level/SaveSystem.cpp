@@ -5,6 +5,8 @@
 #include "game/core/Keys.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
+#include "game/level/StandardModeOnBoarding.h"
+#include "game/level/ZoomAndPan.h"
 
 namespace game {
 
@@ -14,7 +16,8 @@ void SaveSystem::start() {
 
 void SaveSystem::reflect(engine::Fields& f) {
     f.field("sceneName", sceneName).field("hiddenObjects", hiddenObjects);
-    f.method("AssignIndexForHiddenObjs", &SaveSystem::AssignIndexForHiddenObjs);
+    f.method("AssignIndexForHiddenObjs", &SaveSystem::AssignIndexForHiddenObjs)
+        .method("CallOnBoard", &SaveSystem::CallOnBoard);
 }
 
 void SaveSystem::SaveData(const std::string& itemName, const std::string& index) {
@@ -56,6 +59,24 @@ void SaveSystem::AssignIndexForHiddenObjs() {
         engine::Prefs::deleteKey(keys::ToReplay);
         engine::Prefs::save();
     }
+    invoke("CallOnBoard", kOnBoardDelaySeconds);
+    startAnimatedTutorial();
+}
+
+// Only a scene that names its animated object gets the tutorial: without one it would hold the
+// camera drag until some animated object happened to be tapped.
+void SaveSystem::startAnimatedTutorial() const {
+    const bool tutorialLevel = sceneName == "Level 2" || sceneName == "Level 3";
+    ZoomAndPan* zoom = ZoomAndPan::instance.get();
+    if (tutorialLevel && !engine::Prefs::hasKey(keys::AnimatedOnboard) && zoom &&
+        zoom->animatedOnBoardObj)
+        zoom->AnimatedObjOnboard();
+}
+
+void SaveSystem::CallOnBoard() {
+    const StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get();
+    if (tutorial && tutorial->isOnBoardActivated && ZoomAndPan::instance)
+        ZoomAndPan::instance->ManifiedOnBoard();
 }
 
 }  // namespace game

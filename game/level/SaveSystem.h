@@ -13,7 +13,6 @@ class HiddenObjects;
 
 class SaveSystem : public engine::SceneSingleton<SaveSystem> {
 public:
-
     std::string sceneName;  // the active scene's name, read at start
     // Every findable object of the level; this order defines the indices. Empty slots skipped.
     std::vector<engine::Ref<HiddenObjects>> hiddenObjects;
@@ -27,6 +26,13 @@ public:
     // Not saved: the callers save.
     void SetEnergyCount(const std::string& energyName, int amount);
     void AssignIndexForHiddenObjs();
+    // Starts the first-level tutorial's flight while its step 1 is active.
+    void CallOnBoard();
+
+    static constexpr float kOnBoardDelaySeconds = 0.1f;
+
+private:
+    void startAnimatedTutorial() const;
 };
 
 }  // namespace game

@@ -39,6 +39,8 @@ constexpr float kFlyBackRate = 2, kFlyBackSize = 13;
 // After a collection the boosters stay blocked for these two waits.
 constexpr float kStopFirstWait = 0.5f, kStopSecondWait = 1.25f;
 constexpr float kFirstUseWait = 0.5f;
+// The tutorial's flight back: a pause after the flight in ends, then the flight out.
+constexpr float kOnBoardPauseSeconds = 0.5f, kOnBoardFlyBackSeconds = 2;
 constexpr float kCameraDepth = -10;
 
 }  // namespace
@@ -167,11 +169,15 @@ bool ZoomAndPan::Manified1() {
     return false;
 }
 
-void ZoomAndPan::flyTo(engine::GameObject& object) {
-    target = &object;
+void ZoomAndPan::startFlightTo(const engine::GameObject& object) {
     const Vec3 camera = cam ? cam->gameObject().position() : Vec3{};
     originalPos = {camera.x, camera.y, kCameraDepth};
     targetPos = {object.position().x, object.position().y, kCameraDepth};
+}
+
+void ZoomAndPan::flyTo(engine::GameObject& object) {
+    target = &object;
+    startFlightTo(object);
     if (PS) engine::destroy(*PS);
     PS = magnifyEffect ? engine::Runtime::current().scenes().instantiate(*magnifyEffect, nullptr)
                        : nullptr;
@@ -230,6 +236,39 @@ engine::Routine ZoomAndPan::Magnifing1Stop(engine::Ref<engine::GameObject> lens,
         isMagnifierActive = false;
     }
     co_await engine::seconds(kFirstUseWait);
+}
+
+void ZoomAndPan::ManifiedOnBoard() {
+    engine::GameObject* object = OnBoardObj.get();
+    if (!object) {
+        engine::Collider2D* hit = engine::Physics2D::overlapCircle(
+            {0, 0}, kMagnifierReach, static_cast<uint32_t>(whatIsObject));
+        if (!hit) return;
+        object = &hit->gameObject();
+    }
+    isOnBoardActive = true;
+    startFlightTo(*object);
+    firstPhaseOfMagnification = true;
+}
+
+void ZoomAndPan::AnimatedObjOnboard() {
+    if (animatedOnBoardOverlay) animatedOnBoardOverlay->setActive(true);
+    canMove = false;
+    isOnBoardActive = true;
+    // Without an object there is nowhere to fly; the overlay still asks for the tap.
+    if (animatedOnBoardObj) {
+        startFlightTo(*animatedOnBoardObj);
+        firstPhaseOfMagnification = true;
+    }
+    engine::Prefs::setInt(keys::AnimatedOnboard, 1);
+}
+
+engine::Routine ZoomAndPan::MagnifingOnBoardStop() {
+    firstPhaseOfMagnification = false;
+    co_await engine::seconds(kOnBoardPauseSeconds);
+    secondPhaseOfMagnification = true;
+    co_await engine::seconds(kOnBoardFlyBackSeconds);
+    secondPhaseOfMagnification = false;
 }
 
 Vec3 ZoomAndPan::pointerWorld() const {

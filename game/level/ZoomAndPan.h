@@ -14,7 +14,6 @@ namespace game {
 
 class ZoomAndPan : public engine::SceneSingleton<ZoomAndPan> {
 public:
-
     static constexpr float kDragThreshold = 0.25f;  // world units from the anchor
     static constexpr float kPinchScale = 0.01f;     // orthographic size per screen pixel
     static constexpr float kBottomOverhang = 6;     // the view may end this far below the picture
@@ -71,6 +70,13 @@ public:
     // The first-use twin: ends the flight and, half a second later, the lens of its own target.
     engine::Routine Magnifing1Stop(engine::Ref<engine::GameObject> lens,
                                    engine::Ref<engine::GameObject> collected);
+    // The first-level tutorial's flight in, to OnBoardObj (or an unfound object in reach),
+    // without a lens; nothing happens when there is neither.
+    void ManifiedOnBoard();
+    // The animated-object tutorial: shows its overlay, holds the drag and flies to the object.
+    void AnimatedObjOnboard();
+    // The tutorial's flight back out, after its object is in the tray.
+    engine::Routine MagnifingOnBoardStop();
 
 private:
     void handlePointer();
@@ -80,6 +86,7 @@ private:
     engine::Vec3 pointerWorld() const;
     float followFraction() const;
     void flyTo(engine::GameObject& object);
+    void startFlightTo(const engine::GameObject& object);
     void closeHintStagesAfterFind() const;
 };
 

@@ -1,6 +1,7 @@
 #include "game/modules.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/level/CloudTransition.h"
 #include "game/level/Compass.h"
 #include "game/level/CompassUI.h"
 #include "game/level/CrossPosition.h"
@@ -18,6 +19,7 @@
 #include "game/level/ProgressBar.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/SoundTrigger.h"
+#include "game/level/StandardModeOnBoarding.h"
 #include "game/level/TrayArrows.h"
 #include "game/level/TrayMover.h"
 #include "game/level/UIManager.h"
@@ -51,6 +53,8 @@ void addLevelTypes() {
     ComponentRegistry::add<Compass>("Compass");
     ComponentRegistry::add<SoundTrigger>("SoundTrigger");
     ComponentRegistry::add<MouseManager>("MouseManager");
+    ComponentRegistry::add<StandardModeOnBoarding>("StandardModeOnBoarding");
+    ComponentRegistry::add<CloudTransition>("CloudTransition");
 }
 }  // namespace
 

@@ -57,6 +57,8 @@ protected:
 TEST_F(LevelOneTest, TappingEveryObjectOnceCompletesTheLevelAndASecondVisitRestoresIt) {
     engine::Prefs::setInt(keys::CURRENT_MAP_ID, 1);
     engine::Prefs::setInt(keys::activeLevels, 1);
+    // A player past the tutorial, whose flight would hold the camera on its own object.
+    engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
     openLevel();
     const json objects = listObjects();
     ASSERT_EQ(objects.size(), static_cast<size_t>(kObjects));
@@ -81,7 +83,6 @@ TEST_F(LevelOneTest, TappingEveryObjectOnceCompletesTheLevelAndASecondVisitResto
         EXPECT_TRUE(card->tick->activeSelf()) << card->nameOfItem;
     }
 
-    engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
     openLevel();
     EXPECT_TRUE(listObjects().empty());
     EXPECT_EQ(game::UIManager::instance->countProgressBar, kObjects);
@@ -91,6 +92,7 @@ TEST_F(LevelOneTest, TappingEveryObjectOnceCompletesTheLevelAndASecondVisitResto
 TEST_F(LevelOneTest, ABriskPlaythroughCountsEveryFind) {
     engine::Prefs::setInt(keys::CURRENT_MAP_ID, 1);
     engine::Prefs::setInt(keys::activeLevels, 1);
+    engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
     openLevel();
     const app::ScriptOutcome outcome = run(tapEveryObject(listObjects(), "0.05"));
     ASSERT_TRUE(outcome.ok) << outcome.error;
@@ -123,6 +125,7 @@ TEST_F(LevelOneTest, AfterTheTutorialTheHintComesByTheIdleOrTheSecondTimer) {
 TEST_F(LevelOneTest, ACompletedGroupsCardCelebratesAsItMoves) {
     auto* device = new engine::SilentAudioDevice;
     engine::AudioDevice::install(std::unique_ptr<engine::AudioDevice>(device));
+    engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
     openLevel();
     const json objects = listObjects();
     const std::string group = objects[0]["group"];

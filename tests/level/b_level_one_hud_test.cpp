@@ -37,6 +37,8 @@ class LevelOneHudTest : public BuiltLevelHarness {
 protected:
     void SetUp() override {
         BuiltLevelHarness::SetUp();
+        // Past the tutorial, whose flight would move the camera on its own.
+        engine::Prefs::setInt("StandardModeOnBoarding", 1);
         openLevel();
         ASSERT_TRUE(CrossPosition::instance && CrossPosition::instance->scrollRect);
     }

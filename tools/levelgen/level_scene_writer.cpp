@@ -4,9 +4,11 @@
 #include <numbers>
 
 #include "tools/levelgen/card_animation.h"
+#include "tools/levelgen/content_error.h"
 #include "tools/levelgen/holder_animation.h"
 #include "tools/levelgen/hud_template.h"
 #include "tools/levelgen/prng.h"
+#include "tools/levelgen/tutorial_overlays.h"
 
 namespace levelgen {
 
@@ -68,12 +70,15 @@ public:
             }
             const std::string id = "obj" + std::to_string(refs.size());
             refs.push_back("#" + id);
+            noteTutorialCandidate(s, id);
             hidden.push_back(s.animated ? holder(s, id) : plainObject(s, id));
         }
-        const ExpandedHud hud = expandHud(in_.hudTemplate, hudValues(refs), in_.hudSource);
+        ExpandedHud hud = expandHud(in_.hudTemplate, hudValues(refs), in_.hudSource);
         mergeHiddenObjectFields(hidden, hud.hiddenObjectFields);
+        json cameraObject = camera();
+        addTutorials(cameraObject, hud.objects);
 
-        json objects = json::array({camera(),
+        json objects = json::array({cameraObject,
                                     background(),
                                     ground(),
                                     {{"name", "Decoys"}, {"children", decoys}},
@@ -84,6 +89,57 @@ public:
     }
 
 private:
+    bool firstLevel() const { return in_.level.number == 1 && in_.level.variant == 0; }
+    bool animatedTutorialLevel() const {
+        return (in_.level.number == 2 || in_.level.number == 3) && in_.level.variant == 0;
+    }
+
+    // The first level's tutorial shows the plain object nearest the view's centre at the start;
+    // the animated-object tutorial the first animated holder.
+    void noteTutorialCandidate(const SpriteInstance& s, const std::string& id) {
+        if (s.animated) {
+            if (animatedTarget_.empty()) animatedTarget_ = holderId(id);
+            return;
+        }
+        const float distance = s.position.length();
+        if (tutorialTarget_.empty() || distance < tutorialTargetDistance_) {
+            tutorialTarget_ = id;
+            tutorialTargetDistance_ = distance;
+        }
+    }
+
+    void addTutorials(json& cameraObject, json& hudObjects) const {
+        json& zoom = cameraObject["components"][1];
+        if (firstLevel() && !tutorialTarget_.empty()) {
+            zoom["OnBoardObj"] = "#" + tutorialTarget_;
+            addToCanvas(hudObjects, firstLevelTutorial());
+            if (json* tray = findById(hudObjects, "tray"))
+                (*tray)["children"].push_back(trayTouchArea());
+        }
+        if (animatedTutorialLevel() && !animatedTarget_.empty()) {
+            zoom["animatedOnBoardObj"] = "#" + animatedTarget_;
+            zoom["animatedOnBoardOverlay"] = std::string("#") + kAnimatedOverlayId;
+            addToCanvas(hudObjects, animatedObjectOverlay());
+        }
+    }
+
+    void addToCanvas(json& hudObjects, json object) const {
+        json* canvas = findById(hudObjects, "canvas");
+        if (!canvas) throw ContentError(in_.hudSource + ": the HUD has no object with id canvas");
+        (*canvas)["children"].push_back(std::move(object));
+    }
+
+    static json* findById(json& objects, const std::string& id) {
+        for (auto& object : objects) {
+            if (object.value("id", "") == id) return &object;
+            if (object.contains("children"))
+                if (json* found = findById(object["children"], id)) return found;
+        }
+        return nullptr;
+    }
+
+    static std::string holderId(const std::string& objectId) { return objectId + "Holder"; }
+
     static json camera() {
         return {{"name", "Main Camera"},
                 {"id", "cam"},
@@ -160,6 +216,7 @@ private:
                        {"components", {spriteRenderer(name(s), s), hiddenObjects(true, g)}}},
                       {0, 0}, s.rotation, s.scale);
         return transform({{"name", groupName + " Holder"},
+                          {"id", holderId(id)},
                           {"layer", kHiddenObjectLayer},
                           {"components",
                            {{{"type", "Animator"}, {"controller", file}},
@@ -192,6 +249,8 @@ private:
     Prng rng_;
     LevelScene result_;
     int holders_ = 0;
+    std::string tutorialTarget_, animatedTarget_;
+    float tutorialTargetDistance_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,174 @@
+// The first-level tutorial through the built level 1, played as a new player would: the tap on
+// the object the camera flies to, the step-3 control, then a wheel scroll or the step-4 control;
+// afterwards the home button works and a new visit restores the find.
+#include <gtest/gtest.h>
+
+#include "app/scene_sources.h"
+#include "engine/archive/archive_loader.h"
+#include "engine/input/input.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/Keys.h"
+#include "game/level/HiddenObjects.h"
+#include "game/level/Item.h"
+#include "game/level/StandardModeOnBoarding.h"
+#include "game/level/ZoomAndPan.h"
+#include "tests/support/built_level_harness.h"
+
+namespace hogtest {
+namespace {
+
+namespace keys = game::keys;
+using game::StandardModeOnBoarding;
+using game::ZoomAndPan;
+
+constexpr int kFramesPerSecond = 60;
+
+class TutorialTest : public BuiltLevelHarness {
+protected:
+    void wait(float seconds) { step(static_cast<int>(seconds * kFramesPerSecond)); }
+    // A press and release at a screen point (bottom-left origin), as a mouse click.
+    void tapScreen(engine::Vec2 point) {
+        const engine::Vec2 topLeft{point.x, 720 - point.y};
+        engine::Input::queueMouseDown(topLeft);
+        step();
+        engine::Input::queueMouseUp(topLeft);
+        step();
+    }
+    void pressControl(const std::string& name) {
+        auto* rect = findComponent<engine::RectTransform>(name);
+        ASSERT_TRUE(rect && rect->gameObject().activeInHierarchy()) << name;
+        tapScreen(rect->screenRect().center());
+    }
+    StandardModeOnBoarding& tutorial() { return *StandardModeOnBoarding::instance; }
+    bool shown(const engine::Ref<engine::GameObject>& overlay) {
+        return overlay && overlay->activeInHierarchy();
+    }
+    // Steps 1 to 3: the camera flies to the target, the tap finds it, the step-3 control.
+    void playToStepThree() {
+        ASSERT_TRUE(StandardModeOnBoarding::instance);
+        ASSERT_TRUE(ZoomAndPan::instance && ZoomAndPan::instance->OnBoardObj);
+        engine::GameObject& target = *ZoomAndPan::instance->OnBoardObj;
+        targetGroup = target.name();
+        targetIndex = target.getComponent<game::HiddenObjects>()->indexNo;
+        EXPECT_TRUE(tutorial().isOnBoardActivated);
+        EXPECT_TRUE(shown(tutorial().StandardModeOnBoard1));
+        wait(2);
+        engine::Camera& camera = *engine::Camera::main();
+        EXPECT_NEAR(camera.gameObject().position().x, target.position().x, 0.5f);
+        EXPECT_NEAR(camera.orthographicSize, ZoomAndPan::instance->zoomOutMin, 0.05f);
+        const float zoomedIn = camera.orthographicSize;
+
+        // Half a unit off the object still finds it while step 1 waits.
+        tapScreen(camera.worldToScreenPoint(target.position().xy() + engine::Vec2{0.5f, 0}));
+        wait(2);
+        EXPECT_TRUE(
+            engine::Prefs::getInt(keys::foundState("Level 1", targetGroup, targetIndex), 0) == 1);
+        EXPECT_FALSE(tutorial().isOnBoardActivated);
+        EXPECT_FALSE(shown(tutorial().StandardModeOnBoard1));
+        EXPECT_TRUE(shown(tutorial().StandardModeOnBoard2));
+        EXPECT_FALSE(engine::Prefs::hasKey(keys::StandardModeOnBoarding));
+
+        pressControl("TutorialStep3");
+        wait(3);
+        EXPECT_FALSE(shown(tutorial().StandardModeOnBoard2));
+        EXPECT_TRUE(shown(tutorial().StandardModeOnBoard3));
+        EXPECT_TRUE(tutorial().trayCollider->enabled());
+        EXPECT_GT(camera.orthographicSize, zoomedIn + 1) << "the camera flies back out";
+        EXPECT_FALSE(engine::Prefs::hasKey(keys::StandardModeOnBoarding));
+    }
+    std::string targetGroup, targetIndex;
+};
+
+TEST_F(TutorialTest, AFreshInstallGoesThroughEveryStepAndEndsWithTheTutorialKey) {
+    for (const bool wheel : {true, false}) {
+        SCOPED_TRACE(wheel ? "wheel scroll" : "step-4 control");
+        engine::Prefs::deleteAll();
+        openLevel();
+        playToStepThree();
+        if (wheel) {
+            engine::Input::queueWheel(-1);
+            step(2);
+        } else {
+            pressControl("TutorialStep4");
+        }
+        EXPECT_FALSE(tutorial().isOnboarding);
+        EXPECT_FALSE(shown(tutorial().StandardModeOnBoard3));
+        EXPECT_EQ(engine::Prefs::getInt(keys::StandardModeOnBoarding, 0), 1);
+        EXPECT_EQ(engine::Prefs::getInt(keys::ONBOARD_REPLAY, -1), 0);
+    }
+}
+
+TEST_F(TutorialTest, AfterTheTutorialHomeWorksAndANewVisitRestoresTheFindWithoutATutorial) {
+    openLevel();
+    playToStepThree();
+    pressControl("TutorialStep4");
+
+    pressControl("HomeButton");
+    step(2);
+    ASSERT_TRUE(rt->scenes().activeScene());
+    EXPECT_NE(rt->scenes().activeScene()->name, "Level 1");
+
+    openLevel();
+    wait(1.5f);
+    ASSERT_TRUE(StandardModeOnBoarding::instance);
+    EXPECT_FALSE(tutorial().gameObject().activeSelf());
+    EXPECT_FALSE(ZoomAndPan::instance->firstPhaseOfMagnification);
+    EXPECT_TRUE(ZoomAndPan::instance->touchEnabled);
+    const game::Item* card = nullptr;
+    for (const auto* item : rt->findObjectsOfType<game::Item>())
+        if (item->nameOfItem == targetGroup) card = item;
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->count, 1) << "the tutorial's find is counted again";
+}
+
+class AnimatedTutorialTest : public TutorialTest {
+protected:
+    void openStoreLevel(int number) {
+        app::addArchiveSources(rt->scenes());
+        const auto loaded = engine::ArchiveLoader::load(
+            std::string(HOG_BUILD_DIR) + "/store/Levels/Android/level" + std::to_string(number));
+        ASSERT_TRUE(loaded.archive);
+        ASSERT_TRUE(rt->scenes().loadSceneNow(loaded.archive->scenePaths().front()));
+        step(2);
+    }
+    void TearDown() override {
+        engine::ArchiveLoader::unloadAll();
+        TutorialTest::TearDown();
+    }
+    bool overlayShown() { return shown(ZoomAndPan::instance->animatedOnBoardOverlay); }
+};
+
+TEST_F(AnimatedTutorialTest, RunsOnceOnTheAnimatedObjectAndNotAgainInLevelThree) {
+    openStoreLevel(2);
+    ZoomAndPan& zoom = *ZoomAndPan::instance;
+    ASSERT_TRUE(zoom.animatedOnBoardObj);
+    EXPECT_TRUE(overlayShown());
+    EXPECT_FALSE(zoom.canMove);
+    EXPECT_TRUE(engine::Prefs::hasKey(keys::AnimatedOnboard));
+    wait(2);
+    engine::Camera& camera = *engine::Camera::main();
+    const engine::Vec2 holder = zoom.animatedOnBoardObj->position().xy();
+    EXPECT_NEAR(camera.gameObject().position().x, holder.x, 0.5f);
+
+    tapScreen(camera.worldToScreenPoint(holder));
+    step();
+    EXPECT_FALSE(overlayShown());
+    EXPECT_TRUE(zoom.canMove);
+    wait(3);
+    EXPECT_FALSE(zoom.isOnBoardActive);
+    EXPECT_TRUE(zoom.touchEnabled);
+    EXPECT_FALSE(zoom.animatedOnBoardObj) << "the holder goes with its find";
+
+    engine::ArchiveLoader::unloadAll();
+    openStoreLevel(3);
+    ASSERT_TRUE(ZoomAndPan::instance->animatedOnBoardOverlay);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_TRUE(ZoomAndPan::instance->canMove);
+    EXPECT_FALSE(ZoomAndPan::instance->firstPhaseOfMagnification);
+}
+
+}  // namespace
+}  // namespace hogtest

@@ -1,0 +1,115 @@
+#include "tools/levelgen/tutorial_overlays.h"
+
+#include <string>
+
+namespace levelgen {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kUiLayer = 5;  // the tap handler's ignored layer, as the HUD's press guards use
+
+json rect(json anchor, json pivot, json position, json size) {
+    return {{"type", "RectTransform"}, {"anchorMin", anchor},          {"anchorMax", anchor},
+            {"pivot", pivot},          {"anchoredPosition", position}, {"sizeDelta", size}};
+}
+
+// Stretched over the whole parent.
+json stretch() {
+    json r = rect({0, 0}, {0.5, 0.5}, {0, 0}, {0, 0});
+    r["anchorMax"] = {1, 1};
+    return r;
+}
+
+json label(const std::string& text, int fontSize) {
+    return {{"name", "Label"},
+            {"components",
+             {stretch(),
+              {{"type", "Text"},
+               {"text", text},
+               {"fontSize", fontSize},
+               {"color", "#ffffff"},
+               {"alignment", "center"}}}}};
+}
+
+// A collider over the control keeps its press from also counting as a tap on the scene.
+json pressGuard() {
+    return {{"name", "PressGuard"},
+            {"layer", kUiLayer},
+            {"components", {{{"type", "TrayMover"}}, {{"type", "BoxCollider2D"}}}}};
+}
+
+json button(const std::string& name, const std::string& text, const std::string& method,
+            json position) {
+    return {{"name", name},
+            {"components",
+             {rect({0.5, 0.5}, {0.5, 0.5}, position, {220, 60}),
+              {{"type", "Image"}, {"color", {0.95, 0.62, 0.16, 1}}},
+              {{"type", "Button"},
+               {"onClick",
+                {{{"target", std::string("#") + kTutorialControllerId},
+                  {"method", method},
+                  {"argument", nullptr}}}}}}},
+            {"children", {label(text, 28), pressGuard()}}};
+}
+
+// A dark card across the top centre, clear of the view's middle where the object is shown.
+json overlay(const std::string& name, const std::string& id, const std::string& text, bool shown,
+             json children = json::array()) {
+    json card = {{"name", "Card"},
+                 {"components",
+                  {rect({0.5, 1}, {0.5, 1}, {0, -96}, {760, 150}),
+                   {{"type", "Image"}, {"color", {0.08, 0.07, 0.12, 0.86}}}}},
+                 {"children", json::array({label(text, 30)})}};
+    for (auto& child : children) card["children"].push_back(child);
+    return {{"name", name},
+            {"id", id},
+            {"active", shown},
+            {"components",
+             {stretch(), {{"type", "Image"}, {"color", {0, 0, 0, 0}}, {"raycastTarget", false}}}},
+            {"children", json::array({card})}};
+}
+
+}  // namespace
+
+json firstLevelTutorial() {
+    const json step1 =
+        overlay("StandardModeOnBoard1", "onBoard1",
+                "Find your first object!<br>Tap the one at the centre of the screen.", false);
+    const json step2 =
+        overlay("StandardModeOnBoard2", "onBoard2",
+                "Well done! Each find flies into the tray<br>at the bottom of the screen.", false,
+                json::array({button("TutorialStep3", "Next", "Step3", {0, -110})}));
+    const json step3 = overlay(
+        "StandardModeOnBoard3", "onBoard3",
+        "The tray lists every group left to find.<br>Scroll the mouse wheel to move it along.",
+        false, json::array({button("TutorialStep4", "Got it", "Step4", {0, -110})}));
+    return {{"name", "Tutorial"},
+            {"id", kTutorialId},
+            {"components",
+             {stretch(),
+              {{"type", "StandardModeOnBoarding"},
+               {"id", kTutorialControllerId},
+               {"StandardModeOnBoard1", "#onBoard1"},
+               {"StandardModeOnBoard2", "#onBoard2"},
+               {"StandardModeOnBoard3", "#onBoard3"},
+               {"trayCollider", std::string("#") + kTrayTouchAreaId}}}},
+            {"children", {step1, step2, step3}}};
+}
+
+json trayTouchArea() {
+    return {{"name", "TutorialTrayArea"},
+            {"layer", kUiLayer},
+            {"components",
+             {{{"type", "TrayMover"}},
+              {{"type", "BoxCollider2D"}, {"id", kTrayTouchAreaId}, {"enabled", false}}}}};
+}
+
+json animatedObjectOverlay() {
+    return overlay("AnimatedOnBoard", kAnimatedOverlayId,
+                   "Some objects hide inside others.<br>Tap the one the camera shows to open it.",
+                   false);
+}
+
+}  // namespace levelgen
