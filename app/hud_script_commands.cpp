@@ -10,15 +10,18 @@
 #include "app/script_commands.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/Keys.h"
 #include "game/level/CompassUI.h"
 #include "game/level/GameManager.h"
 #include "game/level/Magnet.h"
+#include "game/level/StandardModeOnBoarding.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
 
@@ -124,6 +127,40 @@ Json lens() {
     return camera && camera->PS ? hiddenObjectOf(camera->target.get()) : Json(nullptr);
 }
 
+// The step whose overlay is shown (1 to 3); 4 once the tutorial was completed in this visit; 0
+// when it does not run here.
+int tutorialStep() {
+    const auto* tutorial = game::StandardModeOnBoarding::instance.get();
+    if (!tutorial || !tutorial->gameObject().activeInHierarchy()) return 0;
+    const engine::Ref<engine::GameObject>* overlays[] = {&tutorial->StandardModeOnBoard1,
+                                                         &tutorial->StandardModeOnBoard2,
+                                                         &tutorial->StandardModeOnBoard3};
+    for (int step = 1; step <= 3; ++step)
+        if (shown(*overlays[step - 1])) return step;
+    return engine::Prefs::hasKey(game::keys::StandardModeOnBoarding) ? 4 : 0;
+}
+
+Json tutorialTarget() {
+    const game::ZoomAndPan* camera = game::ZoomAndPan::instance.get();
+    const int step = tutorialStep();
+    return camera && step >= 1 && step <= 2 ? hiddenObjectOf(camera->OnBoardObj.get())
+                                            : Json(nullptr);
+}
+
+Json shownOverlays() {
+    Json names = Json::array();
+    auto add = [&](const engine::Ref<engine::GameObject>& overlay) {
+        if (shown(overlay)) names.push_back(overlay->name());
+    };
+    if (const auto* tutorial = game::StandardModeOnBoarding::instance.get()) {
+        add(tutorial->StandardModeOnBoard1);
+        add(tutorial->StandardModeOnBoard2);
+        add(tutorial->StandardModeOnBoard3);
+    }
+    if (const auto* camera = game::ZoomAndPan::instance.get()) add(camera->animatedOnBoardOverlay);
+    return names;
+}
+
 Json cameraState() {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return nullptr;
@@ -144,10 +181,9 @@ Json levelState(const game::UIManager& hud) {
     state["lens"] = lens();
     state["compassTarget"] = compassTarget();
     state["magnetOnScene"] = static_cast<bool>(hud.magnetScript);
-    // The tutorials fill these once they exist.
-    state["tutorialStep"] = 0;
-    state["tutorialTarget"] = nullptr;
-    state["overlays"] = Json::array();
+    state["tutorialStep"] = tutorialStep();
+    state["tutorialTarget"] = tutorialTarget();
+    state["overlays"] = shownOverlays();
     const auto* manager = game::GameManager::instance.get();
     state["hintShown"] = manager && manager->FindObjTimer && manager->FindObjTimer->activeSelf();
     state["camera"] = cameraState();

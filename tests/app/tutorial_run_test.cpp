@@ -36,5 +36,32 @@ TEST_F(HogProcessTest, TheTutorialSampleCompletesTheTutorialAndARestartKeepsItsF
     EXPECT_EQ(json::parse(read("scene.json")).value("activeScene", ""), "Home");
 }
 
+// dump-state follows the tutorial as a player plays it, with the controls pressed by name.
+TEST_F(HogProcessTest, DumpStateShowsEachTutorialStepItsTargetAndOverlay) {
+    write("steps.script",
+          "frames 2\nwait 2\ndump-state s1.json\ntap 640 360\nwait 2\ndump-state s2.json\n"
+          "press-button TutorialStep3\nwait 3\ndump-state s3.json\n"
+          "press-button TutorialStep4\nframes 2\ndump-state s4.json\nquit\n");
+    const HogRun played = run({"--headless", "--data", dataDir().string(), "--scene", "1",
+                               "--script", (dir() / "steps.script").string()});
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    struct Step {
+        const char* file;
+        int step;
+        json overlays;
+        int found;
+    };
+    for (const Step& s : {Step{"s1.json", 1, json::array({"StandardModeOnBoard1"}), 0},
+                          Step{"s2.json", 2, json::array({"StandardModeOnBoard2"}), 1},
+                          Step{"s3.json", 3, json::array({"StandardModeOnBoard3"}), 1},
+                          Step{"s4.json", 4, json::array(), 1}}) {
+        const json state = json::parse(read(s.file));
+        EXPECT_EQ(state["tutorialStep"], s.step) << s.file;
+        EXPECT_EQ(state["overlays"], s.overlays) << s.file;
+        EXPECT_EQ(state["found"], s.found) << s.file;
+        EXPECT_EQ(state["tutorialTarget"].is_object(), s.step == 1) << s.file;
+    }
+}
+
 }  // namespace
 }  // namespace hogtest
