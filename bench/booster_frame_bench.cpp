@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kBudgetUs = 1e6 / 60;
 // Frames of one use, well inside the magnet's three-second pull.
 constexpr int kFramesPerUse = 150;
 
@@ -52,10 +51,7 @@ void LevelOneFrameWithMagnetPullAndLensFlight(benchmark::State& state) {
         state.SkipWithError("level 1 is not built (content/builtin)");
         return;
     }
-    constexpr int kIdleFrames = 300;
-    double idle = 0;
-    for (int i = 0; i < kIdleFrames; ++i) idle += level.timedFrame();
-    const double idleUs = 1e6 * idle / kIdleFrames;
+    const double idleUs = bench::idleFrameUs(level);
     double busy = 0;
     int framesOfUse = kFramesPerUse;
     for (auto _ : state) {
@@ -71,14 +67,7 @@ void LevelOneFrameWithMagnetPullAndLensFlight(benchmark::State& state) {
         busy += seconds;
         state.SetIterationTime(seconds);
     }
-    const double frameUs =
-        state.iterations() > 0 ? 1e6 * busy / static_cast<double>(state.iterations()) : 0;
-    state.counters["frame_us"] = frameUs;
-    state.counters["idle_frame_us"] = idleUs;
-    state.counters["ratio_to_idle"] = idleUs > 0 ? frameUs / idleUs : 0;
-    state.counters["budget_us"] = kBudgetUs;
-    state.counters["budget_percent"] = 100 * frameUs / kBudgetUs;
-    state.counters["target_percent"] = 1;
+    bench::reportAgainstIdle(state, busy, idleUs);
 }
 BENCHMARK(LevelOneFrameWithMagnetPullAndLensFlight)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

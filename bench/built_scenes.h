@@ -1,6 +1,8 @@
 #pragma once
 // The game's own built-in scenes in a context of every module, with a store in a temporary
 // folder: what the level benches open and run.
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -57,5 +59,27 @@ private:
     app::GameContext context_;  // before the runtime, which installs the context's modules
     engine::Runtime runtime_;
 };
+
+inline constexpr double kBudgetUs = 1e6 / 60;  // one frame at 60 fps
+
+// Microseconds of an average frame over `frames` frames of what the scenes hold now.
+template <class Level>
+double idleFrameUs(Level& level, int frames = 300) {
+    double seconds = 0;
+    for (int i = 0; i < frames; ++i) seconds += level.timedFrame();
+    return 1e6 * seconds / frames;
+}
+
+// The measured frames' mean beside the idle frame of the same run and the frame budget.
+inline void reportAgainstIdle(benchmark::State& state, double busySeconds, double idleUs) {
+    const double frameUs =
+        state.iterations() > 0 ? 1e6 * busySeconds / static_cast<double>(state.iterations()) : 0;
+    state.counters["frame_us"] = frameUs;
+    state.counters["idle_frame_us"] = idleUs;
+    state.counters["ratio_to_idle"] = idleUs > 0 ? frameUs / idleUs : 0;
+    state.counters["budget_us"] = kBudgetUs;
+    state.counters["budget_percent"] = 100 * frameUs / kBudgetUs;
+    state.counters["target_percent"] = 1;
+}
 
 }  // namespace bench

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kBudgetUs = 1e6 / 60;
 constexpr int kInFlight = 10;
 
 class LevelOne {
@@ -58,10 +57,7 @@ void LevelOneFrameWithTenFindsInFlight(benchmark::State& state) {
         state.SkipWithError("level 1 is not built (content/builtin)");
         return;
     }
-    constexpr int kIdleFrames = 300;
-    double idle = 0;
-    for (int i = 0; i < kIdleFrames; ++i) idle += level.timedFrame();
-    const double idleUs = 1e6 * idle / kIdleFrames;
+    const double idleUs = bench::idleFrameUs(level);
     double busy = 0;
     for (auto _ : state) {
         level.keepInFlight(kInFlight);
@@ -69,14 +65,7 @@ void LevelOneFrameWithTenFindsInFlight(benchmark::State& state) {
         busy += seconds;
         state.SetIterationTime(seconds);
     }
-    const double frameUs =
-        state.iterations() > 0 ? 1e6 * busy / static_cast<double>(state.iterations()) : 0;
-    state.counters["frame_us"] = frameUs;
-    state.counters["idle_frame_us"] = idleUs;
-    state.counters["ratio_to_idle"] = idleUs > 0 ? frameUs / idleUs : 0;
-    state.counters["budget_us"] = kBudgetUs;
-    state.counters["budget_percent"] = 100 * frameUs / kBudgetUs;
-    state.counters["target_percent"] = 1;
+    bench::reportAgainstIdle(state, busy, idleUs);
 }
 BENCHMARK(LevelOneFrameWithTenFindsInFlight)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -64,6 +64,7 @@ struct Rect {
 };
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
 inline float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);

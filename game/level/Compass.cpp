@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/math.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/line_renderer.h"
@@ -10,12 +11,6 @@
 #include "engine/scene/runtime.h"
 
 namespace game {
-
-namespace {
-
-constexpr float kDegreesPerRadian = 57.29578f;
-
-}  // namespace
 
 void Compass::reflect(engine::Fields& f) {
     f.field("spriteRenderer", spriteRenderer)
@@ -47,7 +42,7 @@ void Compass::choose(engine::GameObject& chosen) {
         line->setPosition(1, to);
     }
     const engine::Vec3 toward = to - from;
-    if (needle) needle->setRotation(std::atan2(toward.y, toward.x) * kDegreesPerRadian - 90);
+    if (needle) needle->setRotation(std::atan2(toward.y, toward.x) * engine::kRadToDeg - 90);
     once = false;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/animator.h"
@@ -15,12 +16,6 @@
 #include "game/level/UIManager.h"
 
 namespace game {
-
-namespace {
-
-constexpr float kDegreesPerRadian = 57.29578f;
-
-}  // namespace
 
 void CompassUI::reflect(engine::Fields& f) {
     f.field("needle", needle)
@@ -79,7 +74,7 @@ void CompassUI::FindTarget() {
 void CompassUI::pointNeedle() {
     if (!needle || !target) return;
     const engine::Vec3 away = centerPoint - target->position();
-    needle->setRotation(std::atan2(away.y, away.x) * kDegreesPerRadian + 90);
+    needle->setRotation(std::atan2(away.y, away.x) * engine::kRadToDeg + 90);
 }
 
 engine::Vec3 CompassUI::screenCentre() const {
