@@ -21,6 +21,7 @@
 #include "game/level/CompassUI.h"
 #include "game/level/GameManager.h"
 #include "game/level/Magnet.h"
+#include "game/level/PowerUpOnBoarding.h"
 #include "game/level/StandardModeOnBoarding.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -158,6 +159,11 @@ Json shownOverlays() {
         add(tutorial->StandardModeOnBoard3);
     }
     if (const auto* camera = game::ZoomAndPan::instance.get()) add(camera->animatedOnBoardOverlay);
+    if (const auto* boosters = game::PowerUpOnBoarding::instance.get()) {
+        add(boosters->PowerUpOnBoard1);
+        add(boosters->PowerUpOnBoard2);
+        add(boosters->PowerUpOnBoard3);
+    }
     return names;
 }
 

@@ -22,6 +22,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
+#include "game/level/PowerUpOnBoarding.h"
 #include "game/level/StandardModeOnBoarding.h"
 #include "game/level/TrayLayout.h"
 #include "game/level/UIManager.h"
@@ -164,7 +165,9 @@ void CrossPosition::evaluateTap() {
 bool CrossPosition::crossAllowed() const {
     const ZoomAndPan* zoom = ZoomAndPan::instance.get();
     const StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get();
+    const PowerUpOnBoarding* boosterTutorial = PowerUpOnBoarding::instance.get();
     return !(tutorial && tutorial->isOnboarding) &&
+           !(boosterTutorial && boosterTutorial->isPowerUpOnBoarding) &&
            !engine::Runtime::current().find("AnimatedOnBoard") &&
            engine::Input::touchCount() != 2 && zoom && !zoom->isZoomActive &&
            !UIManager::instance->isMagnetActive;
@@ -216,7 +219,11 @@ void CrossPosition::CollectObject(engine::GameObject& collectedObject) {
     if (hidden) hidden->GrowAndDisappear();
     ZoomAndPan* zoom = ZoomAndPan::instance.get();
     const float s = zoom && zoom->cam ? zoom->cam->orthographicSize : 0;
-    // On the camera controller, which owns the lens and the flight.
+    // On the camera controller, which owns the lens and the flight; once the magnifier's
+    // tutorial has shown in this scene, its stop runs with every collection under a lens.
+    const PowerUpOnBoarding* boosterTutorial = PowerUpOnBoarding::instance.get();
+    if (zoom && boosterTutorial && boosterTutorial->isMagnifierOnBoardActive && zoom->PS)
+        zoom->startCoroutine(zoom->Magnifing1Stop(zoom->PS, &collectedObject));
     if (zoom && zoom->isMagnifierActive && zoom->PS)
         zoom->startCoroutine(zoom->MagnifingStop(zoom->PS, &collectedObject));
     const float grown = s / kGrownSizeDivisor * 2;

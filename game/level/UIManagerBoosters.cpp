@@ -15,6 +15,7 @@
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
 #include "game/level/Magnet.h"
+#include "game/level/PowerUpOnBoarding.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -139,8 +140,7 @@ void UIManager::earn(const BoosterSlot& booster, int count) {
     setShown(booster.offer, false);
 }
 
-// The booster tutorials come with their own component; until a scene has one, only the key
-// that marks the first use is written.
+// Written after the kind's tutorial was shown, it keeps the tutorial from showing again.
 void UIManager::markFirstUse(std::string_view firstUseKey) {
     Prefs::setInt(firstUseKey, 1);
     Prefs::save();
@@ -172,7 +172,10 @@ void UIManager::MagnetSpawning() {
     }
     spend(booster);
     spawnMagnet();
-    if (!Prefs::hasKey(keys::MagnetOnBoard)) markFirstUse(keys::MagnetOnBoard);
+    if (!Prefs::hasKey(keys::MagnetOnBoard)) {
+        if (PowerUpOnBoarding* tutorial = PowerUpOnBoarding::active()) tutorial->MagnetOnBoarding();
+        markFirstUse(keys::MagnetOnBoard);
+    }
     tallyUse(BoosterKind::Magnet);
 }
 
@@ -192,7 +195,11 @@ void UIManager::CompassSpawning() {
     const BoosterSlot booster = slot(BoosterKind::Compass);
     if (openOfferWhenEmpty(booster)) return;
     spend(booster);
-    if (!Prefs::hasKey(keys::CompassOnBoard)) markFirstUse(keys::CompassOnBoard);
+    if (!Prefs::hasKey(keys::CompassOnBoard)) {
+        if (PowerUpOnBoarding* tutorial = PowerUpOnBoarding::active())
+            tutorial->CompassOnBoarding();
+        markFirstUse(keys::CompassOnBoard);
+    }
     setShown(compassUI, true);
     tallyUse(BoosterKind::Compass);
 }
@@ -207,9 +214,14 @@ void UIManager::MagnifierSpawning() {
     if (!Prefs::hasKey(keys::ForceMagnifier)) forceFirstMagnifier();
     spend(booster);
     if (ZoomAndPan::instance) ZoomAndPan::instance->isMagnifierActive = true;
-    const bool firstUse = !Prefs::hasKey(keys::MagnifierOnBoard);
-    flyMagnifier(firstUse);
-    if (firstUse) markFirstUse(keys::MagnifierOnBoard);
+    if (Prefs::hasKey(keys::MagnifierOnBoard)) {
+        flyMagnifier(false);
+    } else {
+        if (PowerUpOnBoarding* tutorial = PowerUpOnBoarding::active())
+            tutorial->MagnifierOnBoarding();
+        flyMagnifier(true);
+        markFirstUse(keys::MagnifierOnBoard);
+    }
     tallyUse(BoosterKind::Magnifier);
 }
 

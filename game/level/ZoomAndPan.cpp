@@ -11,6 +11,7 @@
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
+#include "game/level/PowerUpOnBoarding.h"
 #include "game/level/UIManager.h"
 
 namespace game {
@@ -226,12 +227,14 @@ void ZoomAndPan::closeHintStagesAfterFind() const {
     }
 }
 
+// Unlike MagnifingStop, only the target itself counts, not an object it holds.
 engine::Routine ZoomAndPan::Magnifing1Stop(engine::Ref<engine::GameObject> lens,
                                            engine::Ref<engine::GameObject> collected) {
-    const bool ownObject = collected && target && collected == target.get();
+    if (PowerUpOnBoarding* tutorial = PowerUpOnBoarding::instance.get())
+        tutorial->HideMagnifierOnBoard();
     firstPhaseOfMagnification = false;
     co_await engine::seconds(kFirstUseWait);
-    if (lens && ownObject) {
+    if (lens && collected && target && collected == target.get()) {
         engine::destroy(*lens);
         isMagnifierActive = false;
     }

@@ -67,7 +67,8 @@ public:
     // holder) is the target, and frees the boosters 1.75 s later.
     engine::Routine MagnifingStop(engine::Ref<engine::GameObject> lens,
                                   engine::Ref<engine::GameObject> collected);
-    // The first-use twin: ends the flight and, half a second later, the lens of its own target.
+    // The first-use twin: hides the magnifier's tutorial overlay, ends the flight and, half a
+    // second later, the lens of its own target.
     engine::Routine Magnifing1Stop(engine::Ref<engine::GameObject> lens,
                                    engine::Ref<engine::GameObject> collected);
     // The first-level tutorial's flight in, to OnBoardObj (or an unfound object in reach),

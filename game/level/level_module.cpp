@@ -16,6 +16,7 @@
 #include "game/level/MouseManager.h"
 #include "game/level/NoObjectFoundMagnet.h"
 #include "game/level/PickedDialog.h"
+#include "game/level/PowerUpOnBoarding.h"
 #include "game/level/ProgressBar.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/SoundTrigger.h"
@@ -55,6 +56,7 @@ void addLevelTypes() {
     ComponentRegistry::add<MouseManager>("MouseManager");
     ComponentRegistry::add<StandardModeOnBoarding>("StandardModeOnBoarding");
     ComponentRegistry::add<CloudTransition>("CloudTransition");
+    ComponentRegistry::add<PowerUpOnBoarding>("PowerUpOnBoarding");
 }
 }  // namespace
 

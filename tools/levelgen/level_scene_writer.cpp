@@ -1,5 +1,6 @@
 #include "tools/levelgen/level_scene_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -121,12 +122,22 @@ private:
             zoom["animatedOnBoardOverlay"] = std::string("#") + kAnimatedOverlayId;
             addToCanvas(hudObjects, animatedObjectOverlay());
         }
+        // A booster's first use may come in any level. Under the found bubble, the offers and
+        // the level's end, which may open while an overlay shows.
+        cameraObject["children"].push_back(magnetOverlayAnchor());
+        addToCanvas(hudObjects, boosterTutorials(), "bubble");
     }
 
-    void addToCanvas(json& hudObjects, json object) const {
+    // At the end of the canvas's children, or before the child with the id `before` if it has one.
+    void addToCanvas(json& hudObjects, json object, const std::string& before = "") const {
         json* canvas = findById(hudObjects, "canvas");
         if (!canvas) throw ContentError(in_.hudSource + ": the HUD has no object with id canvas");
-        (*canvas)["children"].push_back(std::move(object));
+        json& children = (*canvas)["children"];
+        auto at = children.end();
+        if (!before.empty())
+            at = std::find_if(children.begin(), children.end(),
+                              [&](const json& child) { return child.value("id", "") == before; });
+        children.insert(at, std::move(object));
     }
 
     static json* findById(json& objects, const std::string& id) {

@@ -71,6 +71,28 @@ json overlay(const std::string& name, const std::string& id, const std::string& 
             {"children", json::array({card})}};
 }
 
+// A booster overlay: a card whose rectangle is given, the booster's icon at its left and the
+// words beside it. Nothing on it takes a press, so taps on the scene under it still count.
+json boosterOverlay(const std::string& name, json cardRect, const std::string& icon,
+                    const std::string& text) {
+    constexpr int kIconSize = 64, kInset = 14, kFontSize = 26;
+    json words = label(text, kFontSize);
+    // Clear of the icon on the left: an inset of icon + 2 insets there, one on the right.
+    words["components"][0]["sizeDelta"] = {-(kIconSize + 3 * kInset), 0};
+    words["components"][0]["anchoredPosition"] = {(kIconSize + kInset) / 2, 0};
+    const json picture = {{"name", "Icon"},
+                          {"components",
+                           {rect({0, 0.5}, {0, 0.5}, {kInset, 0}, {kIconSize, kIconSize}),
+                            {{"type", "Image"}, {"sprite", icon}, {"raycastTarget", false}}}}};
+    return {{"name", name},
+            {"id", name},
+            {"active", false},
+            {"components",
+             {std::move(cardRect),
+              {{"type", "Image"}, {"color", {0.08, 0.07, 0.12, 0.88}}, {"raycastTarget", false}}}},
+            {"children", {picture, words}}};
+}
+
 }  // namespace
 
 json firstLevelTutorial() {
@@ -110,6 +132,41 @@ json animatedObjectOverlay() {
     return overlay("AnimatedOnBoard", kAnimatedOverlayId,
                    "Some objects hide inside others.<br>Tap the one the camera shows to open it.",
                    false);
+}
+
+// At 1280 x 720: the magnifier's card sits under the top bar and the hint needle, clear of the
+// lens at the view's centre and of the buttons; the compass's sits on top of the compass panel.
+// The magnet's is moved every frame with its top edge on the world point five units above its
+// anchor, which keeps it between the top bar and the magnet at every zoom.
+json boosterTutorials() {
+    const json magnifier = boosterOverlay(
+        "PowerUpOnBoard1", rect({0.5, 1}, {0.5, 1}, {0, -176}, {740, 84}), "hud/magnifier.png",
+        "The magnifier found a hidden object for you.<br>Tap the object inside the ring.");
+    const json compass = boosterOverlay(
+        "PowerUpOnBoard2", rect({0.5, 0.5}, {0.5, 0}, {0, 120}, {700, 112}), "hud/compass.png",
+        "The needle points to a hidden object<br>near the centre. Drag the scene that way:<br>"
+        "the compass lasts 15 seconds.");
+    const json magnet = boosterOverlay(
+        "PowerUpOnBoard3", rect({0, 0}, {0.5, 1}, {640, 620}, {580, 112}), "hud/magnet.png",
+        "The magnet pulls in up to three<br>hidden objects around it.<br>Watch them fly to the "
+        "tray!");
+    return {{"name", "BoosterTutorials"},
+            {"components",
+             {stretch(),
+              {{"type", "PowerUpOnBoarding"},
+               {"PowerUpOnBoard1", "#PowerUpOnBoard1"},
+               {"PowerUpOnBoard2", "#PowerUpOnBoard2"},
+               {"PowerUpOnBoard3", "#PowerUpOnBoard3"},
+               {"popupMagnet", std::string("#") + kMagnetOverlayAnchorId}}}},
+            {"children", {magnifier, compass, magnet}}};
+}
+
+// 1.4 units under the view's centre: the overlay's top edge then lies 3.6 units above it, under
+// the top bar at the closest zoom (size 5) and over the magnet at the farthest (size 7.2).
+json magnetOverlayAnchor() {
+    return {{"name", "MagnetTutorialAnchor"},
+            {"id", kMagnetOverlayAnchorId},
+            {"position", {0, -1.4, 10}}};
 }
 
 }  // namespace levelgen
