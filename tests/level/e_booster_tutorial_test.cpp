@@ -1,0 +1,259 @@
+// The booster tutorials through the built levels, with the booster buttons pressed where a player
+// presses them: each kind's overlay at its first use, how long it stays, where it stands, and the
+// controller that switches itself off once every kind has been used.
+#include <gtest/gtest.h>
+
+#include "app/scene_sources.h"
+#include "engine/archive/archive_loader.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/Keys.h"
+#include "game/level/CrossPosition.h"
+#include "game/level/HiddenObjects.h"
+#include "game/level/Magnet.h"
+#include "game/level/PowerUpOnBoarding.h"
+#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
+#include "tests/support/built_level_harness.h"
+
+namespace hogtest {
+namespace {
+
+namespace keys = game::keys;
+using engine::Prefs;
+using engine::Rect;
+using engine::Vec2;
+using game::PowerUpOnBoarding;
+using Names = std::vector<std::string>;
+
+constexpr float kScreenHeight = 720;
+constexpr float kTopBarBottom = kScreenHeight - 72;  // the top bar's buttons end here
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A world rectangle as the main camera shows it, in screen pixels.
+Rect onScreen(const Rect& world) {
+    const engine::Camera& camera = *engine::Camera::main();
+    const Vec2 low = camera.worldToScreenPoint(Vec2{world.x, world.y});
+    const Vec2 high = camera.worldToScreenPoint(Vec2{world.x + world.w, world.y + world.h});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+class BoosterTutorialTest : public BuiltLevelHarness {
+protected:
+    void SetUp() override {
+        BuiltLevelHarness::SetUp();
+        startAfterFirstLevelTutorial();
+    }
+    void TearDown() override {
+        engine::ArchiveLoader::unloadAll();
+        BuiltLevelHarness::TearDown();
+    }
+    static void startAfterFirstLevelTutorial() {
+        Prefs::deleteAll();
+        Prefs::setInt(keys::StandardModeOnBoarding, 1);
+        Prefs::setInt(keys::CURRENT_MAP_ID, 1);
+    }
+    void openLevelTwo() {
+        app::addArchiveSources(rt->scenes());
+        const auto loaded = engine::ArchiveLoader::load(std::string(HOG_BUILD_DIR) +
+                                                        "/store/Levels/Android/level2");
+        ASSERT_TRUE(loaded.archive);
+        ASSERT_TRUE(rt->scenes().loadSceneNow(loaded.archive->scenePaths().front()));
+        step(2);
+    }
+    // A press and release at a screen point (bottom-left origin), as a mouse click.
+    void tapScreen(Vec2 point) {
+        const Vec2 topLeft{point.x, kScreenHeight - point.y};
+        engine::Input::queueMouseDown(topLeft);
+        step();
+        engine::Input::queueMouseUp(topLeft);
+        step();
+    }
+    void tapWorld(Vec2 world) { tapScreen(engine::Camera::main()->worldToScreenPoint(world)); }
+    void press(const std::string& button) {
+        auto* rect = findComponent<engine::RectTransform>(button);
+        ASSERT_TRUE(rect) << button << " is not shown";
+        tapScreen(rect->screenRect().center());
+    }
+    Rect rectOf(const std::string& name) const {
+        return findComponent<engine::RectTransform>(name)->screenRect();
+    }
+    PowerUpOnBoarding& tutorial() const { return *PowerUpOnBoarding::instance; }
+    Names overlays() const {
+        Names shown;
+        for (const auto* overlay : {&tutorial().PowerUpOnBoard1, &tutorial().PowerUpOnBoard2,
+                                    &tutorial().PowerUpOnBoard3})
+            if (*overlay && (*overlay)->activeInHierarchy()) shown.push_back((*overlay)->name());
+        return shown;
+    }
+    // The overlay's words fit inside their label, and the card covers none of the buttons.
+    void expectReadableAndClearOfTheButtons(const std::string& overlay) const {
+        const engine::GameObject& card = *find(overlay);
+        const auto* words = card.findChild("Label")->getComponent<engine::Text>();
+        const auto* wordsRect = card.findChild("Label")->getComponent<engine::RectTransform>();
+        EXPECT_LE(words->preferredWidth(), wordsRect->size().x) << overlay;
+        EXPECT_LE(words->preferredHeight(), wordsRect->size().y) << overlay;
+        for (const char* button : {"magnetBtn", "compassBtn", "magnifierBtn", "HomeButton"})
+            EXPECT_FALSE(overlap(rectOf(overlay), rectOf(button))) << overlay << " over " << button;
+    }
+    bool crossShown() const {
+        const auto& cross = game::CrossPosition::instance->cross;
+        return cross && cross->activeSelf();
+    }
+    // A point of the view's middle with nothing to find or press near it.
+    Vec2 emptyPoint() const {
+        const engine::Camera& camera = *engine::Camera::main();
+        for (float y = 250; y <= 450; y += 20)
+            for (float x = 250; x <= 1030; x += 20) {
+                const Vec2 world = camera.screenToWorldPoint(Vec2{x, y});
+                if (!engine::Physics2D::overlapCircle(world, 0.3f, ~0u)) return world;
+            }
+        ADD_FAILURE() << "no empty point in view";
+        return {};
+    }
+    // An unfound object in the view's middle, other than `not`, that a tap on its centre finds.
+    engine::GameObject* visibleObjectOtherThan(const engine::GameObject* not_) const {
+        const engine::Camera& camera = *engine::Camera::main();
+        const uint32_t layers = static_cast<uint32_t>(game::ZoomAndPan::instance->whatIsObject);
+        for (auto* hidden : rt->findObjectsOfType<game::HiddenObjects>()) {
+            engine::GameObject& object = hidden->gameObject();
+            const Vec2 at = object.position().xy();
+            const Vec2 screen = camera.worldToScreenPoint(at);
+            if (&object == not_ || screen.x < 250 || screen.x > 1030 || screen.y < 250 ||
+                screen.y > 450)
+                continue;
+            const engine::Collider2D* hit =
+                engine::Physics2D::overlapCircle(at, game::CrossPosition::kTapRadius, layers);
+            if (hit && &hit->gameObject() == &object) return &object;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(BoosterTutorialTest, TheCompassOverlayShowsForFiveOfItsFifteenSecondsAtTheFirstUseOnly) {
+    openLevel();
+    press("compassBtn");
+    EXPECT_EQ(overlays(), Names{"PowerUpOnBoard2"});
+    EXPECT_TRUE(tutorial().isPowerUpOnBoarding);
+    EXPECT_EQ(Prefs::getInt(keys::CompassOnBoard, 0), 1);
+    expectReadableAndClearOfTheButtons("PowerUpOnBoard2");
+    EXPECT_FALSE(overlap(rectOf("PowerUpOnBoard2"), rectOf("CompassUI")));
+
+    stepSeconds(4.8f);
+    EXPECT_EQ(overlays(), Names{"PowerUpOnBoard2"});
+    stepSeconds(0.3f);
+    EXPECT_EQ(overlays(), Names{});
+    EXPECT_FALSE(tutorial().isPowerUpOnBoarding);
+    EXPECT_TRUE(game::UIManager::instance->isCompassActive) << "the compass itself goes on";
+
+    stepSeconds(11);
+    ASSERT_FALSE(game::UIManager::instance->isCompassActive);
+    press("compassBtn");
+    EXPECT_TRUE(game::UIManager::instance->isCompassActive);
+    EXPECT_EQ(overlays(), Names{});
+}
+
+TEST_F(BoosterTutorialTest, TheMagnetOverlayStandsAboveTheMagnetAndItsEndClearsTheCompassOverlays) {
+    openLevel();
+    press("magnetBtn");
+    const float used = engine::Time::time();
+    EXPECT_EQ(overlays(), Names{"PowerUpOnBoard3"});
+    EXPECT_EQ(Prefs::getInt(keys::MagnetOnBoard, 0), 1);
+    ASSERT_TRUE(game::UIManager::instance->magnetScript);
+    auto* magnet = game::UIManager::instance->magnetScript->gameObject()
+                       .getComponent<engine::SpriteRenderer>();
+    engine::Camera& camera = *engine::Camera::main();
+    // Its top edge over the point 5 units above the anchor, between the top bar and the magnet,
+    // at the farthest zoom and at the closest.
+    for (const float size : {7.2f, 5.0f}) {
+        SCOPED_TRACE(size);
+        camera.orthographicSize = size;
+        step();
+        const Rect card = rectOf("PowerUpOnBoard3");
+        const Vec2 point =
+            camera.worldToScreenPoint(find("MagnetTutorialAnchor")->position().xy() +
+                                      Vec2{0, PowerUpOnBoarding::kMagnetHeightAbove});
+        EXPECT_NEAR(card.x + card.w / 2, point.x, 0.5f);
+        EXPECT_NEAR(card.y + card.h, point.y, 0.5f);
+        EXPECT_LE(card.y + card.h, kTopBarBottom);
+        const Rect magnetOnScreen = onScreen(magnet->bounds());
+        EXPECT_GE(card.y, magnetOnScreen.y + magnetOnScreen.h);
+        expectReadableAndClearOfTheButtons("PowerUpOnBoard3");
+    }
+
+    while (game::UIManager::instance->isMagnetActive && engine::Time::time() - used < 4.5f) step();
+    ASSERT_FALSE(game::UIManager::instance->isMagnetActive);
+    press("compassBtn");
+    EXPECT_EQ(overlays(), (Names{"PowerUpOnBoard2", "PowerUpOnBoard3"}));
+    while (engine::Time::time() - used < PowerUpOnBoarding::kShownSeconds + 0.05f) step();
+    // The magnet's five seconds end first and clear the flag, under the compass's overlay.
+    EXPECT_EQ(overlays(), Names{"PowerUpOnBoard2"});
+    EXPECT_FALSE(tutorial().isPowerUpOnBoarding);
+}
+
+TEST_F(BoosterTutorialTest, TheMagnifierOverlayStaysUntilTheNextFindUnderTheLensWhicheverItFinds) {
+    for (const bool lensObject : {true, false}) {
+        SCOPED_TRACE(lensObject ? "the lens's object" : "another object");
+        startAfterFirstLevelTutorial();
+        openLevel();
+        press("magnifierBtn");
+        game::ZoomAndPan& zoom = *game::ZoomAndPan::instance;
+        ASSERT_TRUE(zoom.PS);
+        EXPECT_EQ(overlays(), Names{"PowerUpOnBoard1"});
+        EXPECT_TRUE(tutorial().isMagnifierOnBoardActive);
+        stepSeconds(3);
+        EXPECT_EQ(overlays(), Names{"PowerUpOnBoard1"});
+        expectReadableAndClearOfTheButtons("PowerUpOnBoard1");
+        EXPECT_FALSE(overlap(rectOf("PowerUpOnBoard1"),
+                             onScreen(zoom.PS->getComponent<engine::SpriteRenderer>()->bounds())));
+
+        // While it shows, a miss leaves no mark.
+        const Vec2 empty = emptyPoint();
+        tapWorld(empty);
+        EXPECT_FALSE(crossShown());
+
+        engine::GameObject* found =
+            lensObject ? zoom.target.get() : visibleObjectOtherThan(zoom.target.get());
+        ASSERT_TRUE(found);
+        tapWorld(found->position().xy());
+        EXPECT_EQ(overlays(), Names{});
+        EXPECT_FALSE(tutorial().isPowerUpOnBoarding);
+        EXPECT_TRUE(tutorial().isMagnifierOnBoardActive) << "kept for the rest of the level";
+        stepSeconds(1);
+        EXPECT_EQ(static_cast<bool>(zoom.PS), !lensObject);
+
+        tapWorld(empty);
+        EXPECT_TRUE(crossShown()) << "the same miss marks once the overlay is gone";
+    }
+}
+
+TEST_F(BoosterTutorialTest, OnceEveryKindWasUsedTheControllerIsOffAndLevelTwoHasItToo) {
+    for (const auto key : {keys::MagnetOnBoard, keys::CompassOnBoard, keys::MagnifierOnBoard})
+        Prefs::setInt(key, 1);
+    openLevel();
+    ASSERT_TRUE(PowerUpOnBoarding::instance);
+    EXPECT_FALSE(tutorial().gameObject().activeSelf());
+    press("magnetBtn");
+    EXPECT_TRUE(game::UIManager::instance->isMagnetActive);
+    EXPECT_EQ(overlays(), Names{});
+
+    Prefs::deleteKey(keys::MagnetOnBoard);
+    Prefs::setInt(keys::CURRENT_MAP_ID, 2);
+    openLevelTwo();
+    ASSERT_TRUE(PowerUpOnBoarding::instance);
+    EXPECT_TRUE(tutorial().gameObject().activeSelf());
+    press("magnetBtn");
+    EXPECT_EQ(overlays(), Names{"PowerUpOnBoard3"});
+}
+
+}  // namespace
+}  // namespace hogtest
