@@ -39,9 +39,10 @@ void PowerUpOnBoarding::start() {
         gameObject().setActive(false);
 }
 
-// On the HUD's canvas the overlay stands over the world point; elsewhere it is moved there.
+// On the HUD's canvas the overlay stands over the world point; elsewhere it is moved there. A
+// hidden one is left alone: the press that shows it comes before this frame's update.
 void PowerUpOnBoarding::update() {
-    if (!PowerUpOnBoard3 || !popupMagnet) return;
+    if (!PowerUpOnBoard3 || !PowerUpOnBoard3->activeSelf() || !popupMagnet) return;
     const engine::Vec3 above = popupMagnet->position() + engine::Vec3{0, kMagnetHeightAbove, 0};
     auto* rect = PowerUpOnBoard3->getComponent<engine::RectTransform>();
     if (!rect || !placeOverWorldPoint(*rect, above.xy())) PowerUpOnBoard3->setPosition(above);

@@ -122,10 +122,10 @@ private:
             zoom["animatedOnBoardOverlay"] = std::string("#") + kAnimatedOverlayId;
             addToCanvas(hudObjects, animatedObjectOverlay());
         }
-        // A booster's first use may come in any level. Under the found bubble, the offers and
-        // the level's end, which may open while an overlay shows.
+        // A booster's first use may come in any level. Under the empty magnet's message, the
+        // found bubble, the offers and the level's end, which may open while an overlay shows.
         cameraObject["children"].push_back(magnetOverlayAnchor());
-        addToCanvas(hudObjects, boosterTutorials(), "bubble");
+        addToCanvas(hudObjects, boosterTutorials(), "noObjectPopup");
     }
 
     // At the end of the canvas's children, or before the child with the id `before` if it has one.
