@@ -69,7 +69,7 @@ void deliverAnswer(const PollAnswer& answer) {
     for (const auto& [id, message] : answer.messages) {
         if (id <= p.lastMessageId) continue;  // seen already
         p.lastMessageId = id;
-        deliverInBackendSlot([message] {
+        deliverInBackendSlot([message = message] {
             if (push().running && push().onMessage) push().onMessage(message);
         });
     }
@@ -83,7 +83,7 @@ void startPoll(double nowSeconds) {
                             "&wait=" + std::to_string(holdOpen ? kLongPollSeconds : 0);
     p.pollInFlight = Http::get(
         url,
-        [url, nowSeconds, holdOpen](const HttpResponse& response) {
+        [url, nowSeconds](const HttpResponse& response) {
             PushState& polled = push();
             polled.pollInFlight = 0;
             std::string error = !response.error.empty() ? response.error
