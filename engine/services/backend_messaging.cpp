@@ -86,9 +86,7 @@ void startPoll(double nowSeconds) {
         [url, nowSeconds](const HttpResponse& response) {
             PushState& polled = push();
             polled.pollInFlight = 0;
-            std::string error = !response.error.empty() ? response.error
-                                : !response.ok() ? "HTTP status " + std::to_string(response.status)
-                                                 : "";
+            std::string error = answerProblem(response);
             std::optional<PollAnswer> answer;
             if (error.empty()) answer = parsePollAnswer(response.body, &error);
             if (!answer) {
