@@ -57,6 +57,8 @@ public:
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
             error_ = "cannot create " + path_.string();
+        if (expectedBytes > kMaxDownloadBytes)
+            error_ = "the file's size is above " + std::to_string(kMaxDownloadBytes) + " bytes";
     }
     ~PartFile() {
         closeFile();
