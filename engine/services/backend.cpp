@@ -106,12 +106,18 @@ PushMessaging& Backend::messaging() {
     return state().messaging;
 }
 
+// Kept for the analytics collector to send along; the log shows what a session published.
 void Backend::setUserProperty(const std::string& name, const std::string& value) {
-    state().userProperties[name] = value;
+    std::string& current = state().userProperties[name];
+    if (current == value) return;
+    current = value;
+    Log::info("Backend user property " + name + " = " + value);
 }
 
 void Backend::setCrashReportsFatal(bool fatal) {
     state().crashReportsFatal = fatal;
+    Log::info(std::string("Backend crash reports: uncaught exceptions are ") +
+              (fatal ? "fatal" : "not fatal"));
 }
 
 Backend& backend() {
