@@ -6,7 +6,8 @@ namespace engine {
 
 std::span<const Module* const> engineModules() {
     static const Module* const list[] = {&inputModule, &physicsModule, &tweenModule, &renderModule,
-                                         &uiModule,    &audioModule,   &netModule};
+                                         &uiModule,    &audioModule,   &netModule,
+                                         &adsModule};
     return list;
 }
 
