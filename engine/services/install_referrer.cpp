@@ -77,20 +77,20 @@ std::optional<std::string> readFile(const std::filesystem::path& file, Details* 
     }
     // Only regular files are opened, so a pipe or a device cannot stall the start.
     if (!std::filesystem::is_regular_file(status)) {
-        *failure = failed(kReferrerDeveloperError, file.string() + " is not a regular file");
+        *failure = failed(kReferrerDeveloperError, "not a regular file");
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
     std::string text(kMaxFileBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
-        *failure = failed(kReferrerDeveloperError, file.string() + " cannot be read");
+        *failure = failed(kReferrerDeveloperError, "cannot be read");
         return std::nullopt;
     }
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxFileBytes) {
-        *failure = failed(kReferrerDeveloperError, file.string() + " is larger than " +
-                                                       std::to_string(kMaxFileBytes) + " bytes");
+        *failure = failed(kReferrerDeveloperError,
+                          "larger than " + std::to_string(kMaxFileBytes) + " bytes");
         return std::nullopt;
     }
     return text;
@@ -130,10 +130,8 @@ InstallReferrerDetails InstallReferrerService::readNow() const {
     const std::filesystem::path file =
         setting.empty() ? defaultFile_ : std::filesystem::path(setting);
     if (file.empty()) return failed(kReferrerFeatureNotSupported, "Install referrer not available");
-    Details failure;
-    auto text = readFile(file, &failure);
-    if (!text) return failure;
-    Details details = parseInstallReferrer(*text);
+    Details details;
+    if (auto text = readFile(file, &details)) details = parseInstallReferrer(*text);
     if (details.error && details.error->responseCode == kReferrerDeveloperError)
         Log::error("Install referrer file " + file.string() + ": " +
                    details.error->exceptionMessage.value_or(""));
