@@ -281,7 +281,7 @@ void adsFrame(float dt) {
 }  // namespace
 
 const Module adsModule{
-    "ads", nullptr, [](Runtime& rt) {
+    "ad service", nullptr, [](Runtime& rt) {
         rt.installSystem(FrameStep::Ads, [](Runtime& r) { adsFrame(r.clock().unscaledDeltaTime); });
     }};
 
