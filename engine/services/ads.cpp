@@ -187,8 +187,8 @@ void advanceUnits(float dt) {
 }
 
 std::string countdownText(const Showing& showing) {
-    if (showing.format != AdFormat::Rewarded) return "";
-    if (showing.rewardGranted) return "Reward granted! Close the ad to collect it";
+    if (showing.format != AdFormat::Rewarded) return "Close the ad to return to the game";
+    if (showing.rewardGranted) return "Reward granted! You can close the ad";
     const int seconds = static_cast<int>(std::ceil(showing.countdownLeft));
     return "Watch to the end for your reward: " + std::to_string(seconds) + " s";
 }

@@ -11,18 +11,20 @@
 namespace engine {
 namespace {
 
-// Above every canvas of the game's scenes; the debugger above the ads it lists.
-constexpr int kAdsSortingOrder = 30000;
-constexpr int kDebuggerSortingOrder = 30001;
+// Above every canvas of the game's scenes; a full-screen ad above the banner, the debugger
+// above the ads it lists.
+constexpr int kBannerSortingOrder = 30000;
+constexpr int kFullScreenSortingOrder = 30001;
+constexpr int kDebuggerSortingOrder = 30002;
 
 // The banner's size in reference pixels of the 1280x720 canvas.
 constexpr Vec2 kBannerSize{640, 100};
 constexpr Vec2 kCloseButtonSize{88, 88};
 
 const Color kBannerColor{0.13f, 0.36f, 0.62f, 1};
-const Color kFullScreenColor{0.08f, 0.10f, 0.18f, 0.97f};
+const Color kFullScreenColor{0.08f, 0.10f, 0.18f, 1};
 const Color kCloseColor{0.85f, 0.85f, 0.88f, 1};
-const Color kDebuggerColor{0.05f, 0.05f, 0.05f, 0.92f};
+const Color kDebuggerColor{0.05f, 0.05f, 0.05f, 1};
 const Color kLight{0.96f, 0.96f, 0.96f, 1};
 const Color kDark{0.1f, 0.1f, 0.12f, 1};
 
@@ -95,7 +97,7 @@ GameObject& HouseAdViews::root() {
 
 GameObject& HouseAdViews::banner() {
     if (root_ && banner_) return *banner_;
-    GameObject& canvas = makeCanvas("AdBanner", root(), kAdsSortingOrder);
+    GameObject& canvas = makeCanvas("AdBanner", root(), kBannerSortingOrder);
     GameObject& panel =
         makeRect("AdBannerPicture", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, kBannerSize});
     addPanel(panel, kBannerColor);
@@ -107,7 +109,7 @@ GameObject& HouseAdViews::banner() {
 
 GameObject& HouseAdViews::fullScreen() {
     if (root_ && fullScreen_) return *fullScreen_;
-    GameObject& canvas = makeCanvas("AdFullScreen", root(), kAdsSortingOrder);
+    GameObject& canvas = makeCanvas("AdFullScreen", root(), kFullScreenSortingOrder);
     GameObject& picture = makeRect("AdPicture", canvas, stretched());
     addPanel(picture, kFullScreenColor);
     addButton(picture, &fullScreenHandlers_.clicked);

@@ -207,7 +207,7 @@ TEST_F(AdsTest, RewardedScreenCountsDown) {
     stepSeconds(5);
     EXPECT_EQ(status->text, "Watch to the end for your reward: 10 s");
     stepSeconds(10.1f);
-    EXPECT_EQ(status->text, "Reward granted! Close the ad to collect it");
+    EXPECT_EQ(status->text, "Reward granted! You can close the ad");
 }
 
 TEST_F(AdsTest, BannerPaysOnceWhenShownAndHides) {
