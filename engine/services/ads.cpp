@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "engine/core/context.h"
@@ -43,6 +44,10 @@ constexpr int kNoFillCode = 204;
 constexpr int kNotReadyCode = -24;
 constexpr int kAlreadyShowingCode = -23;
 constexpr float kBannerRetrySeconds = 30;
+// A shown banner loads a new ad every "ad_refresh_seconds" (its extra parameter), within these.
+constexpr float kDefaultRefreshSeconds = 30;
+constexpr float kMinRefreshSeconds = 10;
+constexpr float kMaxRefreshSeconds = 3600;
 // A handler may show or load again; rounds of delivery within one frame are capped so that a
 // handler answering every notification with another cannot hold the frame.
 constexpr int kMaxDeliveryRounds = 16;
@@ -56,6 +61,7 @@ struct Unit {
     std::map<std::string, std::string> extras;
     bool visible = false;         // the banner only
     bool impressionPaid = false;  // the banner's current load has been paid for
+    float refreshLeft = 0;        // seconds until a shown banner loads its next ad
 };
 
 struct Showing {
@@ -147,9 +153,19 @@ void startLoad(Unit& unit) {
     unit.impressionPaid = false;
 }
 
+float refreshSeconds(const Unit& unit) {
+    auto it = unit.extras.find("ad_refresh_seconds");
+    if (it == unit.extras.end()) return kDefaultRefreshSeconds;
+    char* end = nullptr;
+    const double seconds = std::strtod(it->second.c_str(), &end);
+    if (end == it->second.c_str() || !std::isfinite(seconds)) return kDefaultRefreshSeconds;
+    return static_cast<float>(std::clamp<double>(seconds, kMinRefreshSeconds, kMaxRefreshSeconds));
+}
+
 void payBannerImpression(Unit& unit) {
     if (unit.state != AdUnitState::Ready || !unit.visible || unit.impressionPaid) return;
     unit.impressionPaid = true;
+    unit.refreshLeft = refreshSeconds(unit);
     const AdInfo info = infoOf(unit.format, unit.id, unit.placement);
     queue([info] { ads().events(AdFormat::Banner).revenuePaid.emit(info.adUnitId, info); });
 }
@@ -171,8 +187,17 @@ void finishLoad(Unit& unit) {
     queue([&events, id, error] { events.loadFailed.emit(id, error); });
 }
 
+// A shown banner that has been paid for loads its next ad when its refresh time is up; it stays
+// on screen meanwhile.
+void refreshBanner(Unit& unit, float dt) {
+    if (unit.state != AdUnitState::Ready || !unit.visible || !unit.impressionPaid) return;
+    unit.refreshLeft -= dt;
+    if (unit.refreshLeft <= 0) startLoad(unit);
+}
+
 void advanceUnits(float dt) {
     for (Unit& unit : state().units) {
+        if (unit.format == AdFormat::Banner) refreshBanner(unit, dt);
         const bool waiting =
             unit.state == AdUnitState::Loading ||
             (unit.format == AdFormat::Banner && unit.state == AdUnitState::LoadFailed);

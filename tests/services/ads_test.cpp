@@ -228,6 +228,16 @@ TEST_F(AdsTest, BannerPaysOnceWhenShownAndHides) {
     ads().showBanner(banner);
     step();
     EXPECT_TRUE(takeSeen().empty()) << "one impression per load";
+
+    ads().setBannerExtraParameter(banner, "ad_refresh_seconds", "12");
+    stepSeconds(29);
+    EXPECT_TRUE(takeSeen().empty()) << "the refresh time is read when an impression is paid";
+    stepSeconds(1.6f);
+    EXPECT_EQ(takeSeen(), (std::vector<std::string>{"loaded BANNER " + banner + " Banner",
+                                                    "revenue BANNER " + banner + " Banner"}));
+    EXPECT_TRUE(shown("AdBanner")) << "shown while the next ad loads";
+    stepSeconds(12.7f);
+    EXPECT_EQ(takeSeen().size(), 2u) << "refreshed after the banner's own 12 s";
     ads().hideBanner(banner);
     step();
     EXPECT_FALSE(shown("AdBanner"));
