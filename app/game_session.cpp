@@ -11,7 +11,9 @@
 #include "engine/core/screen.h"
 #include "engine/net/http.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/ads.h"
 #include "engine/services/desktop_device.h"
+#include "engine/services/install_referrer.h"
 #include "engine/services/sdl_haptics.h"
 #include "engine/services/settings.h"
 
@@ -67,6 +69,14 @@ bool GameSession::loadSettings(const Options& options) {
     return false;
 }
 
+// An ad account value of the wrong form would fail every ad later; it stops the start instead.
+bool GameSession::checkAdSettings() {
+    std::string error;
+    if (engine::AdService::checkSettings(&error)) return true;
+    Log::error(error);
+    return false;
+}
+
 void GameSession::makeRuntime(const Options& options) {
     engine::Screen::set(options.width, options.height);
     runtime_ = std::make_unique<engine::Runtime>();
@@ -84,8 +94,9 @@ bool GameSession::start(const Options& options) {
         Log::error("Log file " + options.logFile + " cannot be opened");
         return false;
     }
-    if (!openDataFolder(options) || !loadSettings(options)) return false;
+    if (!openDataFolder(options) || !loadSettings(options) || !checkAdSettings()) return false;
     engine::setDevice(makeDevice(options, dataDir_));
+    engine::installReferrer().setDefaultFile(dataDir_ / "install-referrer.json");
     engine::setHttpHeadless(options.headless);
     engine::Prefs::open(dataDir_);
     makeRuntime(options);

@@ -27,6 +27,7 @@ public:
 private:
     bool openDataFolder(const Options& options);
     bool loadSettings(const Options& options);
+    bool checkAdSettings();
     void makeRuntime(const Options& options);
 
     GameContext context_;  // first member: made before and dropped after all the others

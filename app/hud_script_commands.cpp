@@ -14,9 +14,11 @@
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
+#include "engine/services/ads.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/ApplovinController.h"
 #include "game/core/Keys.h"
 #include "game/level/CompassUI.h"
 #include "game/level/GameManager.h"
@@ -201,6 +203,24 @@ constexpr const char* kLevelFields[] = {
     "found",        "total",          "boosters", "lens",      "compassTarget", "magnetOnScene",
     "tutorialStep", "tutorialTarget", "overlays", "hintShown", "camera",        "levelComplete"};
 
+// The banner, the full-screen ad on screen, the interstitial countdown (seconds left while it
+// runs, else null) and whether an interstitial is permitted.
+Json adsState() {
+    Json showing = nullptr;
+    engine::AdFormat format{};
+    if (engine::ads().fullScreenShowing(&format))
+        showing = format == engine::AdFormat::Rewarded  ? "rewarded"
+                  : format == engine::AdFormat::AppOpen ? "appopen"
+                                                        : "interstitial";
+    const auto* controller = game::ApplovinController::instance.get();
+    return {
+        {"banner", engine::ads().bannerVisible() ? "shown" : "hidden"},
+        {"showing", showing},
+        {"cooldown", controller && controller->IsCooldown ? Json(controller->InterstitialCooldown)
+                                                          : Json(nullptr)},
+        {"canShowInterstitial", engine::Prefs::hasKey(game::keys::CanShowInterstitial)}};
+}
+
 // dump-state FILE: what the player sees, as JSON; the fields of a level are null elsewhere.
 void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
     const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
@@ -210,6 +230,7 @@ void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
     } else {
         for (const char* field : kLevelFields) state[field] = nullptr;
     }
+    state["ads"] = adsState();
     const std::string& path = args.text(0);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << state.dump(2) << '\n';

@@ -15,6 +15,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/app_pause.h"
 
 namespace app {
 namespace {
@@ -192,6 +193,15 @@ void screenshot(ScriptContext& ctx, const ScriptArgs& a) {
     if (!ctx.screenshot(a.text(0), &error)) ctx.fail(error);
 }
 
+// pause, resume: as the window losing and regaining focus.
+void pause(ScriptContext&, const ScriptArgs&) {
+    engine::AppPause::pause();
+}
+
+void resume(ScriptContext&, const ScriptArgs&) {
+    engine::AppPause::resume();
+}
+
 void quit(ScriptContext& ctx, const ScriptArgs&) {
     ctx.quit();
 }
@@ -226,6 +236,8 @@ const std::array kCommands = {
     ScriptCommand{"dump-scene", kRest, "dump-scene FILE", dumpScene},
     ScriptCommand{"screenshot", kRest, "screenshot FILE", screenshot},
     ScriptCommand{"quit", {}, "quit", quit},
+    ScriptCommand{"pause", {}, "pause", pause},
+    ScriptCommand{"resume", {}, "resume", resume},
 };
 
 }  // namespace

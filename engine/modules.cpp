@@ -7,7 +7,7 @@ namespace engine {
 std::span<const Module* const> engineModules() {
     static const Module* const list[] = {&inputModule,  &physicsModule, &tweenModule,
                                          &renderModule, &uiModule,      &audioModule,
-                                         &netModule,    &backendModule};
+                                         &netModule,    &backendModule, &adsModule};
     return list;
 }
 

@@ -17,6 +17,7 @@ extern const Module uiModule;       // canvases and controls; slot Ui
 extern const Module audioModule;    // AudioSource
 extern const Module netModule;      // HTTP answers (slot Http)
 extern const Module backendModule;  // backend task completions and push polls (slot Backend)
+extern const Module adsModule;      // the ad service's notifications and house ads (slot Ads)
 
 std::span<const Module* const> engineModules();
 void installEngineModules(Context& context);

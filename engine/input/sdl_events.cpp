@@ -7,6 +7,7 @@
 
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
+#include "engine/services/app_pause.h"
 
 namespace engine {
 namespace {
@@ -78,6 +79,13 @@ void readKey(const SDL_Event& e) {
         Input::queueKeyUp(keyName(e.key.keysym.sym));
 }
 
+// A window that loses focus is the application going to the background.
+void readFocus(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return;
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppPause::pause();
+    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppPause::resume();
+}
+
 // The game asks for the pointer through Input; the window follows when the wish changes.
 void applyCursor() {
     const int wanted = Input::cursorVisible() ? SDL_ENABLE : SDL_DISABLE;
@@ -96,6 +104,7 @@ bool pollWindowEvents() {
         readMouse(e);
         readTouch(e);
         readKey(e);
+        readFocus(e);
     }
     return open;
 }

@@ -24,6 +24,14 @@ nlohmann::json makeDefaults() {
         {"bannerAdUnitId", ""},
         {"interstitialAdUnitId", ""},
         {"rewardedAdUnitId", ""},
+        // The house ads: percent of loads that fill, seconds a load takes, seconds a rewarded
+        // ad must be watched, revenue reported per impression.
+        {"adFillRate", 100.0},
+        {"adLoadLatency", 0.5},
+        {"adRewardedCountdown", 15.0},
+        {"adRevenuePerImpression", 0.0015},
+        // The install referrer's answer as a JSON file; "" reads <data>/install-referrer.json.
+        {"installReferrerFile", ""},
         {"socialPageUrl", "http://127.0.0.1:8080/social"},
         {"contactMailUrl", "mailto:contact@example.invalid"},
     };
@@ -75,7 +83,7 @@ bool apply(const nlohmann::json& file, const std::string& label, std::string* er
         auto known = merged.find(key);
         if (known == merged.end()) {
             Log::warning("Settings file " + label + ": unknown key '" + key + "' kept");
-        } else if (known->type() != value.type()) {
+        } else if (known->type() != value.type() && !(known->is_number() && value.is_number())) {
             *error = "Settings file " + label + ": '" + key + "' must be " +
                      std::string(known->type_name()) + ", not " + value.type_name();
             return false;

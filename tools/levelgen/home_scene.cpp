@@ -34,6 +34,7 @@ nlohmann::json homeScene() {
                {"position", {0, 0, -10}},
                {"components", {{{"type", "Camera"}, {"orthographicSize", 5}}}}},
               {{"name", "Home"}, {"id", "home"}, {"components", {{{"type", "PlaceholderHome"}}}}},
+              {{"name", "AdController"}, {"components", {{{"type", "ApplovinController"}}}}},
               {{"name", "Canvas"},
                {"components", {{{"type", "Canvas"}}, fullScreen}},
                {"children", {play}}}}}};

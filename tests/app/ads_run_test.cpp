@@ -1,0 +1,66 @@
+// Through the binary: an ad account setting of the wrong form stops the start, the script's
+// pause and resume reach the application's pause notification, and the house ads are pressed by
+// name as a player would.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/desktop_device.h"
+#include "tests/app/hog_process.h"
+
+namespace hogtest {
+namespace {
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(HogProcessTest, AdUnitIdOfTheWrongFormStopsTheStart) {
+    auto config = write("ads.json", R"({"interstitialAdUnitId": "0123456789ABCDEF"})");
+    auto result = runScript("quit\n", {"--config", config.string()});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("Setting interstitialAdUnitId must be empty (house ads) or 16 "
+                                 "lowercase hexadecimal digits"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST_F(HogProcessTest, ScriptPausesAndResumesTheApplication) {
+    auto result = runScript("frames 2\npause\npause\nframes 2\nresume\nresume\nquit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const size_t paused = result.log.find("Application paused");
+    const size_t resumed = result.log.find("Application resumed");
+    ASSERT_NE(paused, std::string::npos) << result.log;
+    ASSERT_NE(resumed, std::string::npos) << result.log;
+    EXPECT_LT(paused, resumed);
+    EXPECT_EQ(count(result.log, "Application paused"), 1u) << "a pause while paused tells no one";
+    EXPECT_EQ(count(result.log, "Application resumed"), 1u);
+}
+
+// The sample scene's buttons ask the ad controller for each ad; the controller starts the
+// service only while the machine has a network interface up, as the game does.
+TEST_F(HogProcessTest, HouseAdsAreClosedByTheirButton) {
+    if (!engine::DesktopDevice(dir() / "device-id", 1, nullptr).networkReachable())
+        GTEST_SKIP() << "no network interface is up: the ad controller does not start";
+    auto result = runScript(
+        "set-pref TOTAL_OBJECTS int 25\nwait 2\nset-pref CanShowInterstitial int 1\n"
+        "press-button ShowInterstitial\ndump-state shown.json\npress-button AdCloseButton\n"
+        "press-button ShowRewarded\nwait 2\ndump-state rewarded.json\n"
+        "press-button AdCloseButton\ndump-state closed.json\nquit\n",
+        {"--scene", std::string(HOG_SOURCE_DIR) + "/samples/ads.json"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    auto ads = [&](const char* file) { return nlohmann::json::parse(read(file))["ads"]; };
+    const auto shown = ads("shown.json");
+    EXPECT_EQ(shown["showing"], "interstitial");
+    EXPECT_EQ(shown["canShowInterstitial"], false) << "the permission was spent";
+    EXPECT_EQ(ads("rewarded.json")["showing"], "rewarded");
+    const auto closed = ads("closed.json");
+    EXPECT_EQ(closed["showing"], nullptr);
+    EXPECT_EQ(closed["banner"], "hidden");
+    EXPECT_TRUE(closed["cooldown"].is_number()) << "a rewarded request restarts the countdown";
+}
+
+}  // namespace
+}  // namespace hogtest
