@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/ads/ApplovinController.h"
 #include "game/core/Keys.h"
 #include "game/core/ScreenSpace.h"
 #include "game/level/GameManager.h"
@@ -51,6 +52,8 @@ constexpr float kJumpHeightFactor = 0.3f;
 constexpr std::string_view kFlightLayer = "Cursor Layer";
 constexpr int kFlightOrder = 10;
 constexpr float kInterstitialLeadSeconds = 10;  // of the level scene before an interstitial
+constexpr float kLeadInSlideSpeed = 7500;       // reference px per second
+constexpr float kLeadInSeconds = 1;             // the lead-in rests before the ad
 constexpr int kFindVibrationMilliseconds = 100;
 
 uint32_t mask(int layers) {
@@ -107,7 +110,10 @@ void CrossPosition::update() {
     readPointer();
 }
 
-void CrossPosition::triggerInterstitial() const {
+// The first in-game interstitial needs no countdown. While the permission stands, every frame
+// starts a lead-in: the controller spends the permission when the first of them asks, so the
+// rest end without an ad.
+void CrossPosition::triggerInterstitial() {
     const int found = engine::Prefs::getInt(keys::TOTAL_OBJECTS, 0);
     const int needed =
         engine::Prefs::getInt(keys::ObjectsForInterstitial, keys::defaults::objectsForInterstitial);
@@ -118,6 +124,26 @@ void CrossPosition::triggerInterstitial() const {
         engine::Prefs::setInt(keys::CanShowInterstitial, 1);
         engine::Prefs::save();
     }
+    if (engine::Prefs::hasKey(keys::CanShowInterstitial) && leadPassed)
+        startCoroutine(showMidGameAd());
+}
+
+// Slides the controller's announcement in from where it rests, holds it, then asks for the ad.
+engine::Routine CrossPosition::showMidGameAd() {
+    engine::Ref<ApplovinController> controller = ApplovinController::instance.get();
+    if (!controller) co_return;
+    engine::Ref<engine::GameObject> screen = controller->preInterstitialScreen;
+    if (screen) screen->setActive(true);
+    auto* rect = screen ? screen->getComponent<engine::RectTransform>() : nullptr;
+    while (screen && rect && rect->anchoredPosition.x != 0) {
+        const float step = engine::Time::deltaTime() * kLeadInSlideSpeed;
+        const float x = rect->anchoredPosition.x;
+        rect->anchoredPosition.x = x > 0 ? std::max(0.0f, x - step) : std::min(0.0f, x + step);
+        co_await engine::nextFrame();
+    }
+    co_await engine::seconds(kLeadInSeconds);
+    if (screen) screen->setActive(false);
+    if (controller) controller->ShowInterstitialAd("In-game");
 }
 
 void CrossPosition::readPointer() {

@@ -1,7 +1,7 @@
 #pragma once
 // The level's tap handler: reads the primary pointer, collects a hidden object hit within the
 // tap radius or marks a miss with a cross, runs the collection chain (grow, tray scroll, jump
-// onto the card, card pop) and allows the mid-game interstitial. Scene singleton.
+// onto the card, card pop) and leads in to the mid-game interstitial. Scene singleton.
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,7 +64,9 @@ public:
 
 private:
     void advanceTutorial(StandardModeOnBoarding& tutorial);
-    void triggerInterstitial() const;
+    void triggerInterstitial();
+    // The announcement before the in-game interstitial, then the controller's ad.
+    engine::Routine showMidGameAd();
     void readPointer();
     engine::Vec2 pointerWorld() const;
     void evaluateTap();

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/ApplovinController.h"
 #include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 #include "game/core/LevelSums.h"
@@ -43,6 +44,10 @@ bool noneOf(std::initializer_list<std::string_view> flags) {
 
 constexpr int kHomeScene = 0;
 constexpr const char* kRatingPanel = "RateUsPanel";
+
+void loadBanner() {
+    if (ApplovinController* ads = ApplovinController::instance.get()) ads->LoadBanner();
+}
 
 }  // namespace
 
@@ -88,7 +93,8 @@ void UIManager::reflect(engine::Fields& f) {
         .method("MagnifierIncreaseCount", &UIManager::MagnifierIncreaseCount)
         .method("ActivateMagnet", &UIManager::ActivateMagnet)
         .method("backtohome", &UIManager::backtohome)
-        .method("NextLevel", &UIManager::NextLevel);
+        .method("NextLevel", &UIManager::NextLevel)
+        .method("Claim2x", &UIManager::Claim2x);
 }
 
 void UIManager::start() {
@@ -96,6 +102,7 @@ void UIManager::start() {
     if (Prefs::hasKey(keys::TOTAL_BOOSTERS))
         totalBoosterDict =
             parseTally(Prefs::getString(keys::TOTAL_BOOSTERS, ""), keys::TOTAL_BOOSTERS);
+    loadBanner();
     sceneStartTime = engine::Time::time();
     updateProgressText();
     SetEnergyData();
@@ -165,8 +172,11 @@ void UIManager::placeActivateButton() {
 
 void UIManager::backtohome() {
     if (!Prefs::hasKey(keys::StandardModeOnBoarding)) return;
+    if (ApplovinController* ads = ApplovinController::instance.get())
+        ads->ShowInterstitialAd("home");
     Prefs::setInt(keys::RemoveLoading, 1);
     Prefs::save();
+    loadBanner();
     engine::Runtime::current().scenes().loadScene(kHomeScene);
 }
 
@@ -176,6 +186,7 @@ void UIManager::NextLevel() {
     Prefs::setInt(keys::CURRENT_MAP_ID, addClamped(Prefs::getInt(keys::CURRENT_MAP_ID, 1), 1));
     Prefs::setInt(keys::CurrentLevel, addClamped(Prefs::getInt(keys::CurrentLevel, 1), 1));
     Prefs::save();
+    loadBanner();
     auto& scenes = engine::Runtime::current().scenes();
     const int index = scenes.activeScene() ? scenes.activeScene()->buildIndex : -1;
     const bool last = index + 1 == scenes.sceneCountInBuildSettings();

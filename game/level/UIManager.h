@@ -108,6 +108,8 @@ public:
     void ActivateMagnet();
     void backtohome();
     void NextLevel();
+    // The completion panel's doubled reward: asks for a rewarded ad.
+    void Claim2x();
 
 private:
     struct BoosterSlot {
@@ -122,6 +124,7 @@ private:
     BoosterSlot slot(BoosterKind kind);
     bool boostersLocked() const;
     bool openOfferWhenEmpty(const BoosterSlot& booster);
+    static void askForRewardedAd(const std::string& kind);
     void spend(const BoosterSlot& booster);
     void earn(const BoosterSlot& booster, int count);
     void markFirstUse(std::string_view firstUseKey);

@@ -11,6 +11,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/ads/ApplovinController.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
@@ -250,13 +251,27 @@ void UIManager::flyMagnifier(bool firstUse) {
         camera->Manified();
 }
 
+// The offer stays open until the ad's reward closes it; without an ad nothing changes.
 void UIManager::MagnetRewarded(int) {
-    // Rewarded ads come with the ad controller; until then an offer stays open.
+    askForRewardedAd("Magnet");
 }
 
-void UIManager::CompassRewarded(int) {}
+void UIManager::CompassRewarded(int) {
+    askForRewardedAd("Compass");
+}
 
-void UIManager::MagnifierRewarded(int) {}
+void UIManager::MagnifierRewarded(int) {
+    askForRewardedAd("Magnifier");
+}
+
+// Three of each, granted by the ad's reward once it has been watched.
+void UIManager::Claim2x() {
+    askForRewardedAd("WinReward2x");
+}
+
+void UIManager::askForRewardedAd(const std::string& kind) {
+    if (ApplovinController* ads = ApplovinController::instance.get()) ads->ShowRewardedAd(kind);
+}
 
 void UIManager::MagnetRewardedWithoutAds(int count) {
     earn(slot(BoosterKind::Magnet), count);

@@ -1,6 +1,6 @@
 // Through the binary: an ad account setting of the wrong form stops the start, the script's
-// pause and resume reach the application's pause notification, and the house ads are pressed by
-// name as a player would.
+// pause and resume reach the application's pause notification, the house ads are pressed by
+// name as a player would, and a level's interstitial and rewarded offer reach them.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -60,6 +60,30 @@ TEST_F(HogProcessTest, HouseAdsAreClosedByTheirButton) {
     EXPECT_EQ(closed["showing"], nullptr);
     EXPECT_EQ(closed["banner"], "hidden");
     EXPECT_TRUE(closed["cooldown"].is_number()) << "a rewarded request restarts the countdown";
+}
+
+// A level opened from the first scene: the free first interstitial after its lead-in, then a
+// booster's offer paid for by a rewarded ad, with the banner showing below the HUD.
+TEST_F(HogProcessTest, LevelAdsComeThroughTheHudAndTheTapHandler) {
+    if (!engine::DesktopDevice(dir() / "device-id", 1, nullptr).networkReachable())
+        GTEST_SKIP() << "no network interface is up: the ad controller does not start";
+    auto result = runScript(
+        "set-pref StandardModeOnBoarding int 1\nset-pref TOTAL_OBJECTS int 20\n"
+        "set-pref Magnet int 0\nwait 1.5\npress-button Play\nframes 3\nwait 10.5\n"
+        "dump-state lead-in.json\nwait 1.5\ndump-state interstitial.json\n"
+        "press-button AdCloseButton\npress-button magnetBtn\npress-button MagnetRewarded\n"
+        "wait 16\npress-button AdCloseButton\ndump-state rewarded.json\nquit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    auto state = [&](const char* file) { return nlohmann::json::parse(read(file)); };
+    EXPECT_EQ(state("lead-in.json")["ads"]["showing"], nullptr) << "the lead-in comes first";
+    const auto interstitial = state("interstitial.json")["ads"];
+    EXPECT_EQ(interstitial["showing"], "interstitial");
+    EXPECT_EQ(interstitial["canShowInterstitial"], false);
+    const auto rewarded = state("rewarded.json");
+    EXPECT_EQ(rewarded["boosters"]["Magnet"]["count"], 1);
+    EXPECT_EQ(rewarded["boosters"]["Magnet"]["offerOpen"], false);
+    EXPECT_EQ(rewarded["ads"]["banner"], "shown");
+    EXPECT_EQ(rewarded["ads"]["showing"], nullptr);
 }
 
 }  // namespace

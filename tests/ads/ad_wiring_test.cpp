@@ -1,0 +1,308 @@
+// The ad controller as the level calls it, through the built level 1's HUD and tap handler and
+// the script's taps and presses: the mid-game interstitial and its lead-in, its pacing, the
+// app-open limit after it, the rewarded offers and the completion panel's doubled reward, the
+// banner clear of the HUD, and the impressions counted by level.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/script.h"
+#include "app/script_context.h"
+#include "engine/prefs/prefs.h"
+#include "engine/services/ads.h"
+#include "engine/services/app_pause.h"
+#include "engine/services/settable_device.h"
+#include "engine/services/settings.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ads/ApplovinController.h"
+#include "game/core/Keys.h"
+#include "game/level/UIManager.h"
+#include "tests/support/built_level_harness.h"
+
+namespace hogtest {
+namespace {
+
+namespace keys = game::keys;
+using engine::AdFormat;
+using engine::ads;
+using engine::Prefs;
+using game::ApplovinController;
+using nlohmann::json;
+
+constexpr float kNoCountdown = 1000;  // seconds: only the first-interstitial rule permits
+
+class AdWiringTest : public BuiltLevelHarness {
+protected:
+    void SetUp() override {
+        BuiltLevelHarness::SetUp();
+        auto owned = std::make_unique<engine::SettableDevice>();
+        device = owned.get();
+        device->facts.reachability = engine::Reachability::ViaLocalArea;
+        engine::setDevice(std::move(owned));
+        Prefs::setInt(keys::StandardModeOnBoarding, 1);
+        Prefs::setFloat(keys::InterstitialInterval, kNoCountdown);
+    }
+    void TearDown() override {
+        engine::Settings::resetToDefaults();
+        BuiltLevelHarness::TearDown();
+    }
+    void useSettings(const std::string& text) {
+        const auto file = tempDir() / "settings.json";
+        std::ofstream(file) << text;
+        std::string error;
+        ASSERT_TRUE(engine::Settings::load(file, &error)) << error;
+    }
+    // The home scene starts the controller and its ads; then level 1 as the home scene opens it.
+    void openLevelFromHome() {
+        ASSERT_TRUE(rt->scenes().loadSceneNow(0));
+        stepSeconds(1.5f);
+        ASSERT_TRUE(ApplovinController::instance);
+        Prefs::setInt(keys::CURRENT_MAP_ID, 1);
+        Prefs::setInt(keys::CurrentLevel, 1);
+        openLevel();
+        ASSERT_TRUE(game::UIManager::instance);
+    }
+    void run(const std::string& text) {
+        auto parsed = app::parseScript(text, "ads.script");
+        ASSERT_TRUE(parsed.script) << parsed.error;
+        app::ScriptContext context([this](int frames) { step(frames); },
+                                   [](const std::string&, std::string*) { return false; });
+        const app::ScriptOutcome outcome = app::runScript(*parsed.script, context);
+        ASSERT_TRUE(outcome.ok) << outcome.error;
+    }
+    void tapFirstObject() {
+        const auto file = tempDir() / "objects.json";
+        run("list-objects " + file.string() + "\n");
+        std::ifstream in(file);
+        const json first = json::parse(in).at(0);
+        run("tap-object " + first["group"].get<std::string>() + " " +
+            std::to_string(first["index"].get<int>()) + "\n");
+    }
+    static bool showing(AdFormat expected) {
+        AdFormat format{};
+        return ads().fullScreenShowing(&format) && format == expected;
+    }
+    static bool leadInShown() {
+        const auto& screen = ApplovinController::instance->preInterstitialScreen;
+        return screen && screen->activeInHierarchy();
+    }
+    static void resume() {
+        engine::AppPause::pause();
+        engine::AppPause::resume();
+    }
+
+    engine::SettableDevice* device = nullptr;
+};
+
+TEST_F(AdWiringTest, FirstInGameInterstitialWaitsForTwentyObjectsAndTenSeconds) {
+    // 19 found in level 2 before; a find here sums them again with this level's.
+    Prefs::setInt(keys::activeLevels, 2);
+    Prefs::setInt(keys::mapObjects(2), 19);
+    Prefs::setInt(keys::TOTAL_OBJECTS, 19);
+    openLevelFromHome();
+    stepSeconds(11);
+    ASSERT_EQ(Prefs::getInt(keys::TOTAL_OBJECTS, 0), 19);
+    EXPECT_FALSE(Prefs::hasKey(keys::CanShowInterstitial)) << "19 objects: no permission";
+    EXPECT_FALSE(leadInShown());
+
+    tapFirstObject();
+    stepSeconds(0.2f);
+    ASSERT_EQ(Prefs::getInt(keys::TOTAL_OBJECTS, 0), 20);
+    EXPECT_TRUE(leadInShown()) << "the twentieth object, after 10 s, leads in at once";
+    EXPECT_FALSE(ads().fullScreenShowing());
+    const auto* rect =
+        ApplovinController::instance->preInterstitialScreen->getComponent<engine::RectTransform>();
+    EXPECT_EQ(rect->anchoredPosition.x, 0) << "slid in from the right";
+
+    stepSeconds(1.2f);
+    EXPECT_TRUE(showing(AdFormat::Interstitial));
+    EXPECT_FALSE(leadInShown());
+    EXPECT_TRUE(Prefs::hasKey(keys::FirstInterstitial));
+    EXPECT_FALSE(Prefs::hasKey(keys::CanShowInterstitial));
+    EXPECT_EQ(Prefs::getString(keys::InstPlacementName, ""), "In-game");
+}
+
+TEST_F(AdWiringTest, TenSecondsOfTheLevelComeBeforeTheFirstInterstitial) {
+    Prefs::setInt(keys::TOTAL_OBJECTS, 20);
+    openLevelFromHome();
+    stepSeconds(9.5f);
+    EXPECT_FALSE(Prefs::hasKey(keys::CanShowInterstitial));
+    EXPECT_FALSE(leadInShown());
+    stepSeconds(0.7f);
+    EXPECT_TRUE(leadInShown());
+    stepSeconds(1.2f);
+    EXPECT_TRUE(showing(AdFormat::Interstitial));
+}
+
+// After the first one, only the countdown permits; a closed interstitial also holds app-open ads
+// back for 6 s.
+TEST_F(AdWiringTest, AfterTheFirstInterstitialTheCountdownPacesAndAppOpenWaits) {
+    Prefs::setInt(keys::TOTAL_OBJECTS, 20);
+    openLevelFromHome();
+    stepSeconds(11.5f);
+    ASSERT_TRUE(showing(AdFormat::Interstitial));
+    Prefs::setFloat(keys::InterstitialInterval, 20);
+    run("press-button AdCloseButton\n");
+    auto& controller = *ApplovinController::instance;
+    EXPECT_TRUE(controller.IsCooldown);
+    EXPECT_FLOAT_EQ(controller.InterstitialCooldown, 20);
+
+    stepSeconds(3);
+    resume();
+    stepSeconds(1);
+    EXPECT_FALSE(showing(AdFormat::AppOpen)) << "within 6 s of the close";
+    EXPECT_FALSE(ads().isReady(AdFormat::AppOpen, controller.AppOpenAdUnitId)) << "not even loaded";
+    stepSeconds(2.5f);
+    resume();  // past the limit: none ready, so one loads
+    stepSeconds(1);
+    resume();
+    step();
+    EXPECT_TRUE(showing(AdFormat::AppOpen));
+    run("press-button AdCloseButton\n");
+
+    stepSeconds(11);  // some 18.5 s after the close
+    EXPECT_FALSE(Prefs::hasKey(keys::CanShowInterstitial));
+    EXPECT_FALSE(leadInShown());
+    stepSeconds(2);
+    EXPECT_TRUE(leadInShown()) << "the countdown's permission";
+    stepSeconds(1.2f);
+    EXPECT_TRUE(showing(AdFormat::Interstitial));
+}
+
+TEST_F(AdWiringTest, AnInterstitialAskedForWithNoneReadySpendsThePermission) {
+    useSettings(R"({"adFillRate": 0})");
+    Prefs::setInt(keys::TOTAL_OBJECTS, 25);
+    openLevelFromHome();
+    stepSeconds(12);
+    EXPECT_FALSE(ads().fullScreenShowing());
+    EXPECT_FALSE(Prefs::hasKey(keys::CanShowInterstitial));
+    EXPECT_TRUE(Prefs::hasKey(keys::FirstInterstitial)) << "the free first one is used up";
+    stepSeconds(5);
+    EXPECT_FALSE(Prefs::hasKey(keys::CanShowInterstitial)) << "and not granted again";
+    EXPECT_FALSE(leadInShown());
+}
+
+TEST_F(AdWiringTest, EachOfferWatchedToTheEndAddsOneAndClosesIt) {
+    struct Case {
+        const char* kind;
+        const char* button;
+        const char* offer;
+        float watch;
+        int added;
+    };
+    const Case cases[] = {
+        {"Magnet", "magnetBtn", "MagnetRewarded", 16, 1},
+        {"Compass", "compassBtn", "CompassRewarded", 16, 1},
+        {"Magnifier", "magnifierBtn", "MagnifierRewarded", 16, 1},
+        {"Magnet", "magnetBtn", "MagnetRewarded", 10, 0},
+    };
+    for (const char* kind : {"Magnet", "Compass", "Magnifier"}) Prefs::setInt(kind, 0);
+    openLevelFromHome();
+    game::UIManager& hud = *game::UIManager::instance;
+    const engine::Ref<engine::GameObject>* offers[] = {&hud.magnetAdDialog, &hud.compassAdDialog,
+                                                       &hud.magnifierAdDialog};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " watched " + std::to_string(c.watch) + " s");
+        Prefs::setInt(c.kind, 0);
+        run("press-button " + std::string(c.button) + "\n");
+        const auto* offer = find(std::string(c.offer));
+        ASSERT_TRUE(offer && offer->activeInHierarchy()) << "none left: the offer opens";
+        run("press-button " + std::string(c.offer) + "\n");
+        ASSERT_TRUE(showing(AdFormat::Rewarded));
+        stepSeconds(c.watch);
+        run("press-button AdCloseButton\n");
+        EXPECT_EQ(Prefs::getInt(c.kind, -1), c.added);
+        EXPECT_EQ(offer->activeInHierarchy(), c.added == 0) << "closed only by the reward";
+        if (c.added == 0) run("press-button CloseAdPannel\n");
+        for (const auto* o : offers) EXPECT_FALSE((*o)->activeSelf());
+        stepSeconds(0.6f);  // the next rewarded ad loads
+    }
+}
+
+TEST_F(AdWiringTest, DoubledRewardOfTheCompletionPanelAddsThreeOfEach) {
+    for (const char* kind : {"Magnet", "Compass", "Magnifier"}) Prefs::setInt(kind, 0);
+    openLevelFromHome();
+    game::UIManager& hud = *game::UIManager::instance;
+    hud.countProgressBar = hud.maxCountProgressBar - 1;
+    hud.IncreaseProgressBar();
+    ASSERT_TRUE(hud.endScreen->activeInHierarchy());
+    run("press-button Claim2xButton\n");
+    ASSERT_TRUE(showing(AdFormat::Rewarded));
+    EXPECT_EQ(Prefs::getString(keys::RewardedAdType, ""), "WinReward2x");
+    stepSeconds(16);
+    run("press-button AdCloseButton\n");
+    for (const char* kind : {"Magnet", "Compass", "Magnifier"})
+        EXPECT_EQ(Prefs::getInt(kind, -1), 3) << kind;
+}
+
+// The network goes while the ad plays and comes back before its countdown ends: the service
+// starts again, and the reward arrives once.
+TEST_F(AdWiringTest, RewardSurvivesANetworkLossAndIsGrantedOnce) {
+    Prefs::setInt("Magnet", 0);
+    openLevelFromHome();
+    auto& controller = *ApplovinController::instance;
+    run("press-button magnetBtn\npress-button MagnetRewarded\n");
+    ASSERT_TRUE(showing(AdFormat::Rewarded));
+    stepSeconds(4);
+    device->facts.reachability = engine::Reachability::NotReachable;
+    step();
+    EXPECT_FALSE(controller.isSDKinitialized);
+    stepSeconds(2);
+    device->facts.reachability = engine::Reachability::ViaLocalArea;
+    step();
+    EXPECT_TRUE(controller.isSDKinitialized) << "started again";
+    stepSeconds(10);
+    run("press-button AdCloseButton\n");
+    EXPECT_EQ(Prefs::getInt("Magnet", -1), 1) << "one handler after the restart, not two";
+    EXPECT_FALSE(game::UIManager::instance->magnetAdDialog->activeSelf());
+}
+
+TEST_F(AdWiringTest, ImpressionsCountForLevelsOneToThreeOnly) {
+    Prefs::setInt(keys::BannerOnGameScreen, 0);
+    Prefs::setInt("Magnet", 0);
+    openLevelFromHome();
+    auto watchOne = [&] {
+        run("press-button magnetBtn\npress-button MagnetRewarded\n");
+        ASSERT_TRUE(showing(AdFormat::Rewarded));
+        run("press-button AdCloseButton\npress-button CloseAdPannel\n");
+        stepSeconds(0.6f);
+    };
+    watchOne();
+    EXPECT_EQ(json::parse(Prefs::getString(keys::mapAds(1), "{}")).value("r", 0), 1);
+    Prefs::setInt(keys::CURRENT_MAP_ID, 4);
+    watchOne();
+    EXPECT_FALSE(Prefs::hasKey(keys::mapAds(4)));
+    EXPECT_EQ(json::parse(Prefs::getString(keys::mapAds(1), "{}")).value("r", 0), 1);
+    EXPECT_EQ(json::parse(Prefs::getString(keys::TOTAL_ADS, "{}")).value("r", 0), 2);
+}
+
+TEST_F(AdWiringTest, TheBannerKeepsClearOfTheTrayAndTheProgressPanel) {
+    openLevelFromHome();
+    step();
+    ASSERT_TRUE(ads().bannerVisible()) << "the HUD's start shows it";
+    const auto* banner = find("AdBannerPicture");
+    ASSERT_TRUE(banner);
+    const auto bannerArea = banner->getComponent<engine::RectTransform>()->screenRect();
+    for (const char* name : {"Tray", "Progress"}) {
+        const auto area = find(name)->getComponent<engine::RectTransform>()->screenRect();
+        EXPECT_GE(area.y, bannerArea.y + bannerArea.h) << name << " sits above the banner";
+    }
+    ApplovinController::instance->DestroyBannerAd();
+    step();
+    EXPECT_EQ(find("Tray")->getComponent<engine::RectTransform>()->screenRect().y, 0)
+        << "back down once the banner goes";
+}
+
+TEST_F(AdWiringTest, LeavingTheLevelAsksForTheHomeInterstitial) {
+    openLevelFromHome();
+    Prefs::setInt(keys::TOTAL_OBJECTS, 20);
+    Prefs::setInt(keys::FirstInterstitial, 1);
+    Prefs::setInt(keys::CanShowInterstitial, 1);
+    run("press-button Canvas/HomeButton\n");
+    EXPECT_TRUE(showing(AdFormat::Interstitial));
+    EXPECT_EQ(Prefs::getString(keys::InstPlacementName, ""), "home");
+}
+
+}  // namespace
+}  // namespace hogtest
