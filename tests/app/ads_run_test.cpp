@@ -72,7 +72,8 @@ TEST_F(HogProcessTest, LevelAdsComeThroughTheHudAndTheTapHandler) {
         "set-pref Magnet int 0\nwait 1.5\npress-button Play\nframes 3\nwait 10.5\n"
         "dump-state lead-in.json\nwait 1.5\ndump-state interstitial.json\n"
         "press-button AdCloseButton\npress-button magnetBtn\npress-button MagnetRewarded\n"
-        "wait 16\npress-button AdCloseButton\ndump-state rewarded.json\nquit\n");
+        "wait 16\npress-button AdCloseButton\ndump-state rewarded.json\nquit\n",
+        {"--scene", "0"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     auto state = [&](const char* file) { return nlohmann::json::parse(read(file)); };
     EXPECT_EQ(state("lead-in.json")["ads"]["showing"], nullptr) << "the lead-in comes first";
