@@ -117,7 +117,8 @@ TEST_F(InputFieldTest, OnlyTheFieldPressedTakesTypedTextAndAskForTextInput) {
     EXPECT_EQ(shortField->text(), "ab");
     EXPECT_EQ(longField->text(), "xyz");
     EXPECT_EQ(findComponent<engine::Text>("Shown")->text, "ab");
-    EXPECT_FALSE(find("Hint")->activeSelf()) << "the placeholder goes with the first character";
+    EXPECT_FALSE(shortField->placeholder->activeSelf())
+        << "the placeholder goes with the first character";
     longField->gameObject().setActive(false);
     EXPECT_EQ(engine::InputField::focused(), nullptr) << "a hidden field keeps no focus";
     EXPECT_FALSE(Input::textInputWanted());
