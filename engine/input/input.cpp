@@ -146,8 +146,10 @@ void apply(State& s, const KeyEvent& e) {
     }
 }
 
+// A character cut at the cap is left malformed, and the field that takes the text drops it.
 void apply(State& s, const TextEvent& e) {
-    if (s.typed.size() + e.utf8.size() <= kMaxTextBytesPerFrame) s.typed += e.utf8;
+    s.typed.append(e.utf8, 0,
+                   kMaxTextBytesPerFrame - std::min(s.typed.size(), kMaxTextBytesPerFrame));
 }
 
 void endPreviousFrame(State& s) {

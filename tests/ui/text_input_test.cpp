@@ -139,4 +139,11 @@ TEST_F(InputFieldTest, LimitAndBackspaceCountCharactersOfSeveralBytes) {
     EXPECT_EQ(shortField->text(), "12345");
 }
 
+// More than anyone types in a frame: a paste of megabytes cannot grow the field without bound.
+TEST_F(InputFieldTest, AFloodOfTextInOneFrameIsCut) {
+    tap(-100);
+    type(std::string(100000, 'a'));
+    EXPECT_EQ(longField->text().size(), 4096u);
+}
+
 }  // namespace
