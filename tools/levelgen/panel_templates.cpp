@@ -256,7 +256,7 @@ json ratingPanel() {
                   {"feedback", "#rateFeedbackField"}};
     return withId(
         object("RateUsPanel", {stretch(), image("#00000090"), panel},
-               {pressGuard(), slidingSheet("rateSheet", kRatingHolderY, {720, 560}, children)}),
+               {pressGuard(), slidingSheet("rateSheet", kRatingHolderY, {720, 500}, children)}),
         "ratePanel");
 }
 
