@@ -14,6 +14,7 @@
 #include "engine/services/ads.h"
 #include "engine/services/desktop_device.h"
 #include "engine/services/install_referrer.h"
+#include "engine/services/link_opener.h"
 #include "engine/services/sdl_haptics.h"
 #include "engine/services/settings.h"
 
@@ -86,6 +87,7 @@ void GameSession::makeRuntime(const Options& options) {
                                                 : std::filesystem::path(options.resourcesDir);
     scenes.setBuildList(readBuildList(resources));
     addArchiveSources(scenes);
+    addBuiltinTemplates(scenes, resources);
     SceneFiles::install(scenes);
 }
 
@@ -98,6 +100,8 @@ bool GameSession::start(const Options& options) {
     engine::setDevice(makeDevice(options, dataDir_));
     engine::installReferrer().setDefaultFile(dataDir_ / "install-referrer.json");
     engine::setHttpHeadless(options.headless);
+    // A window run opens links on the desktop; a headless one logs them.
+    engine::setLinkOpener(std::make_unique<engine::LinkOpener>(options.headless ? "" : "xdg-open"));
     engine::Prefs::open(dataDir_);
     makeRuntime(options);
     const std::string first = options.scene.empty() ? "0" : options.scene;
