@@ -11,6 +11,7 @@
 #include "engine/core/screen.h"
 #include "engine/net/http.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/analytics.h"
 #include "engine/services/desktop_device.h"
 #include "engine/services/sdl_haptics.h"
 #include "engine/services/settings.h"
@@ -88,6 +89,7 @@ bool GameSession::start(const Options& options) {
     engine::setDevice(makeDevice(options, dataDir_));
     engine::setHttpHeadless(options.headless);
     engine::Prefs::open(dataDir_);
+    engine::openAnalytics(dataDir_);
     makeRuntime(options);
     const std::string first = options.scene.empty() ? "0" : options.scene;
     if (!loadSceneArgument(runtime_->scenes(), first)) {
@@ -101,6 +103,7 @@ void GameSession::finish() {
     if (finished_) return;
     finished_ = true;
     runtime_.reset();
+    engine::flushAnalyticsAtQuit();
     if (engine::Prefs::isOpen()) {
         if (!engine::Prefs::save()) Log::error("The preferences store could not be saved");
         engine::Prefs::close();  // checkpoints the write-ahead log into the file

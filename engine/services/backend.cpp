@@ -7,6 +7,7 @@
 #include "engine/modules.h"
 #include "engine/net/http.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/analytics.h"
 #include "engine/services/backend_frame.h"
 #include "engine/services/backend_state.h"
 #include "engine/services/settings.h"
@@ -60,6 +61,7 @@ void runBackendFrame(double nowSeconds) {
 const Module backendModule{"backend", nullptr, [](Runtime& rt) {
                                rt.installSystem(FrameStep::Backend, [](Runtime& runtime) {
                                    runBackendFrame(runtime.clock().realtimeSinceStartup);
+                                   pollAnalytics();
                                });
                            }};
 
@@ -107,7 +109,7 @@ PushMessaging& Backend::messaging() {
 }
 
 void Backend::setUserProperty(const std::string& name, const std::string& value) {
-    state().userProperties[name] = value;
+    analytics().setUserProperty(name, value);
 }
 
 void Backend::setCrashReportsFatal(bool fatal) {
