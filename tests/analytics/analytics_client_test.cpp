@@ -145,15 +145,19 @@ TEST_F(AnalyticsClientTest, BacksOffFromOneSecondDoublingToSixtyFourWhileTheColl
 }
 
 TEST_F(AnalyticsClientTest, AnAnswerThatDoesNotAcknowledgeTheBatchKeepsIt) {
-    AnalyticsClient::Options options;
-    options.outboxFile = outboxFile();
-    options.url = collector.url("/collect/events");  // a 404 for a POST
-    options.clock = [this] { return now; };
-    client = std::make_unique<AnalyticsClient>(http, std::move(options));
-    logNumbered(1, 2);
-    frame();
-    EXPECT_EQ(client->outboxCount(), 2u);
-    EXPECT_EQ(client->failuresInRow(), 1);
+    // A 404, and a 200 from a server that is not a collector.
+    for (const char* path : {"/collect/events", "/accepts-anything"}) {
+        SCOPED_TRACE(path);
+        AnalyticsClient::Options options;
+        options.outboxFile = outboxFile();
+        options.url = collector.url(path);
+        options.clock = [this] { return now; };
+        client = std::make_unique<AnalyticsClient>(http, std::move(options));
+        logNumbered(1, 2);
+        frame();
+        EXPECT_EQ(client->failuresInRow(), 1);
+        EXPECT_GE(client->outboxCount(), 2u);
+    }
 }
 
 TEST_F(AnalyticsClientTest, PastTheCapTheOldestEventsAreDroppedCountedAndLoggedOnce) {

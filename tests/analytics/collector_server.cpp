@@ -43,6 +43,10 @@ CollectorServer::CollectorServer() {
                 response.body.clear();
             }
         });
+    // A web server that takes any POST: a 200 that acknowledges nothing.
+    server_.Post("/accepts-anything", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("{}", "application/json");
+    });
     std::string error;
     collector_ = backend::mountCollector(server_, folder_ / "collector.sqlite", &error);
     if (!collector_) throw std::runtime_error(error);

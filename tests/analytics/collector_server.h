@@ -2,7 +2,7 @@
 // The reference collector on 127.0.0.1 at a free port, in a thread of its own, with its
 // database in a fresh folder, for the analytics tests. Its POST /collect can be made to fail:
 // refused before the collector sees the batch, or stored and then answered with an error, as
-// when the answer is lost on its way back.
+// when the answer is lost on its way back. POST /accepts-anything answers 200 with "{}".
 #include <httplib.h>
 
 #include <atomic>
