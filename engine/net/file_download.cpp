@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -42,7 +43,8 @@ void removeStaleParts(const fs::path& destination) {
     const fs::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& candidate = it->path();
-        if (isPartialDownloadOf(candidate, destination) && !lockedByARunningDownload(candidate)) {
+        const bool part = candidate.filename().string().starts_with(partPrefix(destination));
+        if (part && !lockedByARunningDownload(candidate)) {
             std::error_code ignored;
             fs::remove(candidate, ignored);
         }
@@ -80,6 +82,7 @@ public:
         }
         while (!piece.empty()) {
             const ssize_t written = ::write(fd_, piece.data(), piece.size());
+            if (written < 0 && errno == EINTR) continue;
             if (written <= 0) {
                 error_ = "cannot write " + path_.string();
                 return false;

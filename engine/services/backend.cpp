@@ -108,12 +108,19 @@ PushMessaging& Backend::messaging() {
     return state().messaging;
 }
 
+// Logged when it changes, so the log shows what a session published.
 void Backend::setUserProperty(const std::string& name, const std::string& value) {
+    const auto [current, added] = state().userProperties.try_emplace(name, value);
+    if (!added && current->second == value) return;
+    current->second = value;
+    Log::info("Backend user property " + name + " = " + value);
     analytics().setUserProperty(name, value);
 }
 
 void Backend::setCrashReportsFatal(bool fatal) {
     state().crashReportsFatal = fatal;
+    Log::info(std::string("Backend crash reports: uncaught exceptions are ") +
+              (fatal ? "fatal" : "not fatal"));
 }
 
 Backend& backend() {

@@ -20,6 +20,9 @@ namespace {
 constexpr int kLongPollSeconds = 20;
 constexpr double kHeadlessPollGapSeconds = 1;
 constexpr double kRetryAfterFailureSeconds = 5;
+// Beyond the time the server holds a poll: a headless frame waits this long at most for a
+// server that stopped answering.
+constexpr double kPollAnswerSeconds = 5;
 constexpr size_t kMaxAnswerBytes = size_t{256} << 10;
 constexpr size_t kMaxMessagesPerAnswer = 100;
 constexpr int kMaxDepth = 4;
@@ -97,7 +100,7 @@ void startPoll(double nowSeconds) {
             deliverAnswer(*answer);
             polled.nextPollAt = httpHeadless() ? nowSeconds + kHeadlessPollGapSeconds : 0;
         },
-        kLongPollSeconds + 10);
+        holdOpen ? kLongPollSeconds + kPollAnswerSeconds : kPollAnswerSeconds);
 }
 }  // namespace
 

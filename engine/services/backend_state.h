@@ -41,6 +41,7 @@ struct BackendState {
     PushMessaging messaging;
     RemoteConfigState config;
     PushState push;
+    std::map<std::string, std::string> userProperties;
     bool crashReportsFatal = false;
     std::vector<std::function<void()>> ready;  // completions for the next Backend slot
 };
