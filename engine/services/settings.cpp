@@ -17,6 +17,8 @@ nlohmann::json makeDefaults() {
         {"backendUrl", "http://127.0.0.1:8080"},
         // The store's files; "" means <backendUrl>/storage.
         {"storageUrl", ""},
+        // The analytics collector's POST address; empty is <backendUrl>/collect.
+        {"analyticsUrl", ""},
         // Base address; the lookup asks for "/json" below it.
         {"countryLookupUrl", "http://127.0.0.1:8080"},
         {"adServiceKey", ""},
