@@ -12,8 +12,10 @@
 #include "engine/net/http.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/ads.h"
+#include "engine/services/analytics.h"
 #include "engine/services/desktop_device.h"
 #include "engine/services/install_referrer.h"
+#include "engine/services/link_opener.h"
 #include "engine/services/sdl_haptics.h"
 #include "engine/services/settings.h"
 
@@ -86,6 +88,7 @@ void GameSession::makeRuntime(const Options& options) {
                                                 : std::filesystem::path(options.resourcesDir);
     scenes.setBuildList(readBuildList(resources));
     addArchiveSources(scenes);
+    addBuiltinTemplates(scenes, resources);
     SceneFiles::install(scenes);
 }
 
@@ -98,7 +101,10 @@ bool GameSession::start(const Options& options) {
     engine::setDevice(makeDevice(options, dataDir_));
     engine::installReferrer().setDefaultFile(dataDir_ / "install-referrer.json");
     engine::setHttpHeadless(options.headless);
+    // A window run opens links on the desktop; a headless one logs them.
+    engine::setLinkOpener(std::make_unique<engine::LinkOpener>(options.headless ? "" : "xdg-open"));
     engine::Prefs::open(dataDir_);
+    engine::openAnalytics(dataDir_);
     makeRuntime(options);
     const std::string first = options.scene.empty() ? "0" : options.scene;
     if (!loadSceneArgument(runtime_->scenes(), first)) {
@@ -112,6 +118,7 @@ void GameSession::finish() {
     if (finished_) return;
     finished_ = true;
     runtime_.reset();
+    engine::flushAnalyticsAtQuit();
     if (engine::Prefs::isOpen()) {
         if (!engine::Prefs::save()) Log::error("The preferences store could not be saved");
         engine::Prefs::close();  // checkpoints the write-ahead log into the file

@@ -33,6 +33,10 @@ void SqliteStatement::bind(int index, std::int32_t value) {
     sqlite3_bind_int(stmt_, index, value);
 }
 
+void SqliteStatement::bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+}
+
 void SqliteStatement::bind(int index, double value) {
     sqlite3_bind_double(stmt_, index, value);
 }

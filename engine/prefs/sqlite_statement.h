@@ -24,6 +24,7 @@ public:
     int prepareResult() const { return prepareResult_; }
 
     void bind(int index, std::int32_t value);
+    void bind(int index, std::int64_t value);
     void bind(int index, double value);
     // The text must stay alive until the statement has been stepped.
     void bind(int index, std::string_view text);

@@ -7,6 +7,7 @@
 #include "engine/modules.h"
 #include "engine/net/http.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/analytics.h"
 #include "engine/services/backend_frame.h"
 #include "engine/services/backend_state.h"
 #include "engine/services/settings.h"
@@ -60,6 +61,7 @@ void runBackendFrame(double nowSeconds) {
 const Module backendModule{"backend", nullptr, [](Runtime& rt) {
                                rt.installSystem(FrameStep::Backend, [](Runtime& runtime) {
                                    runBackendFrame(runtime.clock().realtimeSinceStartup);
+                                   pollAnalytics();
                                });
                            }};
 
@@ -106,12 +108,13 @@ PushMessaging& Backend::messaging() {
     return state().messaging;
 }
 
-// Kept for the analytics collector to send along; the log shows what a session published.
+// Logged when it changes, so the log shows what a session published.
 void Backend::setUserProperty(const std::string& name, const std::string& value) {
-    std::string& current = state().userProperties[name];
-    if (current == value) return;
-    current = value;
+    const auto [current, added] = state().userProperties.try_emplace(name, value);
+    if (!added && current->second == value) return;
+    current->second = value;
     Log::info("Backend user property " + name + " = " + value);
+    analytics().setUserProperty(name, value);
 }
 
 void Backend::setCrashReportsFatal(bool fatal) {

@@ -77,6 +77,7 @@ public:
     RemoteConfig& remoteConfig();
     CloudStorage& storage();
     PushMessaging& messaging();
+    // An analytics user property: kept in the analytics outbox and sent with its next batch.
     void setUserProperty(const std::string& name, const std::string& value);
     void setCrashReportsFatal(bool fatal);
 };

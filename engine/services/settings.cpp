@@ -17,6 +17,8 @@ nlohmann::json makeDefaults() {
         {"backendUrl", "http://127.0.0.1:8080"},
         // The store's files; "" means <backendUrl>/storage.
         {"storageUrl", ""},
+        // The analytics collector's POST address; empty is <backendUrl>/collect.
+        {"analyticsUrl", ""},
         // Base address; the lookup asks for "/json" below it.
         {"countryLookupUrl", "http://127.0.0.1:8080"},
         {"adServiceKey", ""},
@@ -34,6 +36,10 @@ nlohmann::json makeDefaults() {
         {"installReferrerFile", ""},
         {"socialPageUrl", "http://127.0.0.1:8080/social"},
         {"contactMailUrl", "mailto:contact@example.invalid"},
+        // The store's review flow stand-in: "ok", "requestFails" or "launchFails".
+        {"reviewFlowResult", "ok"},
+        // The store page of the game is market://details?id=<storePackageId>; "" opens none.
+        {"storePackageId", "org.example.hiddenobjects"},
     };
 }
 

@@ -4,6 +4,9 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
 #include "game/core/Keys.h"
+#include "game/home/IARManager.h"
+#include "game/home/RateUsPanel.h"
+#include "game/home/Settings.h"
 #include "game/modules.h"
 
 namespace game {
@@ -24,6 +27,11 @@ void PlaceholderHome::OpenLevel1() {
 }
 
 const engine::Module homeModule{
-    "home", [] { engine::ComponentRegistry::add<PlaceholderHome>("PlaceholderHome"); }};
+    "home", [] {
+        engine::ComponentRegistry::add<PlaceholderHome>("PlaceholderHome");
+        engine::ComponentRegistry::add<Settings>("Settings");
+        engine::ComponentRegistry::add<RateUsPanel>("RateUsPanel");
+        engine::ComponentRegistry::add<IARManager>("IARManager");
+    }};
 
 }  // namespace game

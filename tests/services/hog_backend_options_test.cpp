@@ -42,6 +42,7 @@ TEST(HogBackendOptions, HelpListsEveryOptionAndBadStartsAreRefused) {
         {"--store . --delay -1", 2, "--delay needs"},
         {"--store . --port", 2, "--port needs a value"},
         {"--store . --verbose yes", 2, "unknown option '--verbose'"},
+        {"--store . --db ./sub/collector.sqlite", 2, "must not be inside the store folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -8,7 +8,8 @@ namespace hogbackend {
 
 const char* const kUsage = R"(Usage: hog-backend --store DIR [options]
 The reference backend of the game: the store's files, the remote configuration, the health
-check, the country lookup and push messages, over HTTP (docs/backend.md).
+check, the country lookup, push messages and the analytics collector, over HTTP
+(docs/backend.md).
 
   --store DIR           serve DIR's files under /storage/ (required)
   --port N              listen on port N (default 8080; 0 takes a free port)
@@ -20,6 +21,8 @@ check, the country lookup and push messages, over HTTP (docs/backend.md).
                         /storage/ claims one byte more), truncated (a /storage/ GET stops
                         halfway), url-fault (a /storage/ request with the query "url" is a 500)
   --delay SECONDS       the wait of --fault slow (default 5)
+  --db FILE             the analytics collector's SQLite database (default: a fresh temporary
+                        file each start; never inside the store folder, which is served)
   --help                show this text
 
 The first line on standard output is "listening on http://HOST:PORT"; SIGINT or SIGTERM stop it.
@@ -70,6 +73,8 @@ bool apply(const std::string& name, const std::string& value, BackendOptions* op
             *error = "unknown --fault '" + value + "'";
         else
             options->fault = it->second;
+    } else if (name == "--db") {
+        options->database = value;
     } else if (name == "--delay") {
         if (!parseSeconds(value, &options->delaySeconds)) *error = "--delay needs 0 to 600 seconds";
     } else {

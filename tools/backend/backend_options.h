@@ -26,6 +26,7 @@ struct BackendOptions {
     std::string country = "US";
     Fault fault = Fault::None;
     double delaySeconds = 5;
+    std::filesystem::path database;  // the collector's; empty: a fresh temporary file
 };
 
 extern const char* const kUsage;

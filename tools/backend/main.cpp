@@ -1,19 +1,26 @@
 // hog-backend: the reference backend server of the game (docs/backend.md).
 #include <httplib.h>
 
+#include <stdlib.h>
+
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "backend_options.h"
 #include "message_board.h"
 #include "routes.h"
+#include "tools/backend/collector.h"
 
 namespace {
 
-constexpr size_t kMaxRequestBodyBytes = size_t{64} << 10;
+// The collector's batches are the largest bodies; the other routes take a few hundred bytes and
+// cap what they parse themselves.
+constexpr size_t kMaxRequestBodyBytes = backend::CollectLimits::kBodyBytes;
 // Long polls hold a thread each; the game keeps one open, tests a few.
 constexpr size_t kServerThreads = 32;
 
@@ -38,6 +45,38 @@ std::thread stopOnSignal(httplib::Server& server, hogbackend::MessageBoard& boar
         board.stop();
         server.stop();
     });
+}
+
+bool isWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto inner = std::filesystem::weakly_canonical(path, ec);
+    const auto outer = std::filesystem::weakly_canonical(folder, ec);
+    const auto rest = inner.lexically_relative(outer);
+    return !rest.empty() && *rest.begin() != "..";
+}
+
+// The collector's database: the one given, or a new file in a fresh temporary folder, removed
+// when the server stops. Nothing, with *error set, for a file inside the store folder, which
+// would be served with the store.
+std::optional<std::filesystem::path> collectorDatabase(const hogbackend::BackendOptions& options,
+                                                       std::string* error) {
+    std::filesystem::path file = options.database;
+    if (file.empty()) {
+        std::error_code ec;
+        std::string folder =
+            (std::filesystem::temp_directory_path(ec) / "hog-backend-collector-XXXXXX").string();
+        if (ec || !::mkdtemp(folder.data())) {
+            *error = "no temporary folder for the collector's database";
+            return std::nullopt;
+        }
+        file = std::filesystem::path(folder) / "collector.sqlite";
+    }
+    if (isWithin(file, options.store)) {
+        *error =
+            "the collector's database " + file.string() + " must not be inside the store folder";
+        return std::nullopt;
+    }
+    return file;
 }
 
 }  // namespace
@@ -67,6 +106,19 @@ int main(int argc, char** argv) {
     server.set_keep_alive_timeout(1);
     hogbackend::MessageBoard board(randomToken());
     hogbackend::mountRoutes(server, *options, board);
+    const auto database = collectorDatabase(*options, &error);
+    auto collector = database ? backend::mountCollector(server, *database, &error) : nullptr;
+    if (!collector) {
+        std::cerr << "hog-backend: " << error << "\n";
+        return 2;
+    }
+    std::cerr << "hog-backend: analytics collector database " << database->string() << "\n";
+    // A database of its own making goes with the server; one named with --db stays.
+    const auto dropOwnDatabase = [&] {
+        collector.reset();
+        std::error_code ec;
+        if (options->database.empty()) std::filesystem::remove_all(database->parent_path(), ec);
+    };
 
     std::thread stopper = stopOnSignal(server, board);
     stopper.detach();
@@ -78,9 +130,11 @@ int main(int argc, char** argv) {
     if (port <= 0) {
         std::cerr << "hog-backend: cannot listen on " << options->host << ":" << options->port
                   << "\n";
+        dropOwnDatabase();
         return 1;
     }
     std::cout << "listening on http://" << options->host << ":" << port << std::endl;
     server.listen_after_bind();
+    dropOwnDatabase();
     return 0;
 }

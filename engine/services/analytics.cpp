@@ -1,0 +1,257 @@
+#include "engine/services/analytics.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/context.h"
+#include "engine/core/json_text.h"
+#include "engine/core/log.h"
+#include "engine/net/http.h"
+#include "engine/services/settings.h"
+
+namespace engine {
+namespace {
+
+double hostSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// An acknowledgement is a small object; anything deeper is not one.
+constexpr int kMaxAnswerDepth = 4;
+
+// A JSON string of text whose bytes may not be UTF-8.
+std::string jsonString(std::string_view text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+struct AnalyticsClient::Batch {
+    std::int64_t lastSeq = 0;
+    size_t events = 0;
+    std::vector<AnalyticsOutbox::Property> properties;
+    std::string body;
+};
+
+AnalyticsClient::AnalyticsClient(HttpClient& http, Options options)
+    : http_(http), options_(std::move(options)), outbox_(options_.outboxFile, options_.cap) {
+    if (!options_.clock) options_.clock = hostSeconds;
+    std::random_device entropy;
+    idSource_.seed((std::uint64_t{entropy()} << 32) ^ entropy());
+}
+
+AnalyticsClient::~AnalyticsClient() {
+    *alive_ = false;
+    if (inFlight_) http_.cancel(inFlight_);
+}
+
+std::string AnalyticsClient::newId() {
+    char text[33];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(idSource_()),
+                  static_cast<unsigned long long>(idSource_()));
+    return text;
+}
+
+void AnalyticsClient::logOnce(const std::string& subject, const std::string& problem) {
+    const std::string line = subject + ": " + problem;
+    if (logged_.insert(line).second) Log::warning(line);
+}
+
+void AnalyticsClient::logEvent(std::string_view name, AnalyticsParams params) {
+    FittedEvent event = fitEvent(name, std::move(params));
+    for (const std::string& problem : event.problems)
+        logOnce("Analytics event '" + std::string(name) + "' is cut to fit", problem);
+    outbox_.append(newId(), event.name, paramsJson(event.params));
+}
+
+void AnalyticsClient::setUserProperty(std::string_view name, std::string_view value) {
+    std::string broken;
+    const std::string fittedName = fitName(name, AnalyticsLimits::kPropertyNameChars, &broken);
+    const std::string subject = "Analytics user property '" + std::string(name) + "' is cut to fit";
+    if (!broken.empty()) logOnce(subject, "its name " + broken + "; sent as '" + fittedName + "'");
+    bool cut = false;
+    const std::string fittedValue = fitText(value, AnalyticsLimits::kPropertyValueChars, &cut);
+    if (cut)
+        logOnce(subject, "its value is longer than " +
+                             std::to_string(AnalyticsLimits::kPropertyValueChars) + " characters");
+    outbox_.setProperty(fittedName, fittedValue);
+}
+
+std::shared_ptr<AnalyticsClient::Batch> AnalyticsClient::nextBatch() {
+    auto batch = std::make_shared<Batch>();
+    const auto events = outbox_.oldest(kBatchEvents, kBatchBytes);
+    batch->properties = outbox_.pendingProperties();
+    if (events.empty() && batch->properties.empty()) return nullptr;
+    std::string& body = batch->body;
+    body = "{\"events\":[";
+    for (const AnalyticsOutbox::Event& event : events) {
+        if (batch->events++ > 0) body += ',';
+        // The parameter text was written by this client; a row that no longer parses (the file
+        // was changed outside the game) goes with no parameters rather than jam the outbox.
+        std::string reason;
+        const bool readable =
+            parseJsonText<nlohmann::json>(event.paramsJson, 3, &reason).has_value();
+        if (!readable)
+            logOnce("Analytics outbox event " + event.id,
+                    "its parameters are unreadable (" + reason + "); sent without them");
+        body += "{\"id\":" + jsonString(event.id) + ",\"seq\":" + std::to_string(event.seq) +
+                ",\"name\":" + jsonString(event.name) +
+                ",\"params\":" + (readable ? event.paramsJson : "[]") + "}";
+        batch->lastSeq = event.seq;
+    }
+    body += "],\"userProperties\":{";
+    for (size_t i = 0; i < batch->properties.size(); ++i) {
+        if (i > 0) body += ',';
+        body +=
+            jsonString(batch->properties[i].name) + ":" + jsonString(batch->properties[i].value);
+    }
+    body += "}}";
+    return batch;
+}
+
+HttpRequest AnalyticsClient::requestFor(const Batch& batch, double timeoutSeconds) const {
+    HttpRequest request;
+    request.method = HttpMethod::Post;
+    request.url = options_.url;
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = batch.body;
+    request.timeoutSeconds = timeoutSeconds;
+    return request;
+}
+
+bool AnalyticsClient::settle(const Batch& batch, const HttpResponse& response) {
+    if (!response.ok()) {
+        noteFailure(response.error.empty() ? "status " + std::to_string(response.status)
+                                           : response.error);
+        return false;
+    }
+    std::string reason;
+    const auto answer = parseJsonText<nlohmann::json>(response.body, kMaxAnswerDepth, &reason);
+    const nlohmann::json* count = nullptr;
+    if (answer && answer->is_object()) {
+        const auto found = answer->find("acknowledged");
+        if (found != answer->end()) count = &*found;
+    }
+    if (!count || !count->is_number_unsigned() || count->get<std::uint64_t>() != batch.events) {
+        noteFailure("the answer does not acknowledge the " + std::to_string(batch.events) +
+                    " events sent");
+        return false;
+    }
+    if (!outbox_.acknowledge(batch.lastSeq, batch.properties)) return false;
+    if (failures_ > 0) Log::info("Analytics collector " + options_.url + " answers again");
+    failures_ = 0;
+    nextTryAt_ = 0;
+    return true;
+}
+
+void AnalyticsClient::noteFailure(const std::string& why) {
+    ++failures_;
+    // 1, 2, 4 ... seconds; the exponent is capped before it can overflow.
+    const double wait = std::min(kLongestRetrySeconds,
+                                 kFirstRetrySeconds * std::ldexp(1.0, std::min(failures_ - 1, 16)));
+    nextTryAt_ = options_.clock() + wait;
+    if (failures_ == 1)
+        Log::warning("Analytics collector " + options_.url + " did not take a batch (" + why +
+                     "); retrying with back-off up to " +
+                     std::to_string(static_cast<int>(kLongestRetrySeconds)) + " s");
+}
+
+void AnalyticsClient::poll() {
+    if (inFlight_ || options_.clock() < nextTryAt_) return;
+    auto batch = nextBatch();
+    if (!batch) return;
+    std::weak_ptr<bool> alive = alive_;
+    inFlight_ = http_.request(requestFor(*batch, options_.requestTimeoutSeconds),
+                              [this, alive, batch](const HttpResponse& response) {
+                                  if (alive.expired()) return;
+                                  inFlight_ = 0;
+                                  settle(*batch, response);
+                              });
+}
+
+bool AnalyticsClient::flush(double seconds) {
+    if (inFlight_) {
+        http_.cancel(inFlight_);
+        inFlight_ = 0;
+    }
+    const double deadline = hostSeconds() + seconds;
+    HttpClient own;
+    for (;;) {
+        auto batch = nextBatch();
+        if (!batch) return true;
+        const double left = deadline - hostSeconds();
+        if (left <= 0) return false;
+        bool answered = false;
+        bool acknowledged = false;
+        own.request(requestFor(*batch, left), [&](const HttpResponse& response) {
+            answered = true;
+            acknowledged = settle(*batch, response);
+        });
+        // The request's own timeout is the time left, so this ends by the deadline.
+        while (!answered) {
+            own.poll(PollMode::NoWait);
+            if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!acknowledged) return false;
+    }
+}
+
+namespace {
+
+struct AnalyticsState {
+    std::unique_ptr<AnalyticsClient> client;
+};
+
+std::string collectorUrl() {
+    std::string url = Settings::get("analyticsUrl");
+    if (!url.empty()) return url;
+    url = Settings::get("backendUrl");
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url + "/collect";
+}
+
+std::unique_ptr<AnalyticsClient> makeClient(std::filesystem::path outboxFile) {
+    AnalyticsClient::Options options;
+    options.outboxFile = std::move(outboxFile);
+    options.url = collectorUrl();
+    // The HTTP state is made first, so it is dropped after the client that uses it.
+    HttpClient& http = httpClient();
+    return std::make_unique<AnalyticsClient>(http, std::move(options));
+}
+
+AnalyticsState& analyticsState() {
+    httpClient();
+    return Context::current().get<AnalyticsState>();
+}
+
+}  // namespace
+
+void openAnalytics(const std::filesystem::path& dataDir) {
+    AnalyticsState& state = analyticsState();
+    state.client.reset();
+    state.client = makeClient(dataDir / AnalyticsOutbox::kFileName);
+}
+
+AnalyticsClient& analytics() {
+    AnalyticsState& state = analyticsState();
+    if (!state.client) state.client = makeClient({});
+    return *state.client;
+}
+
+void pollAnalytics() {
+    analytics().poll();
+}
+
+void flushAnalyticsAtQuit() {
+    AnalyticsClient& client = analytics();
+    if (client.outboxCount() == 0) return;
+    if (!client.flush(kQuitFlushSeconds))
+        Log::info("Analytics: " + std::to_string(client.outboxCount()) +
+                  " events wait in the outbox for the next run");
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The analytics client: events and user properties go first into the durable outbox in the data
+// folder (analytics_outbox.h), then to the collector as JSON batches, POST <analyticsUrl>, in the
+// order they were logged. The body is
+//   {"events": [{"id", "seq", "name", "params": [[name, value], ...]}, ...],
+//    "userProperties": {name: value, ...}}
+// and the collector acknowledges it with {"acknowledged": <number of events>} once it has stored
+// it; only then are those events deleted from the outbox. A batch whose answer is lost is sent
+// again, and the collector keeps one copy per id.
+//
+// poll() (once a frame) sends the next batch as soon as the previous one is answered, so an
+// event reaches a collector that answers within a round trip; after a failure it waits 1, 2, 4
+// ... up to 64 s before the next try. flush() sends what it can within a time bound, at quit.
+// Names and values are cut to the usual analytics limits (analytics_event.h); each kind of cut
+// is logged once per event or property name. Main thread only.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/net/http_client.h"
+#include "engine/services/analytics_event.h"
+#include "engine/services/analytics_outbox.h"
+
+namespace engine {
+
+class AnalyticsClient {
+public:
+    static constexpr double kFirstRetrySeconds = 1;
+    static constexpr double kLongestRetrySeconds = 64;
+    static constexpr size_t kBatchEvents = 500;
+    static constexpr size_t kBatchBytes = size_t{1} << 20;
+
+    struct Options {
+        std::filesystem::path outboxFile;  // empty: in memory
+        std::string url;                   // the collector's POST address
+        AnalyticsOutbox::Cap cap;
+        double requestTimeoutSeconds = 10;
+        // Seconds on a steady clock; the host's by default.
+        std::function<double()> clock;
+    };
+
+    // Requests go through `http`, which the caller polls (the frame does for the context's).
+    AnalyticsClient(HttpClient& http, Options options);
+    ~AnalyticsClient();
+    AnalyticsClient(const AnalyticsClient&) = delete;
+    AnalyticsClient& operator=(const AnalyticsClient&) = delete;
+
+    // Committed to the outbox before it returns.
+    void logEvent(std::string_view name, AnalyticsParams params = {});
+    void setUserProperty(std::string_view name, std::string_view value);
+
+    // Sends the next batch when one is waiting, none is in flight and no back-off holds it.
+    void poll();
+    // Sends batches on a client of its own until the outbox is empty, a batch fails or `seconds`
+    // have passed; a batch in flight on the shared client is given up (it will be sent again).
+    // True when everything was acknowledged.
+    bool flush(double seconds);
+
+    // Events not yet acknowledged.
+    size_t outboxCount() const { return outbox_.count(); }
+    std::uint64_t droppedCount() const { return outbox_.dropped(); }
+    // Failed batches in a row; 0 while the collector answers.
+    int failuresInRow() const { return failures_; }
+    bool sending() const { return inFlight_ != 0; }
+    const std::string& url() const { return options_.url; }
+
+private:
+    struct Batch;
+    std::shared_ptr<Batch> nextBatch();
+    HttpRequest requestFor(const Batch& batch, double timeoutSeconds) const;
+    // Whether the answer acknowledges the batch; the outbox is updated when it does.
+    bool settle(const Batch& batch, const HttpResponse& response);
+    void noteFailure(const std::string& why);
+    void logOnce(const std::string& subject, const std::string& problem);
+    std::string newId();
+
+    HttpClient& http_;
+    Options options_;
+    AnalyticsOutbox outbox_;
+    HttpRequestId inFlight_ = 0;
+    int failures_ = 0;
+    double nextTryAt_ = 0;
+    std::set<std::string, std::less<>> logged_;
+    std::mt19937_64 idSource_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The context's client. openAnalytics() makes it on the data folder with the settings'
+// analyticsUrl (empty: <backendUrl>/collect); before that the first use makes one in memory.
+void openAnalytics(const std::filesystem::path& dataDir);
+AnalyticsClient& analytics();
+// Called once a frame by the backend's slot, after the HTTP answers.
+void pollAnalytics();
+// The bounded flush at quit.
+inline constexpr double kQuitFlushSeconds = 2;
+void flushAnalyticsAtQuit();
+
+}  // namespace engine

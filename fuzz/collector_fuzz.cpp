@@ -1,0 +1,51 @@
+// Request bodies of the collector's POST /collect. Whatever the body holds, the parser either
+// refuses it with a reason or returns a batch within the analytics limits, whose events written
+// out again parse to the same batch; it never throws or crashes.
+#include <string>
+
+#include "engine/services/analytics_event.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/json_mutator.h"
+#include "tools/backend/collector.h"
+
+HOG_FUZZ_JSON_MUTATOR
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    fprintf(stderr, "collector batch: %s\n", what);
+    std::abort();
+}
+
+nlohmann::json written(const backend::CollectBatch& batch) {
+    nlohmann::json events = nlohmann::json::array();
+    for (const auto& event : batch.events)
+        events.push_back(
+            {{"id", event.id}, {"seq", event.seq}, {"name", event.name}, {"params", event.params}});
+    nlohmann::json properties = nlohmann::json::object();
+    for (const auto& [name, value] : batch.userProperties) properties[name] = value;
+    return {{"events", events}, {"userProperties", properties}};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::quietLog();
+    std::string error;
+    const auto batch = backend::parseCollectBatch(fuzz::asText(data, size), &error);
+    if (!batch) {
+        if (error.empty()) fail("refused without a reason");
+        return 0;
+    }
+    if (batch->events.size() > backend::CollectLimits::kEvents) fail("too many events");
+    for (const auto& event : batch->events) {
+        if (event.id.empty() || event.id.size() > backend::CollectLimits::kIdBytes)
+            fail("an id out of bounds");
+        if (!event.params.is_array() || event.params.size() > engine::AnalyticsLimits::kParams)
+            fail("parameters out of bounds");
+    }
+    const std::string again = written(*batch).dump();
+    const auto reread = backend::parseCollectBatch(again, &error);
+    if (!reread || written(*reread) != written(*batch)) fail("written out, it reads otherwise");
+    return 0;
+}

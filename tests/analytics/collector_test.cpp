@@ -1,0 +1,103 @@
+// The collector's request parser and routes, over real HTTP.
+#include <gtest/gtest.h>
+
+#include "tests/analytics/collector_server.h"
+#include "tools/backend/collector.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string batchOf(const json& events, const json& properties = json::object()) {
+    return json{{"events", events}, {"userProperties", properties}}.dump();
+}
+
+json event(const std::string& id, int seq, const std::string& name, json params = json::array()) {
+    return {{"id", id}, {"seq", seq}, {"name", name}, {"params", std::move(params)}};
+}
+
+TEST(CollectBatchParser, RefusesWhatBreaksTheFormOrTheLimits) {
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* reason;
+    };
+    const std::string longText(101, 't');
+    const Case cases[] = {
+        {"not JSON", "{\"events\": [", "not JSON"},
+        {"too deep", std::string(50, '[') + std::string(50, ']'), "nest deeper"},
+        {"not an object", "[]", "must be an object"},
+        {"no events", "{}", "events must be a list"},
+        {"an event not an object", batchOf(json::array({1})), "must be an object"},
+        {"no id", batchOf(json::array({{{"seq", 1}, {"name", "A"}, {"params", json::array()}}})),
+         "needs an id"},
+        {"id too long", batchOf(json::array({event(std::string(65, 'i'), 1, "A")})), "needs an id"},
+        {"seq not an integer",
+         batchOf(
+             json::array({{{"id", "i"}, {"seq", 1.5}, {"name", "A"}, {"params", json::array()}}})),
+         "integer seq"},
+        {"bad name", batchOf(json::array({event("i", 1, "A-B")})), "valid name"},
+        {"name too long", batchOf(json::array({event("i", 1, std::string(41, 'A'))})),
+         "valid name"},
+        {"a parameter not a pair", batchOf(json::array({event("i", 1, "A", json::array({"x"}))})),
+         "[name, value]"},
+        {"a text too long",
+         batchOf(json::array({event("i", 1, "A", json::array({json::array({"T", longText})}))})),
+         "no valid value"},
+        {"too many parameters",
+         batchOf(json::array({event("i", 1, "A", json(std::vector<json>(26, {"P", 1})))})),
+         "at most 25"},
+        {"a property value too long", batchOf(json::array(), {{"P", std::string(37, 'v')}}),
+         "breaks the limits"},
+        {"too large", std::string(backend::CollectLimits::kBodyBytes + 1, ' '), "larger than"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(backend::parseCollectBatch(c.body, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(CollectBatchParser, ReadsEventsAndPropertiesInOrder) {
+    std::string error;
+    const auto batch = backend::parseCollectBatch(
+        batchOf(json::array({event("b", 2, "B", json::array({{"T", "x"}, {"N", nullptr}})),
+                             event("a", 1, "A")}),
+                {{"DEVICE_ID", "d"}}),
+        &error);
+    ASSERT_TRUE(batch) << error;
+    ASSERT_EQ(batch->events.size(), 2u);
+    EXPECT_EQ(batch->events[0].id, "b");
+    EXPECT_EQ(batch->events[0].params, json::parse(R"([["T","x"],["N",null]])"));
+    EXPECT_EQ(batch->events[1].seq, 1);
+    EXPECT_EQ(batch->userProperties,
+              (std::vector<std::pair<std::string, std::string>>{{"DEVICE_ID", "d"}}));
+}
+
+TEST(Collector, StoresByIdSoABatchSentTwiceIsStoredOnce) {
+    hogtest::CollectorServer collector;
+    const std::string first =
+        batchOf(json::array({event("a", 1, "A"), event("b", 2, "B")}), {{"P", "1"}});
+    EXPECT_EQ(collector.post(first),
+              (std::pair<int, std::string>{200, R"({"acknowledged":2,"stored":2})"}));
+    EXPECT_EQ(collector.post(first),
+              (std::pair<int, std::string>{200, R"({"acknowledged":2,"stored":0})"}));
+    collector.post(batchOf(json::array({event("b", 2, "B"), event("c", 3, "C")}), {{"P", "2"}}));
+
+    const json events = collector.events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], json::parse(R"({"id":"a","seq":1,"name":"A","params":[]})"));
+    EXPECT_EQ(events[2]["id"], "c");
+    EXPECT_EQ(collector.userProperties(), json({{"P", "2"}}));
+}
+
+TEST(Collector, RefusesABadBodyWholeWithItsReason) {
+    hogtest::CollectorServer collector;
+    const auto [status, body] =
+        collector.post(batchOf(json::array({event("a", 1, "A"), event("b", 2, "not valid")})));
+    EXPECT_EQ(status, 400);
+    EXPECT_NE(body.find("valid name"), std::string::npos) << body;
+    EXPECT_EQ(collector.events(), json::array()) << "nothing of a refused batch is stored";
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+#include "tools/backend/collector.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+
+#include "engine/core/json_text.h"
+#include "engine/prefs/sqlite_statement.h"
+#include "engine/services/analytics_event.h"
+
+namespace backend {
+namespace {
+
+using engine::AnalyticsLimits;
+using engine::SqliteStatement;
+
+// A batch is an object of lists of small lists: four levels; a little room beyond.
+constexpr int kMaxDepth = 6;
+
+size_t utf8Chars(std::string_view text) {
+    size_t chars = 0;
+    for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return chars;
+}
+
+// True when it is a name the client could have sent: letters, digits and '_', from a letter.
+bool validName(const nlohmann::json& value, size_t maxChars) {
+    if (!value.is_string()) return false;
+    std::string broken;
+    const auto& text = value.get_ref<const std::string&>();
+    return engine::fitName(text, maxChars, &broken) == text && broken.empty();
+}
+
+bool validText(const nlohmann::json& value, size_t maxChars) {
+    return value.is_string() && utf8Chars(value.get_ref<const std::string&>()) <= maxChars;
+}
+
+std::optional<std::string> checkParams(const nlohmann::json& params) {
+    if (!params.is_array() || params.size() > AnalyticsLimits::kParams)
+        return "params must be a list of at most " + std::to_string(AnalyticsLimits::kParams);
+    for (const nlohmann::json& param : params) {
+        if (!param.is_array() || param.size() != 2 ||
+            !validName(param[0], AnalyticsLimits::kEventNameChars))
+            return "a parameter must be [name, value] with a valid name";
+        const nlohmann::json& value = param[1];
+        const bool fits =
+            value.is_number() || value.is_null() || validText(value, AnalyticsLimits::kTextChars);
+        if (!fits) return "parameter " + param[0].get<std::string>() + " has no valid value";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> readEvent(const nlohmann::json& item, CollectedEvent* event) {
+    if (!item.is_object()) return "an event must be an object";
+    const auto id = item.find("id");
+    const auto seq = item.find("seq");
+    const auto name = item.find("name");
+    const auto params = item.find("params");
+    if (id == item.end() || !id->is_string() || id->get_ref<const std::string&>().empty() ||
+        id->get_ref<const std::string&>().size() > CollectLimits::kIdBytes)
+        return "an event needs an id of 1 to " + std::to_string(CollectLimits::kIdBytes) + " bytes";
+    if (seq == item.end() || !seq->is_number_integer())
+        return "event " + id->get<std::string>() + " needs an integer seq";
+    if (name == item.end() || !validName(*name, AnalyticsLimits::kEventNameChars))
+        return "event " + id->get<std::string>() + " needs a valid name";
+    if (params == item.end()) return "event " + id->get<std::string>() + " needs params";
+    if (auto problem = checkParams(*params))
+        return "event " + id->get<std::string>() + ": " + *problem;
+    *event = {id->get<std::string>(), seq->get<std::int64_t>(), name->get<std::string>(), *params};
+    return std::nullopt;
+}
+
+std::optional<std::string> readProperties(const nlohmann::json& properties, CollectBatch* batch) {
+    if (!properties.is_object() || properties.size() > CollectLimits::kProperties)
+        return "userProperties must be an object of at most " +
+               std::to_string(CollectLimits::kProperties) + " entries";
+    for (const auto& [name, value] : properties.items()) {
+        if (!validName(name, AnalyticsLimits::kPropertyNameChars) ||
+            !validText(value, AnalyticsLimits::kPropertyValueChars))
+            return "user property " + name + " breaks the limits";
+        batch->userProperties.emplace_back(name, value.get<std::string>());
+    }
+    return std::nullopt;
+}
+
+std::string utcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+}  // namespace
+
+std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string* error) {
+    if (body.size() > CollectLimits::kBodyBytes) {
+        *error = "the body is larger than " + std::to_string(CollectLimits::kBodyBytes) + " bytes";
+        return std::nullopt;
+    }
+    std::string reason;
+    const auto parsed = engine::parseJsonText<nlohmann::json>(body, kMaxDepth, &reason);
+    if (!parsed) {
+        *error = "the body is not JSON: " + reason;
+        return std::nullopt;
+    }
+    if (!parsed->is_object()) {
+        *error = "the body must be an object";
+        return std::nullopt;
+    }
+    CollectBatch batch;
+    const auto events = parsed->find("events");
+    if (events == parsed->end() || !events->is_array() || events->size() > CollectLimits::kEvents) {
+        *error = "events must be a list of at most " + std::to_string(CollectLimits::kEvents);
+        return std::nullopt;
+    }
+    for (const nlohmann::json& item : *events) {
+        CollectedEvent event;
+        if (auto problem = readEvent(item, &event)) {
+            *error = *problem;
+            return std::nullopt;
+        }
+        batch.events.push_back(std::move(event));
+    }
+    if (const auto properties = parsed->find("userProperties"); properties != parsed->end()) {
+        if (auto problem = readProperties(*properties, &batch)) {
+            *error = *problem;
+            return std::nullopt;
+        }
+    }
+    return batch;
+}
+
+std::string Collector::failure(const char* what) const {
+    return std::string(what) + ": " + db_.errorMessage();
+}
+
+bool Collector::open(const std::filesystem::path& database, std::string* error) {
+    if (const int rc = db_.open(database.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        rc != SQLITE_OK) {
+        *error =
+            "Collector database " + database.string() + " cannot be opened: " + sqlite3_errstr(rc);
+        return false;
+    }
+    sqlite3_busy_timeout(db_.handle(), 1000);
+    for (const char* sql :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+          "CREATE TABLE IF NOT EXISTS events(id TEXT PRIMARY KEY, seq INTEGER NOT NULL, "
+          "name TEXT NOT NULL, params_json TEXT NOT NULL, received_at TEXT NOT NULL)",
+          "CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
+          "updated_at TEXT NOT NULL)"}) {
+        if (db_.exec(sql) != SQLITE_OK) {
+            *error = "Collector database " + database.string() + " " + failure(sql);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* error) {
+    std::lock_guard lock(mutex_);
+    const std::string now = utcNow();
+    if (db_.exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+        *error = failure("BEGIN");
+        return std::nullopt;
+    }
+    SqliteStatement insertEvent(db_.handle(),
+                                "INSERT INTO events(id, seq, name, params_json, received_at) "
+                                "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(id) DO NOTHING");
+    SqliteStatement upsertProperty(
+        db_.handle(),
+        "INSERT INTO user_properties(name, value, updated_at) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(name) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at");
+    bool ok = insertEvent.valid() && upsertProperty.valid();
+    size_t stored = 0;
+    for (size_t i = 0; ok && i < batch.events.size(); ++i) {
+        const CollectedEvent& event = batch.events[i];
+        const std::string params = event.params.dump();
+        insertEvent.bind(1, std::string_view(event.id));
+        insertEvent.bind(2, event.seq);
+        insertEvent.bind(3, std::string_view(event.name));
+        insertEvent.bind(4, std::string_view(params));
+        insertEvent.bind(5, std::string_view(now));
+        ok = insertEvent.run() == SQLITE_DONE;
+        stored += ok ? static_cast<size_t>(sqlite3_changes(db_.handle())) : 0;
+    }
+    for (size_t i = 0; ok && i < batch.userProperties.size(); ++i) {
+        upsertProperty.bind(1, std::string_view(batch.userProperties[i].first));
+        upsertProperty.bind(2, std::string_view(batch.userProperties[i].second));
+        upsertProperty.bind(3, std::string_view(now));
+        ok = upsertProperty.run() == SQLITE_DONE;
+    }
+    if (ok && db_.exec("COMMIT") == SQLITE_OK) return stored;
+    *error = failure("storing the batch");
+    db_.exec("ROLLBACK");
+    return std::nullopt;
+}
+
+nlohmann::json Collector::events() {
+    std::lock_guard lock(mutex_);
+    nlohmann::json list = nlohmann::json::array();
+    SqliteStatement rows(db_.handle(),
+                         "SELECT id, seq, name, params_json FROM events ORDER BY rowid");
+    while (rows.step() == SQLITE_ROW) {
+        std::string reason;
+        auto params = engine::parseJsonText<nlohmann::json>(rows.columnText(3), kMaxDepth, &reason);
+        list.push_back({{"id", rows.columnText(0)},
+                        {"seq", rows.columnInt64(1)},
+                        {"name", rows.columnText(2)},
+                        {"params", params ? std::move(*params) : nlohmann::json::array()}});
+    }
+    return list;
+}
+
+nlohmann::json Collector::userProperties() {
+    std::lock_guard lock(mutex_);
+    nlohmann::json object = nlohmann::json::object();
+    SqliteStatement rows(db_.handle(), "SELECT name, value FROM user_properties ORDER BY name");
+    while (rows.step() == SQLITE_ROW) object[rows.columnText(0)] = rows.columnText(1);
+    return object;
+}
+
+void Collector::mount(httplib::Server& server) {
+    constexpr const char* kJson = "application/json";
+    server.Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
+        std::string error;
+        auto batch = parseCollectBatch(request.body, &error);
+        if (!batch) {
+            response.status = request.body.size() > CollectLimits::kBodyBytes ? 413 : 400;
+            response.set_content(nlohmann::json{{"error", error}}.dump(), kJson);
+            return;
+        }
+        const auto stored = store(*batch, &error);
+        if (!stored) {
+            response.status = 500;
+            response.set_content(nlohmann::json{{"error", error}}.dump(), kJson);
+            return;
+        }
+        response.set_content(
+            nlohmann::json{{"acknowledged", batch->events.size()}, {"stored", *stored}}.dump(),
+            kJson);
+    });
+    server.Get("/collect/events", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_content(
+            events().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
+    });
+    server.Get("/collect/user-properties", [this](const httplib::Request&,
+                                                  httplib::Response& response) {
+        response.set_content(
+            userProperties().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
+    });
+}
+
+std::unique_ptr<Collector> mountCollector(httplib::Server& server,
+                                          const std::filesystem::path& database,
+                                          std::string* error) {
+    auto collector = std::make_unique<Collector>();
+    if (!collector->open(database, error)) return nullptr;
+    collector->mount(server);
+    return collector;
+}
+
+}  // namespace backend

@@ -1,0 +1,76 @@
+#pragma once
+// The analytics collector of the reference backend: what the game's analytics client sends,
+// stored in an SQLite database of its own.
+//   POST /collect                 {"events": [{"id", "seq", "name", "params"}], "userProperties":
+//                                 {name: value}}; stored in one transaction, an id already
+//                                 stored is skipped; answers {"acknowledged": n, "stored": new}
+//   GET  /collect/events          [{"id", "seq", "name", "params": [[name, value], ...]}, ...]
+//                                 in the order they first arrived, which is the game's order
+//   GET  /collect/user-properties {name: value}
+// Request bodies are capped in size and checked against the analytics limits before anything
+// is stored; a body that breaks one is refused whole with 400 and the reason.
+#include <httplib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/prefs/sqlite_connection.h"
+
+namespace backend {
+
+struct CollectedEvent {
+    std::string id;
+    std::int64_t seq = 0;
+    std::string name;
+    nlohmann::json params;  // [[name, text | integer | double | null], ...]
+};
+
+struct CollectBatch {
+    std::vector<CollectedEvent> events;
+    std::vector<std::pair<std::string, std::string>> userProperties;
+};
+
+struct CollectLimits {
+    static constexpr size_t kBodyBytes = size_t{8} << 20;
+    static constexpr size_t kEvents = 1000;
+    static constexpr size_t kIdBytes = 64;
+    static constexpr size_t kProperties = 100;
+};
+
+// The batch in a request body, or nothing with *error set.
+std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string* error);
+
+// The database behind the routes; made by mountCollector().
+class Collector {
+public:
+    bool open(const std::filesystem::path& database, std::string* error);
+    void mount(httplib::Server& server);
+
+private:
+    // The number of events new to the database, or nothing with *error set.
+    std::optional<size_t> store(const CollectBatch& batch, std::string* error);
+    nlohmann::json events();
+    nlohmann::json userProperties();
+    std::string failure(const char* what) const;
+
+    std::mutex mutex_;  // the server answers on several threads; SQLite is used by one at a time
+    engine::SqliteConnection db_;
+};
+
+// Opens (or creates) the database and mounts the three routes on `server`. The collector must
+// outlive the server's handling of requests. Nothing, with *error set, when the database
+// cannot be opened.
+std::unique_ptr<Collector> mountCollector(httplib::Server& server,
+                                          const std::filesystem::path& database,
+                                          std::string* error);
+
+}  // namespace backend
