@@ -222,6 +222,7 @@ TEST_F(AdWiringTest, EachOfferWatchedToTheEndAddsOneAndClosesIt) {
 
 TEST_F(AdWiringTest, DoubledRewardOfTheCompletionPanelAddsThreeOfEach) {
     for (const char* kind : {"Magnet", "Compass", "Magnifier"}) Prefs::setInt(kind, 0);
+    Prefs::setInt(keys::RatingGiven, 1);  // no rating prompt over the panel
     openLevelFromHome();
     game::UIManager& hud = *game::UIManager::instance;
     hud.countProgressBar = hud.maxCountProgressBar - 1;
