@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cloud_script_commands.h"
 #include "app/hidden_object_ids.h"
 #include "app/modules.h"
 #include "app/script_commands.h"
@@ -204,6 +205,7 @@ void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
     } else {
         for (const char* field : kLevelFields) state[field] = nullptr;
     }
+    state["cloud"] = cloudState();
     const std::string& path = args.text(0);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << state.dump(2) << '\n';
