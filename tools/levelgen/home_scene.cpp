@@ -34,10 +34,6 @@ nlohmann::json homeScene() {
                {"position", {0, 0, -10}},
                {"components", {{{"type", "Camera"}, {"orthographicSize", 5}}}}},
               {{"name", "Home"}, {"id", "home"}, {"components", {{{"type", "PlaceholderHome"}}}}},
-              // The persistent cloud components: the first copies survive every scene load.
-              {{"name", "FirebaseManager"}, {"components", {{{"type", "FirebaseManager"}}}}},
-              {{"name", "FirebaseSceneLoader"},
-               {"components", {{{"type", "FirebaseSceneLoader"}}}}},
               {{"name", "Canvas"},
                {"components", {{{"type", "Canvas"}}, fullScreen}},
                {"children", {play}}}}}};
