@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cloud_script_commands.h"
 #include "app/hidden_object_ids.h"
 #include "app/modules.h"
 #include "app/script_commands.h"
@@ -277,6 +278,7 @@ void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
     state["ads"] = adsState();
     state["settings"] = settingsState();
     state["panels"] = openPanels();
+    state["cloud"] = cloudState();
     const std::string& path = args.text(0);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << state.dump(2) << '\n';

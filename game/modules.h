@@ -8,5 +8,6 @@ extern const engine::Module levelModule;  // level play components
 extern const engine::Module homeModule;   // the home scene's components
 extern const engine::Module decorModule;  // moving decorations of the level art
 extern const engine::Module adsModule;    // the ad controller and placements
+extern const engine::Module cloudModule;  // the cloud services and downloaded levels
 
 }  // namespace game

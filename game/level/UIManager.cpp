@@ -98,6 +98,7 @@ void UIManager::reflect(engine::Fields& f) {
 }
 
 void UIManager::start() {
+    startCloudContent();
     initialTime = Prefs::getFloat(keys::mapTime(currentMapId()), 0);
     if (Prefs::hasKey(keys::TOTAL_BOOSTERS))
         totalBoosterDict =
@@ -114,6 +115,7 @@ void UIManager::update() {
     updateTimeCounters();
     easeProgressBar();
     placeActivateButton();
+    loadDownloadedCompletionPanel();
 }
 
 void UIManager::IncreaseProgressBar() {

@@ -135,6 +135,8 @@ private:
     void flyMagnifier(bool firstUse);
     void updateProgressText();
     void openRatingPrompts();
+    void startCloudContent();
+    void loadDownloadedCompletionPanel();
     void openRatingPanel();
     void updateTimeCounters();
     void easeProgressBar();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/levelgen/cloud_objects.h"
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/home_scene.h"
 #include "tools/levelgen/panel_templates.h"
@@ -49,7 +50,7 @@ void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1) {
          {{{"path", "Scenes/Home"}, {"file", "scenes/home.json"}},
           {{"path", "Scenes/" + level1.level.sceneName()}, {"file", level1.sceneFile()}}}}};
     writeBuiltinTemplates(root, build);
-    const json home = homeScene();
+    const json home = withCloudObjects(homeScene());
     checkSceneDocument(home, (root / "scenes/home.json").string());
     checkSceneDocument(level1.scene, (root / level1.sceneFile()).string());
     writeFile(root / "build.json", bytesOf(build));
