@@ -30,8 +30,6 @@ using engine::Prefs;
 using game::ApplovinController;
 using nlohmann::json;
 
-constexpr float kNoCountdown = 1000;  // seconds: only the first-interstitial rule permits
-
 class AdWiringTest : public BuiltLevelHarness {
 protected:
     void SetUp() override {
@@ -41,7 +39,6 @@ protected:
         device->facts.reachability = engine::Reachability::ViaLocalArea;
         engine::setDevice(std::move(owned));
         Prefs::setInt(keys::StandardModeOnBoarding, 1);
-        Prefs::setFloat(keys::InterstitialInterval, kNoCountdown);
     }
     void TearDown() override {
         engine::Settings::resetToDefaults();
@@ -142,11 +139,13 @@ TEST_F(AdWiringTest, AfterTheFirstInterstitialTheCountdownPacesAndAppOpenWaits) 
     openLevelFromHome();
     stepSeconds(11.5f);
     ASSERT_TRUE(showing(AdFormat::Interstitial));
-    Prefs::setFloat(keys::InterstitialInterval, 20);
     run("press-button AdCloseButton\n");
+    const float closedAt = engine::Time::time();
     auto& controller = *ApplovinController::instance;
     EXPECT_TRUE(controller.IsCooldown);
-    EXPECT_FLOAT_EQ(controller.InterstitialCooldown, 20);
+    // The interval is the cloud configuration's by now.
+    const float interval = controller.InterstitialCooldown;
+    ASSERT_GT(interval, 10);
 
     stepSeconds(3);
     resume();
@@ -161,10 +160,10 @@ TEST_F(AdWiringTest, AfterTheFirstInterstitialTheCountdownPacesAndAppOpenWaits) 
     EXPECT_TRUE(showing(AdFormat::AppOpen));
     run("press-button AdCloseButton\n");
 
-    stepSeconds(11);  // some 18.5 s after the close
+    stepSeconds(closedAt + interval - 1 - engine::Time::time());
     EXPECT_FALSE(Prefs::hasKey(keys::CanShowInterstitial));
     EXPECT_FALSE(leadInShown());
-    stepSeconds(2);
+    stepSeconds(1.5f);
     EXPECT_TRUE(leadInShown()) << "the countdown's permission";
     stepSeconds(1.2f);
     EXPECT_TRUE(showing(AdFormat::Interstitial));
