@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/hidden_object_ids.h"
+#include "app/home_state.h"
 #include "app/modules.h"
 #include "app/script_commands.h"
 #include "engine/core/screen.h"
@@ -195,7 +196,8 @@ constexpr const char* kLevelFields[] = {
     "found",        "total",          "boosters", "lens",      "compassTarget", "magnetOnScene",
     "tutorialStep", "tutorialTarget", "overlays", "hintShown", "camera",        "levelComplete"};
 
-// dump-state FILE: what the player sees, as JSON; the fields of a level are null elsewhere.
+// dump-state FILE: what the player sees, as JSON; the fields of a level, and those of the home
+// scene, are null elsewhere.
 void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
     const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
     Json state = {{"scene", scene ? Json(scene->name) : Json(nullptr)}};
@@ -204,6 +206,7 @@ void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
     } else {
         for (const char* field : kLevelFields) state[field] = nullptr;
     }
+    state.update(homeState());
     const std::string& path = args.text(0);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << state.dump(2) << '\n';

@@ -1,6 +1,7 @@
 #pragma once
-// The placeholder home scene (build index 0): a camera, a UI canvas and one "Play" button whose
-// onClick calls OpenLevel1 on the scene's PlaceholderHome component.
+// The home scene (build index 0): the loading screen, the home menu with the level list and the
+// bottom bar, the locked-level popup, the cloud cover shown while a level opens, the home music,
+// the controllers, and the persistent cloud object.
 #include <nlohmann/json.hpp>
 
 namespace levelgen {

@@ -1,0 +1,34 @@
+#include "engine/scene/component_registry.h"
+#include "game/home/BottomMenu.h"
+#include "game/home/ButtonManager.h"
+#include "game/home/ButtonScaler.h"
+#include "game/home/LevelManager.h"
+#include "game/home/LevelSelector.h"
+#include "game/home/LockedLevelPopup.h"
+#include "game/home/MainMenu.h"
+#include "game/home/PopupManager.h"
+#include "game/home/SliderController.h"
+#include "game/home/TemporaryCloudStandIn.h"
+#include "game/modules.h"
+
+namespace game {
+
+namespace {
+void addHomeTypes() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::add<MainMenu>("MainMenu");
+    ComponentRegistry::add<SliderController>("SliderController");
+    ComponentRegistry::add<LevelSelector>("LevelSelector");
+    ComponentRegistry::add<LevelManager>("LevelManager");
+    ComponentRegistry::add<PopupManager>("PopupManager");
+    ComponentRegistry::add<LockedLevelPopup>("LockedLevelPopup");
+    ComponentRegistry::add<ButtonManager>("ButtonManager");
+    ComponentRegistry::add<BottomMenu>("BottomMenu");
+    ComponentRegistry::add<ButtonScaler>("ButtonScaler");
+    FirebaseMgr::addCloudStandInTypes();
+}
+}  // namespace
+
+const engine::Module homeModule{"home", addHomeTypes};
+
+}  // namespace game
