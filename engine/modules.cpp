@@ -5,8 +5,9 @@
 namespace engine {
 
 std::span<const Module* const> engineModules() {
-    static const Module* const list[] = {&inputModule, &physicsModule, &tweenModule, &renderModule,
-                                         &uiModule,    &audioModule,   &netModule};
+    static const Module* const list[] = {&inputModule,  &physicsModule, &tweenModule,
+                                         &renderModule, &uiModule,      &audioModule,
+                                         &netModule,    &backendModule};
     return list;
 }
 

@@ -16,6 +16,7 @@ extern const Module renderModule;   // cameras, sprites, animators (slot Animato
 extern const Module uiModule;       // canvases and controls; slot Ui
 extern const Module audioModule;    // AudioSource
 extern const Module netModule;      // HTTP answers (slot Http)
+extern const Module backendModule;  // backend task completions and push polls (slot Backend)
 
 std::span<const Module* const> engineModules();
 void installEngineModules(Context& context);

@@ -7,6 +7,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libzip-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libfreetype-dev
   fonts-dejavu-core fonts-noto-color-emoji xvfb xauth
+  nginx
 )
 missing=()
 for p in "${packages[@]}"; do

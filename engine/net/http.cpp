@@ -24,6 +24,10 @@ void setHttpHeadless(bool headless) {
     httpState().headless = headless;
 }
 
+bool httpHeadless() {
+    return httpState().headless;
+}
+
 void pollHttp(bool headless) {
     httpClient().poll(headless ? PollMode::WaitForPending : PollMode::NoWait);
 }

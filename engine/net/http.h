@@ -13,6 +13,7 @@ HttpClient& httpClient();
 
 // Whether the net module's frame slot polls as a headless run (below); false until set.
 void setHttpHeadless(bool headless);
+bool httpHeadless();
 
 // The net module's Http slot calls this once a frame. A window run (headless
 // false) never waits. A headless run waits in real time until every request made before the

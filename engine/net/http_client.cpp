@@ -32,8 +32,14 @@ HttpClient::~HttpClient() {
 }
 
 HttpRequestId HttpClient::request(const HttpRequest& request, HttpCallback callback) {
+    return this->request(request, std::move(callback), nullptr);
+}
+
+HttpRequestId HttpClient::request(const HttpRequest& request, HttpCallback callback,
+                                  HttpBodySink sink) {
     const HttpRequestId id = nextId_++;
-    auto transfer = std::make_unique<HttpTransfer>(id, request, std::move(callback), maxBodyBytes_);
+    auto transfer = std::make_unique<HttpTransfer>(id, request, std::move(callback), maxBodyBytes_,
+                                                   std::move(sink));
     if (!transfer->finished()) {
         if (!multi_)
             transfer->fail("HTTP is not available: libcurl could not be started");

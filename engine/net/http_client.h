@@ -39,6 +39,9 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     HttpRequestId request(const HttpRequest& request, HttpCallback callback);
+    // The body of a 2xx answer goes to `sink` instead of the response, uncapped; the body of
+    // any other answer is dropped.
+    HttpRequestId request(const HttpRequest& request, HttpCallback callback, HttpBodySink sink);
     // The request's callback will not run. Unknown or already answered ids are ignored.
     void cancel(HttpRequestId id);
     void poll(PollMode mode);

@@ -43,11 +43,12 @@ bool validHeader(const std::string& name, const std::string& value) {
 }  // namespace
 
 HttpTransfer::HttpTransfer(HttpRequestId id, const HttpRequest& request, HttpCallback callback,
-                           size_t maxBodyBytes)
+                           size_t maxBodyBytes, HttpBodySink sink)
     : id_(id),
       callback_(std::move(callback)),
       maxBodyBytes_(maxBodyBytes),
-      timeoutSeconds_(boundedTimeout(request.timeoutSeconds)) {
+      timeoutSeconds_(boundedTimeout(request.timeoutSeconds)),
+      sink_(std::move(sink)) {
     easy_ = curl_easy_init();
     if (!easy_) {
         fail("no transfer handle could be made");
@@ -107,7 +108,7 @@ bool HttpTransfer::configure(const HttpRequest& request) {
             break;
     }
     // A declared length over the cap fails before any of the body is read.
-    if (request.method != HttpMethod::Head)
+    if (request.method != HttpMethod::Head && !sink_)
         set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
     return rc == CURLE_OK;
 }
@@ -115,6 +116,15 @@ bool HttpTransfer::configure(const HttpRequest& request) {
 size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
     auto& t = *static_cast<HttpTransfer*>(self);
     const size_t bytes = size * count;  // curl passes size 1
+    if (t.sink_) {
+        // Only a success's body is the file asked for; an error page is dropped.
+        long status = 0;
+        curl_easy_getinfo(t.easy_, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status >= 300) return bytes;
+        if (t.sink_(std::string_view(data, bytes))) return bytes;
+        t.sinkRefused_ = true;
+        return 0;
+    }
     if (bytes > t.maxBodyBytes_ - t.response_.body.size()) {
         t.bodyTooLarge_ = true;
         return 0;  // anything but `bytes` makes curl abort the transfer
@@ -154,7 +164,9 @@ void HttpTransfer::complete(CURLcode result) {
         finished_ = true;
         return;
     }
-    if (bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED)
+    if (sinkRefused_)
+        fail("the body was refused by its receiver");
+    else if (bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED)
         fail("the response body is larger than " + std::to_string(maxBodyBytes_) + " bytes");
     else if (tooManyHeaders_)
         fail("the response has more than " + std::to_string(kMaxResponseHeaders) + " headers");

@@ -12,9 +12,10 @@ namespace engine {
 class HttpTransfer {
 public:
     // On a request that cannot start (a bad header, no handle), finished() is true at once and
-    // the response names the reason.
+    // the response names the reason. With a sink, the body of a 2xx answer goes there
+    // uncapped, and the body of any other answer is dropped.
     HttpTransfer(HttpRequestId id, const HttpRequest& request, HttpCallback callback,
-                 size_t maxBodyBytes);
+                 size_t maxBodyBytes, HttpBodySink sink = nullptr);
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
@@ -43,6 +44,8 @@ private:
     HttpResponse response_;
     size_t maxBodyBytes_;
     double timeoutSeconds_;
+    HttpBodySink sink_;
+    bool sinkRefused_ = false;
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
     char errorText_[CURL_ERROR_SIZE] = {};

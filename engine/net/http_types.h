@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct HttpResponse {
 };
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
+// Takes a response body piece by piece as it arrives, so a large file never sits in memory;
+// returning false aborts the transfer. Called on the polling thread.
+using HttpBodySink = std::function<bool(std::string_view)>;
 using HttpRequestId = uint64_t;  // 0 is never a request
 
 }  // namespace engine

@@ -15,6 +15,8 @@ nlohmann::json makeDefaults() {
     // Placeholders: a deployment supplies its own values in a settings file.
     return {
         {"backendUrl", "http://127.0.0.1:8080"},
+        // The store's files; "" means <backendUrl>/storage.
+        {"storageUrl", ""},
         // Base address; the lookup asks for "/json" below it.
         {"countryLookupUrl", "http://127.0.0.1:8080"},
         {"adServiceKey", ""},

@@ -5,6 +5,7 @@
 //   GET  /slow/<ms>      "late" after <ms> milliseconds
 //   GET  /gate           "opened" once openGate() is called
 //   GET  /bytes/<n>      n bytes with a Content-Length; /chunked/<n> the same without one
+//   GET  /trickle/<n>    n bytes with a Content-Length, 1 KiB every 20 ms
 // Anything else is a 404. Waiting handlers wake when the server stops.
 #include <httplib.h>
 

@@ -1,0 +1,134 @@
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "engine/core/json_text.h"
+#include "engine/core/log.h"
+#include "engine/net/http.h"
+#include "engine/services/backend.h"
+#include "engine/services/backend_state.h"
+
+namespace engine {
+
+using namespace backend_detail;
+
+namespace {
+// A window run holds the poll open at the server (a long poll), and asks again at once. A
+// headless run waits for every answer each frame, so it asks without holding, once a second.
+constexpr int kLongPollSeconds = 20;
+constexpr double kHeadlessPollGapSeconds = 1;
+constexpr double kRetryAfterFailureSeconds = 5;
+constexpr size_t kMaxAnswerBytes = size_t{256} << 10;
+constexpr size_t kMaxMessagesPerAnswer = 100;
+constexpr int kMaxDepth = 4;
+
+PushState& push() {
+    return state().push;
+}
+
+struct PollAnswer {
+    std::string token;
+    std::vector<std::pair<int64_t, PushMessaging::Message>> messages;  // id, message
+};
+
+std::optional<PollAnswer> parsePollAnswer(const std::string& body, std::string* error) {
+    if (body.size() > kMaxAnswerBytes) {
+        *error = "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes";
+        return std::nullopt;
+    }
+    auto json = parseJsonText<nlohmann::json>(body, kMaxDepth, error);
+    if (!json) return std::nullopt;
+    const auto text = [](const nlohmann::json& object, const char* key) {
+        auto it = object.find(key);
+        return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (!json->is_object() || !json->contains("messages") || !(*json)["messages"].is_array()) {
+        *error = "the answer is not an object with a list of messages";
+        return std::nullopt;
+    }
+    PollAnswer answer{text(*json, "token"), {}};
+    for (const auto& item : (*json)["messages"]) {
+        if (answer.messages.size() == kMaxMessagesPerAnswer) break;
+        auto id = item.is_object() ? item.find("id") : item.end();
+        if (!item.is_object() || id == item.end() || !id->is_number_integer()) continue;
+        answer.messages.push_back({id->get<int64_t>(), {text(item, "from"), text(item, "body")}});
+    }
+    return answer;
+}
+
+void deliverAnswer(const PollAnswer& answer) {
+    PushState& p = push();
+    if (!answer.token.empty() && answer.token != p.token) {
+        p.token = answer.token;
+        deliverInBackendSlot([token = answer.token] {
+            if (push().running && push().onToken) push().onToken(token);
+        });
+    }
+    for (const auto& [id, message] : answer.messages) {
+        if (id <= p.lastMessageId) continue;  // seen already
+        p.lastMessageId = id;
+        deliverInBackendSlot([message] {
+            if (push().running && push().onMessage) push().onMessage(message);
+        });
+    }
+}
+
+void startPoll(double nowSeconds) {
+    PushState& p = push();
+    // The first poll of a window run is not held either, so the token comes at once.
+    const bool holdOpen = !httpHeadless() && !p.token.empty();
+    const std::string url = backendUrl() + "/messages?after=" + std::to_string(p.lastMessageId) +
+                            "&wait=" + std::to_string(holdOpen ? kLongPollSeconds : 0);
+    p.pollInFlight = Http::get(
+        url,
+        [url, nowSeconds, holdOpen](const HttpResponse& response) {
+            PushState& polled = push();
+            polled.pollInFlight = 0;
+            std::string error = !response.error.empty() ? response.error
+                                : !response.ok() ? "HTTP status " + std::to_string(response.status)
+                                                 : "";
+            std::optional<PollAnswer> answer;
+            if (error.empty()) answer = parsePollAnswer(response.body, &error);
+            if (!answer) {
+                Log::warning("Push message poll " + url + " failed: " + error);
+                polled.nextPollAt = nowSeconds + kRetryAfterFailureSeconds;
+                return;
+            }
+            deliverAnswer(*answer);
+            polled.nextPollAt = httpHeadless() ? nowSeconds + kHeadlessPollGapSeconds : 0;
+        },
+        kLongPollSeconds + 10);
+}
+}  // namespace
+
+namespace backend_detail {
+void pollMessagesIfDue(double nowSeconds) {
+    const PushState& p = push();
+    if (p.running && p.pollInFlight == 0 && nowSeconds >= p.nextPollAt) startPoll(nowSeconds);
+}
+}  // namespace backend_detail
+
+void PushMessaging::start(std::function<void(std::string)> onToken,
+                          std::function<void(Message)> onMessage) {
+    PushState& p = push();
+    p.onToken = std::move(onToken);
+    p.onMessage = std::move(onMessage);
+    p.running = true;
+    p.nextPollAt = 0;
+}
+
+void PushMessaging::stop() {
+    PushState& p = push();
+    if (p.pollInFlight) Http::cancel(p.pollInFlight);
+    p = PushState{};
+}
+
+void PushMessaging::deliverForTest(Message message) {
+    deliverInBackendSlot([message = std::move(message)] {
+        if (push().running && push().onMessage) push().onMessage(message);
+    });
+}
+
+}  // namespace engine

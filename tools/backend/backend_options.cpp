@@ -1,0 +1,107 @@
+#include "backend_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace hogbackend {
+
+const char* const kUsage = R"(Usage: hog-backend --store DIR [options]
+The reference backend of the game: the store's files, the remote configuration, the health
+check, the country lookup and push messages, over HTTP (docs/backend.md).
+
+  --store DIR           serve DIR's files under /storage/ (required)
+  --port N              listen on port N (default 8080; 0 takes a free port)
+  --host ADDR           listen on ADDR (default 127.0.0.1, loopback only)
+  --remote-config FILE  serve FILE as /remote-config.json (default: {})
+  --country CODE        the country /json answers (default US)
+  --fault MODE          misbehave for tests: down (every answer 503), slow (every answer
+                        waits --delay seconds), 500s (every answer 500), head-lies (a HEAD under
+                        /storage/ claims one byte more), truncated (a /storage/ GET stops
+                        halfway), url-fault (a /storage/ request with the query "url" is a 500)
+  --delay SECONDS       the wait of --fault slow (default 5)
+  --help                show this text
+
+The first line on standard output is "listening on http://HOST:PORT"; SIGINT or SIGTERM stop it.
+)";
+
+namespace {
+
+const std::map<std::string, Fault> kFaults = {
+    {"down", Fault::Down},          {"slow", Fault::Slow},           {"500s", Fault::ServerErrors},
+    {"head-lies", Fault::HeadLies}, {"truncated", Fault::Truncated}, {"url-fault", Fault::UrlFault},
+};
+
+bool parseInt(const std::string& text, int min, int max, int* out) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < min || value > max)
+        return false;
+    *out = value;
+    return true;
+}
+
+bool parseSeconds(const std::string& text, double* out) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) ||
+        value < 0 || value > 600)
+        return false;
+    *out = value;
+    return true;
+}
+
+// Applies one option and its value; false with *error set.
+bool apply(const std::string& name, const std::string& value, BackendOptions* options,
+           std::string* error) {
+    if (name == "--store") {
+        options->store = value;
+    } else if (name == "--host") {
+        options->host = value;
+    } else if (name == "--port") {
+        if (!parseInt(value, 0, 65535, &options->port)) *error = "--port needs 0 to 65535";
+    } else if (name == "--remote-config") {
+        options->remoteConfig = value;
+    } else if (name == "--country") {
+        options->country = value;
+    } else if (name == "--fault") {
+        auto it = kFaults.find(value);
+        if (it == kFaults.end())
+            *error = "unknown --fault '" + value + "'";
+        else
+            options->fault = it->second;
+    } else if (name == "--delay") {
+        if (!parseSeconds(value, &options->delaySeconds)) *error = "--delay needs 0 to 600 seconds";
+    } else {
+        *error = "unknown option '" + name + "'";
+    }
+    return error->empty();
+}
+
+}  // namespace
+
+std::optional<BackendOptions> parseOptions(const std::vector<std::string>& args, bool* help,
+                                           std::string* error) {
+    BackendOptions options;
+    *help = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help") {
+            *help = true;
+            return std::nullopt;
+        }
+        if (i + 1 == args.size()) {
+            *error = args[i].starts_with("--") ? args[i] + " needs a value"
+                                               : "unexpected argument '" + args[i] + "'";
+            return std::nullopt;
+        }
+        if (!apply(args[i], args[i + 1], &options, error)) return std::nullopt;
+        ++i;
+    }
+    if (options.store.empty()) {
+        *error = "--store DIR is required";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace hogbackend

@@ -1,0 +1,37 @@
+#pragma once
+// hog-backend's command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hogbackend {
+
+// Misbehaviours for tests of the client's error paths.
+enum class Fault {
+    None,
+    Down,          // every answer is 503
+    Slow,          // every answer waits --delay seconds first
+    ServerErrors,  // every answer is 500
+    HeadLies,      // a HEAD under /storage/ gives a Content-Length one byte too large
+    Truncated,     // a GET under /storage/ sends half the file, then closes the connection
+    UrlFault,      // a download-URL request (a /storage/ path with the query "url") is a 500
+};
+
+struct BackendOptions {
+    std::filesystem::path store;
+    std::string host = "127.0.0.1";
+    int port = 8080;                     // 0: any free port
+    std::filesystem::path remoteConfig;  // empty: the configuration is "{}"
+    std::string country = "US";
+    Fault fault = Fault::None;
+    double delaySeconds = 5;
+};
+
+extern const char* const kUsage;
+
+// The options, or nothing with *error set (and *help true for --help).
+std::optional<BackendOptions> parseOptions(const std::vector<std::string>& args, bool* help,
+                                           std::string* error);
+
+}  // namespace hogbackend

@@ -1,0 +1,35 @@
+#include "message_board.h"
+
+#include <chrono>
+
+namespace hogbackend {
+
+int64_t MessageBoard::post(std::string from, std::string body) {
+    std::lock_guard lock(mutex_);
+    messages_.push_back({++lastId_, std::move(from), std::move(body)});
+    if (messages_.size() > kMaxKept) messages_.pop_front();
+    posted_.notify_all();
+    return lastId_;
+}
+
+std::vector<PushMessage> MessageBoard::after(int64_t afterId) const {
+    std::vector<PushMessage> found;
+    for (const PushMessage& message : messages_)
+        if (message.id > afterId) found.push_back(message);
+    return found;
+}
+
+std::vector<PushMessage> MessageBoard::waitForMessages(int64_t afterId, int waitSeconds) {
+    std::unique_lock lock(mutex_);
+    posted_.wait_for(lock, std::chrono::seconds(waitSeconds),
+                     [&] { return stopping_ || lastId_ > afterId; });
+    return stopping_ ? std::vector<PushMessage>{} : after(afterId);
+}
+
+void MessageBoard::stop() {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    posted_.notify_all();
+}
+
+}  // namespace hogbackend
