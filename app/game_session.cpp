@@ -6,6 +6,7 @@
 #include "app/builtin_scenes.h"
 #include "app/modules.h"
 #include "app/paths.h"
+#include "app/run_device.h"
 #include "app/scene_sources.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -14,6 +15,7 @@
 #include "engine/services/desktop_device.h"
 #include "engine/services/sdl_haptics.h"
 #include "engine/services/settings.h"
+#include "game/cloud/FirebaseManager.h"
 
 namespace app {
 
@@ -29,8 +31,12 @@ std::unique_ptr<engine::Device> makeDevice(const Options& options,
     const uint32_t seed =
         options.seed.value_or(options.headless ? kHeadlessSeed : std::random_device{}());
     Log::info("Random numbers from seed " + std::to_string(seed));
-    return std::make_unique<engine::DesktopDevice>(
-        dataDir / "device-id", seed, options.headless ? nullptr : engine::openSdlHaptics());
+    auto device = std::make_unique<RunDevice>(
+        std::make_unique<engine::DesktopDevice>(
+            dataDir / "device-id", seed, options.headless ? nullptr : engine::openSdlHaptics()),
+        seed);
+    if (options.clockUtc) device->setClock(*options.clockUtc);
+    return device;
 }
 
 }  // namespace
@@ -89,6 +95,7 @@ bool GameSession::start(const Options& options) {
     engine::setHttpHeadless(options.headless);
     engine::Prefs::open(dataDir_);
     makeRuntime(options);
+    FirebaseMgr::FirebaseManager::Startup();  // the session and day rings, before any scene
     const std::string first = options.scene.empty() ? "0" : options.scene;
     if (!loadSceneArgument(runtime_->scenes(), first)) {
         Log::error("The first scene '" + first + "' could not be loaded");

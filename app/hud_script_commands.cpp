@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cloud_script_commands.h"
 #include "app/hidden_object_ids.h"
 #include "app/home_state.h"
 #include "app/modules.h"
@@ -207,6 +208,7 @@ void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
         for (const char* field : kLevelFields) state[field] = nullptr;
     }
     state.update(homeState());
+    state["cloud"] = cloudState();
     const std::string& path = args.text(0);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << state.dump(2) << '\n';

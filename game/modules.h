@@ -6,5 +6,6 @@ namespace game {
 
 extern const engine::Module levelModule;  // level play components
 extern const engine::Module homeModule;   // the home scene's components
+extern const engine::Module cloudModule;  // the cloud services and downloaded levels
 
 }  // namespace game

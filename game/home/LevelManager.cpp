@@ -2,9 +2,9 @@
 
 #include "engine/scene/runtime.h"
 #include "engine/ui/text.h"
+#include "game/cloud/FirebaseManager.h"
 #include "game/home/MainMenu.h"
 #include "game/home/PopupManager.h"
-#include "game/home/TemporaryCloudStandIn.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
-#include "game/home/TemporaryCloudStandIn.h"
 
 namespace game {
 

@@ -10,11 +10,12 @@
 #include "engine/services/device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/cloud/FirebaseManager.h"
+#include "game/cloud/FirebaseSceneLoader.h"
 #include "game/core/Keys.h"
 #include "game/home/DownloadOverlay.h"
 #include "game/home/LevelManager.h"
 #include "game/home/LevelSelector.h"
-#include "game/home/TemporaryCloudStandIn.h"
 
 namespace game {
 
@@ -50,6 +51,19 @@ void MainMenu::reflect(engine::Fields& f) {
         .method("Play", &MainMenu::Play)
         .method("LoadAsyncScene", &MainMenu::LoadAsyncScene)
         .method("LoadScene", &MainMenu::LoadScene);
+}
+
+// The cloud components reach the menu through its link while the home scene is open.
+void MainMenu::awake() {
+    HomeMenuLink::set(this);
+}
+
+void MainMenu::onDestroy() {
+    if (HomeMenuLink::current() == this) HomeMenuLink::set(nullptr);
+}
+
+void MainMenu::showCloudTransition() {
+    setShown(cloudObj, true);
 }
 
 void MainMenu::start() {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene.h"
+#include "game/cloud/HomeMenuLink.h"
 
 namespace engine {
 class AudioSource;
@@ -15,7 +16,7 @@ class Text;
 
 namespace game {
 
-class MainMenu : public engine::Component {
+class MainMenu : public engine::Component, public FirebaseMgr::HomeMenuLink {
 public:
     static constexpr float kOpenDelaySeconds = 0.6f;  // the cloud cover shows this long first
 
@@ -29,10 +30,13 @@ public:
     std::shared_ptr<engine::AsyncLoad> asyncLoad;
 
     void reflect(engine::Fields& f) override;
+    void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
-    void LoadLevel(int buildIndex);
+    void LoadLevel(int buildIndex) override;
+    void showCloudTransition() override;
     void ReplayLevel(int LevelNo);
     void OpenLevel();
     void OpenLoadScene();

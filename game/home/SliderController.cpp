@@ -11,9 +11,9 @@
 #include "engine/scene/runtime.h"
 #include "engine/services/device.h"
 #include "engine/ui/slider.h"
+#include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
 #include "game/home/MainMenu.h"
-#include "game/home/TemporaryCloudStandIn.h"
 
 namespace game {
 

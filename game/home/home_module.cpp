@@ -8,7 +8,6 @@
 #include "game/home/MainMenu.h"
 #include "game/home/PopupManager.h"
 #include "game/home/SliderController.h"
-#include "game/home/TemporaryCloudStandIn.h"
 #include "game/modules.h"
 
 namespace game {
@@ -25,7 +24,6 @@ void addHomeTypes() {
     ComponentRegistry::add<ButtonManager>("ButtonManager");
     ComponentRegistry::add<BottomMenu>("BottomMenu");
     ComponentRegistry::add<ButtonScaler>("ButtonScaler");
-    FirebaseMgr::addCloudStandInTypes();
 }
 }  // namespace
 

@@ -92,6 +92,7 @@ void UIManager::reflect(engine::Fields& f) {
 }
 
 void UIManager::start() {
+    startCloudContent();
     initialTime = Prefs::getFloat(keys::mapTime(currentMapId()), 0);
     if (Prefs::hasKey(keys::TOTAL_BOOSTERS))
         totalBoosterDict =
@@ -107,6 +108,7 @@ void UIManager::update() {
     updateTimeCounters();
     easeProgressBar();
     placeActivateButton();
+    loadDownloadedCompletionPanel();
 }
 
 void UIManager::IncreaseProgressBar() {

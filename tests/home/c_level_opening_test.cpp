@@ -6,9 +6,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
 #include "game/home/LevelManager.h"
-#include "game/home/TemporaryCloudStandIn.h"
 #include "tests/home/home_scene.h"
 
 namespace hogtest {

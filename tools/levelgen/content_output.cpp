@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/levelgen/cloud_objects.h"
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/home_scene.h"
 #include "tools/levelgen/level_list.h"
@@ -36,7 +37,7 @@ void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1) {
         {"scenes",
          {{{"path", "Scenes/Home"}, {"file", "scenes/home.json"}},
           {{"path", "Scenes/" + level1.level.sceneName()}, {"file", level1.sceneFile()}}}}};
-    const json home = homeScene();
+    const json home = withCloudObjects(homeScene());
     checkSceneDocument(home, (root / "scenes/home.json").string());
     checkSceneDocument(level1.scene, (root / level1.sceneFile()).string());
     writeFile(root / "build.json", bytesOf(build));

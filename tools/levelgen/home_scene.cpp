@@ -160,8 +160,6 @@ json homeScene() {
             {{{"type", "Camera"}, {"orthographicSize", 5}, {"backgroundColor", "#163047"}}}}},
           {{"name", "Music"},
            {"components", {{{"type", "AudioSource"}, {"clip", "music_loop.wav"}, {"loop", true}}}}},
-          {{"name", "FirebaseManager"},
-           {"components", {{{"type", "FirebaseManager"}}, {{"type", "FirebaseSceneLoader"}}}}},
           {{"name", "HomeControllers"},
            // The tabs listen for taps before MainMenu selects the home tab.
            {"components",
