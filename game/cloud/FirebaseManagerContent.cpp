@@ -128,7 +128,7 @@ engine::Routine FirebaseManager::LoadPrefabs(int n) {
     storageRef1 = engine::backend().storage().reference(prefabStoragePath(n));
     const engine::StorageReference ref = storageRef1;
     auto size = askSize(ref);
-    co_await engine::until([size] { return size->bytes.has_value(); });
+    co_await engine::until([waited = size.get()] { return waited->bytes.has_value(); });
     if (*size->bytes == -1) {
         Log::info("Failed to retrieve file size. Aborting download.");
         isDataLoaded = true;
@@ -143,7 +143,7 @@ engine::Routine FirebaseManager::LoadPrefabs(int n) {
         co_return;
     }
     auto url = askUrl(ref, keys::downloadPrefabURL);
-    co_await engine::until([url] { return url->url.has_value(); });
+    co_await engine::until([waited = url.get()] { return waited->url.has_value(); });
     if (*url->url == "null") {
         isDataLoaded = true;
         co_return;
@@ -159,7 +159,7 @@ engine::Routine FirebaseManager::loadServerLevel(int level) {
     storageRef = engine::backend().storage().reference(levelStoragePath(name));
     const engine::StorageReference ref = storageRef;
     auto size = askSize(ref);
-    co_await engine::until([size] { return size->bytes.has_value(); });
+    co_await engine::until([waited = size.get()] { return waited->bytes.has_value(); });
     const auto local = fileSize(file);
     if (*size->bytes == -1) {
         Log::write(local ? engine::LogLevel::Info : engine::LogLevel::Error,
@@ -175,7 +175,7 @@ engine::Routine FirebaseManager::loadServerLevel(int level) {
         co_return;
     }
     auto url = askUrl(ref, keys::downloadSceneURL);
-    co_await engine::until([url] { return url->url.has_value(); });
+    co_await engine::until([waited = url.get()] { return waited->url.has_value(); });
     if (*url->url == "null") {
         showOverlay(*this, level, false);
         co_return;

@@ -41,7 +41,7 @@ engine::Routine FirebaseManager::downloadPrefab(std::string downloadURL, int n, 
     for (int retryCount = 0; retryCount < kMaxAttempts;) {
         enableIsDataLoaded(10);
         auto answer = startDownload(downloadURL, outputPath, fileSize);
-        co_await engine::until([answer] { return answer->result.has_value(); });
+        co_await engine::until([waited = answer.get()] { return waited->result.has_value(); });
         const engine::FileDownloadResult& r = *answer->result;
         if (r.ok) {
             if (loadCachedArchive(outputPath, prefabName(n))) {
@@ -62,7 +62,7 @@ engine::Routine FirebaseManager::downloadLevelScene(std::string downloadURL, int
     const std::string name = levelArchiveName(level);
     for (int retryCount = 0; retryCount < kMaxAttempts;) {
         auto answer = startDownload(downloadURL, outputPath, fileSize);
-        co_await engine::until([answer] { return answer->result.has_value(); });
+        co_await engine::until([waited = answer.get()] { return waited->result.has_value(); });
         const engine::FileDownloadResult& r = *answer->result;
         if (r.ok) {
             if (loadCachedArchive(outputPath, name)) {

@@ -229,7 +229,7 @@ engine::Routine FirebaseManager::FetchCountry() {
             answer->done = true;
         },
         kCountryTimeout);
-    co_await engine::until([answer] { return answer->done; });
+    co_await engine::until([waited = answer.get()] { return waited->done; });
     const engine::HttpResponse& r = answer->response;
     std::string error =
         r.error.empty() && !r.ok() ? "HTTP status " + std::to_string(r.status) : r.error;
