@@ -85,7 +85,7 @@ TEST_F(LoadingScreenTest, OnlineWithoutTheCloudDataTheScreenWaitsAtAFullBar) {
     goOnline();
     Prefs::setInt(keys::StandardModeOnBoarding, 1);
     openHome();
-    engine::destroy(*rt->findObjectOfType<FirebaseMgr::FirebaseManager>());
+    engine::destroy(rt->findObjectOfType<FirebaseMgr::FirebaseManager>()->gameObject());
     stepSeconds(12);
     EXPECT_FLOAT_EQ(bar(), 100);
     EXPECT_FALSE(loading()->loadingComplete);
