@@ -23,8 +23,8 @@ const fs::path kScrollArchive = kBuild / "store" / "Prefabs" / "Android" / "pref
 const json* findObject(const json& objects, const std::string& name) {
     for (const json& object : objects) {
         if (object.value("name", "") == name) return &object;
-        if (const json* found = findObject(object.value("children", json::array()), name))
-            return found;
+        if (!object.contains("children")) continue;
+        if (const json* found = findObject(object["children"], name)) return found;
     }
     return nullptr;
 }
@@ -47,7 +47,8 @@ TEST_F(ScrollTemplateTest, TheTemplateIsTheSceneLevelListObjectForObject) {
     ASSERT_TRUE(archive);
     const auto tmpl = archive->templateDocument("Scroll");
     ASSERT_TRUE(tmpl);
-    EXPECT_EQ(json::parse(tmpl->at("object").dump()), *sceneList);
+    EXPECT_TRUE(json::parse(tmpl->at("object").dump()) == *sceneList)
+        << "the template and scene 0's list differ";
     for (int n = 1; n <= 10; ++n)
         EXPECT_TRUE(archive->picture("thumbs/level" + std::to_string(n) + ".png")) << n;
 }
