@@ -68,7 +68,7 @@ json lockCover(int n) {
 json downloadOverlay(int n) {
     json out =
         object("DownloadOverlay",
-               {fill(), panel("#123a5ae8", true), button("#levelManager", "RetryDownload", n)},
+               {fill(), panel("#123a5af4", true), button("#levelManager", "RetryDownload", n)},
                {object("Label", {fill(10), label("Downloading...", 22)})});
     out["id"] = id("overlay", n);
     out["active"] = false;
