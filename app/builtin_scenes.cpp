@@ -1,6 +1,7 @@
 #include "app/builtin_scenes.h"
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -44,6 +45,9 @@ engine::BuildEntry entryFor(const std::string& path, const std::string& file,
             }};
 }
 
+// As many as an archive may hold.
+constexpr size_t kMaxTemplates = 256;
+
 }  // namespace
 
 std::vector<engine::BuildEntry> readBuildList(const std::filesystem::path& resourcesDir) {
@@ -68,6 +72,37 @@ std::vector<engine::BuildEntry> readBuildList(const std::filesystem::path& resou
         list.push_back(entryFor(path, file, resourcesDir, assets));
     }
     return list;
+}
+
+void addBuiltinTemplates(engine::SceneManager& scenes, const std::filesystem::path& resourcesDir) {
+    const auto listFile = resourcesDir / "build.json";
+    auto json = readJson(listFile);
+    if (!json || !json->is_object() || !json->contains("templates")) return;
+    const engine::Json& list = (*json)["templates"];
+    if (!list.is_array() || list.size() > kMaxTemplates) {
+        Log::error("Build list " + listFile.string() +
+                   ": \"templates\" must be a list of at most " + std::to_string(kMaxTemplates));
+        return;
+    }
+    auto files = std::make_shared<std::map<std::string, std::string, std::less<>>>();
+    for (const auto& entry : list) {
+        const auto name = textMember(entry, "name");
+        const auto file = textMember(entry, "file");
+        if (name.empty() || file.empty()) {
+            Log::error("Build list " + listFile.string() +
+                       ": each template needs \"name\" and \"file\" texts");
+            return;
+        }
+        (*files)[name] = file;
+    }
+    auto assets = std::make_shared<engine::FolderAssets>(resourcesDir);
+    scenes.addTemplateResolver([=](std::string_view name) -> std::optional<engine::SceneSource> {
+        const auto found = files->find(name);
+        if (found == files->end()) return std::nullopt;
+        auto text = assets->text(found->second);
+        if (!text) return std::nullopt;
+        return engine::SceneSource{(resourcesDir / found->second).string(), *text, assets};
+    });
 }
 
 }  // namespace app

@@ -11,5 +11,8 @@ namespace app {
 
 // An empty list, after logging why, when the file is missing or malformed.
 std::vector<engine::BuildEntry> readBuildList(const std::filesystem::path& resourcesDir);
+// The object templates of the same file's optional "templates" list ([{"name", "file"}, ...]),
+// found by name; a malformed list is logged and adds none.
+void addBuiltinTemplates(engine::SceneManager& scenes, const std::filesystem::path& resourcesDir);
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "engine/net/http.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/desktop_device.h"
+#include "engine/services/link_opener.h"
 #include "engine/services/sdl_haptics.h"
 #include "engine/services/settings.h"
 #include "game/cloud/FirebaseManager.h"
@@ -82,6 +83,7 @@ void GameSession::makeRuntime(const Options& options) {
                                                 : std::filesystem::path(options.resourcesDir);
     scenes.setBuildList(readBuildList(resources));
     addArchiveSources(scenes);
+    addBuiltinTemplates(scenes, resources);
     SceneFiles::install(scenes);
 }
 
@@ -93,6 +95,8 @@ bool GameSession::start(const Options& options) {
     if (!openDataFolder(options) || !loadSettings(options)) return false;
     engine::setDevice(makeDevice(options, dataDir_));
     engine::setHttpHeadless(options.headless);
+    // A window run opens links on the desktop; a headless one logs them.
+    engine::setLinkOpener(std::make_unique<engine::LinkOpener>(options.headless ? "" : "xdg-open"));
     engine::Prefs::open(dataDir_);
     makeRuntime(options);
     FirebaseMgr::FirebaseManager::Startup();  // the session and day rings, before any scene

@@ -77,19 +77,18 @@ Json openPanels(const game::MainMenu& menu, const game::PopupManager* popups) {
 }  // namespace
 
 Json homeState() {
-    const auto* menu = engine::findObjectOfType<game::MainMenu>();
-    if (!menu)
-        return {{"loading", nullptr},
-                {"levels", nullptr},
-                {"lockedPopup", nullptr},
-                {"settings", nullptr},
-                {"panels", nullptr}};
+    if (!engine::findObjectOfType<game::MainMenu>())
+        return {{"loading", nullptr}, {"levels", nullptr}, {"lockedPopup", nullptr}};
     const auto* popups = engine::findObjectOfType<game::PopupManager>();
     return {{"loading", loading()},
             {"levels", levels()},
-            {"lockedPopup", popups && shown(popups->LevelLockedPopup)},
-            {"settings", nullptr},
-            {"panels", openPanels(*menu, popups)}};
+            {"lockedPopup", popups && shown(popups->LevelLockedPopup)}};
+}
+
+Json homePanels() {
+    const auto* menu = engine::findObjectOfType<game::MainMenu>();
+    if (!menu) return Json::array();
+    return openPanels(*menu, engine::findObjectOfType<game::PopupManager>());
 }
 
 }  // namespace app

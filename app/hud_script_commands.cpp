@@ -17,9 +17,14 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui.h"
 #include "game/core/Keys.h"
+#include "game/home/RateUsPanel.h"
+#include "game/home/Settings.h"
 #include "game/level/CompassUI.h"
 #include "game/level/GameManager.h"
 #include "game/level/Magnet.h"
@@ -65,18 +70,28 @@ std::vector<engine::GameObject*> objectsAt(std::string_view path) {
     return found;
 }
 
-// Why the button cannot be pressed now, or "".
-std::string unpressable(const engine::Button* button, const std::string& path) {
-    if (!button) return "'" + path + "' is no button";
-    if (!button->gameObject().activeInHierarchy()) return "button '" + path + "' is hidden";
-    if (!button->interactableNow()) return "button '" + path + "' is not interactable";
-    if (!button->gameObject().getComponent<engine::RectTransform>())
+// The control a player presses on the object: a button, a toggle or a text field.
+engine::Component* pressableOn(const engine::GameObject& object) {
+    for (const auto& c : object.components())
+        if (dynamic_cast<engine::Button*>(c.get()) || dynamic_cast<engine::Toggle*>(c.get()) ||
+            dynamic_cast<engine::InputField*>(c.get()))
+            return c.get();
+    return nullptr;
+}
+
+// Why the control cannot be pressed now, or "".
+std::string unpressable(const engine::Component* control, const std::string& path) {
+    if (!control) return "'" + path + "' is no button, toggle or text field";
+    const auto* target = dynamic_cast<const engine::PointerTarget*>(control);
+    if (!control->gameObject().activeInHierarchy()) return "button '" + path + "' is hidden";
+    if (!target->interactableNow()) return "button '" + path + "' is not interactable";
+    if (!control->gameObject().getComponent<engine::RectTransform>())
         return "button '" + path + "' has no RectTransform";
     return "";
 }
 
-// press-button NAME|PATH: presses and releases the middle of the button's rectangle as a
-// pointer would, so what covers the button takes the press instead (and the command says so).
+// press-button NAME|PATH: presses and releases the middle of the control's rectangle as a
+// pointer would, so what covers the control takes the press instead (and the command says so).
 void pressButton(ScriptContext& ctx, const ScriptArgs& args) {
     const std::string& path = args.text(0);
     const auto matches = objectsAt(path);
@@ -84,18 +99,27 @@ void pressButton(ScriptContext& ctx, const ScriptArgs& args) {
     if (matches.size() > 1)
         return ctx.fail(std::to_string(matches.size()) + " objects named '" + path +
                         "'; name it by a path of names, such as Parent/" + path);
-    engine::Ref<engine::Button> button = matches.front()->getComponent<engine::Button>();
-    if (const std::string why = unpressable(button.get(), path); !why.empty()) return ctx.fail(why);
+    engine::Ref<engine::Component> control = pressableOn(*matches.front());
+    if (const std::string why = unpressable(control.get(), path); !why.empty())
+        return ctx.fail(why);
     const engine::Vec2 centre =
-        button->gameObject().getComponent<engine::RectTransform>()->screenRect().center();
+        control->gameObject().getComponent<engine::RectTransform>()->screenRect().center();
+    const bool reachable = engine::UI::pressTarget(centre) == control.get();
     const engine::Vec2 topLeft{centre.x, static_cast<float>(engine::Screen::height()) - centre.y};
     ctx.pointer = topLeft;
     engine::Input::queueMouseDown(topLeft);
     ctx.runFrames(1);
-    const bool pressed = button && button->pressed();
     engine::Input::queueMouseUp(topLeft);
     ctx.runFrames(1);
-    if (!pressed) ctx.fail("button '" + path + "' is covered: the press went elsewhere");
+    if (!reachable) ctx.fail("button '" + path + "' is covered: the press went elsewhere");
+}
+
+// type TEXT: the text, as typed in one frame, into the field that has the focus.
+void typeText(ScriptContext& ctx, const ScriptArgs& args) {
+    if (!engine::InputField::focused())
+        return ctx.fail("no text field has the focus; press-button one first");
+    engine::Input::queueText(args.text(0));
+    ctx.runFrames(1);
 }
 
 Json hiddenObjectOf(const engine::GameObject* object) {
@@ -193,6 +217,27 @@ Json levelState(const game::UIManager& hud) {
     return state;
 }
 
+Json settingsState() {
+    auto on = [](std::string_view key) {
+        return engine::Prefs::getInt(key, game::keys::defaults::setting) == 1;
+    };
+    return {{"open", engine::findObjectOfType<game::Settings>() != nullptr},
+            {"music", on(game::keys::Music)},
+            {"sound", on(game::keys::Sound)},
+            {"vibration", on(game::keys::Vibration)}};
+}
+
+// The settings, rating and feedback panels shown now, by object name, after `shown` (the home
+// scene's panels).
+Json openPanels(Json shown) {
+    Json names = std::move(shown);
+    for (const auto* settings : engine::findObjectsOfType<game::Settings>())
+        names.push_back(settings->gameObject().name());
+    for (const auto* panel : engine::findObjectsOfType<game::RateUsPanel>())
+        names.push_back(panel->gameObject().name());
+    return names;
+}
+
 constexpr const char* kLevelFields[] = {
     "found",        "total",          "boosters", "lens",      "compassTarget", "magnetOnScene",
     "tutorialStep", "tutorialTarget", "overlays", "hintShown", "camera",        "levelComplete"};
@@ -208,6 +253,8 @@ void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
         for (const char* field : kLevelFields) state[field] = nullptr;
     }
     state.update(homeState());
+    state["settings"] = settingsState();
+    state["panels"] = openPanels(homePanels());
     state["cloud"] = cloudState();
     const std::string& path = args.text(0);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -220,6 +267,7 @@ constexpr ScriptArg kRest[] = {A::Rest};
 constexpr ScriptCommand kHudCommands[] = {
     {"press-button", kRest, "press-button NAME|PARENT/NAME", pressButton},
     {"dump-state", kRest, "dump-state FILE", dumpState},
+    {"type", kRest, "type TEXT", typeText},
 };
 
 }  // namespace

@@ -32,7 +32,14 @@ struct KeyEvent {
     bool down;
     std::string name;
 };
-using Event = std::variant<MouseButtonEvent, MouseMoveEvent, WheelEvent, TouchEvent, KeyEvent>;
+struct TextEvent {
+    std::string utf8;
+};
+using Event =
+    std::variant<MouseButtonEvent, MouseMoveEvent, WheelEvent, TouchEvent, KeyEvent, TextEvent>;
+
+// More than anyone types in a frame; a pasted flood is cut here.
+constexpr size_t kMaxTextBytesPerFrame = 4096;
 
 struct State {
     std::vector<Event> queue;
@@ -46,6 +53,8 @@ struct State {
     std::set<std::string, std::less<>> keysHeld, keysDown, keysUp;
     bool cursorVisible = true;
     bool touchScreen = false;
+    std::string typed;  // this frame's text
+    bool textInputWanted = false;
 };
 
 State& state() {
@@ -137,7 +146,14 @@ void apply(State& s, const KeyEvent& e) {
     }
 }
 
+// A character cut at the cap is left malformed, and the field that takes the text drops it.
+void apply(State& s, const TextEvent& e) {
+    s.typed.append(e.utf8, 0,
+                   kMaxTextBytesPerFrame - std::min(s.typed.size(), kMaxTextBytesPerFrame));
+}
+
 void endPreviousFrame(State& s) {
+    s.typed.clear();
     s.primaryDown = s.primaryUp = false;
     s.wheel = 0;
     s.keysDown.clear();
@@ -229,6 +245,22 @@ void Input::queueKeyDown(std::string name) {
 }
 void Input::queueKeyUp(std::string name) {
     state().queue.emplace_back(KeyEvent{false, std::move(name)});
+}
+
+void Input::queueText(std::string utf8) {
+    state().queue.emplace_back(TextEvent{std::move(utf8)});
+}
+
+const std::string& Input::textTyped() {
+    return state().typed;
+}
+
+void Input::setTextInputWanted(bool wanted) {
+    state().textInputWanted = wanted;
+}
+
+bool Input::textInputWanted() {
+    return state().textInputWanted;
 }
 
 void Input::beginFrame() {

@@ -40,6 +40,13 @@ public:
     static bool getKey(std::string_view name);
     static bool getKeyUp(std::string_view name);
 
+    // Text typed this frame, as the keyboard's input method composed it (UTF-8, unchecked: the
+    // field that takes it cleans it).
+    static const std::string& textTyped();
+    // A text field has the focus: the window turns the system's text input on while it does.
+    static void setTextInputWanted(bool wanted);
+    static bool textInputWanted();
+
     // The system pointer over the window (shown unless hidden); a headless run has none.
     static void setCursorVisible(bool visible);
     static bool cursorVisible();
@@ -57,6 +64,7 @@ public:
     static void queueTouchUp(int fingerId, Vec2 topLeftPixels);
     static void queueKeyDown(std::string name);
     static void queueKeyUp(std::string name);
+    static void queueText(std::string utf8);
 
     // Ends the previous frame's transitions and applies the queued events.
     static void beginFrame();

@@ -78,6 +78,20 @@ void readKey(const SDL_Event& e) {
         Input::queueKeyUp(keyName(e.key.keysym.sym));
 }
 
+void readText(const SDL_Event& e) {
+    if (e.type == SDL_TEXTINPUT) Input::queueText(e.text.text);
+}
+
+// Text input shows the system's input method, so it is on only while a field has the focus.
+void applyTextInput() {
+    const bool wanted = Input::textInputWanted();
+    if (SDL_IsTextInputActive() == (wanted ? SDL_TRUE : SDL_FALSE)) return;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
 // The game asks for the pointer through Input; the window follows when the wish changes.
 void applyCursor() {
     const int wanted = Input::cursorVisible() ? SDL_ENABLE : SDL_DISABLE;
@@ -89,6 +103,7 @@ void applyCursor() {
 bool pollWindowEvents() {
     Input::setTouchScreen(SDL_GetNumTouchDevices() > 0);
     applyCursor();
+    applyTextInput();
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -96,6 +111,7 @@ bool pollWindowEvents() {
         readMouse(e);
         readTouch(e);
         readKey(e);
+        readText(e);
     }
     return open;
 }

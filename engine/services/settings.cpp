@@ -26,6 +26,10 @@ nlohmann::json makeDefaults() {
         {"rewardedAdUnitId", ""},
         {"socialPageUrl", "http://127.0.0.1:8080/social"},
         {"contactMailUrl", "mailto:contact@example.invalid"},
+        // The store's review flow stand-in: "ok", "requestFails" or "launchFails".
+        {"reviewFlowResult", "ok"},
+        // The store page of the game is market://details?id=<storePackageId>; "" opens none.
+        {"storePackageId", "org.example.hiddenobjects"},
     };
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
@@ -24,6 +25,7 @@ void addUiTypes() {
     ComponentRegistry::add<Slider>("Slider");
     ComponentRegistry::add<Toggle>("Toggle");
     ComponentRegistry::add<ScrollRect>("ScrollRect");
+    ComponentRegistry::add<InputField>("InputField");
 }
 }  // namespace
 

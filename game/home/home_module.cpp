@@ -2,11 +2,14 @@
 #include "game/home/BottomMenu.h"
 #include "game/home/ButtonManager.h"
 #include "game/home/ButtonScaler.h"
+#include "game/home/IARManager.h"
 #include "game/home/LevelManager.h"
 #include "game/home/LevelSelector.h"
 #include "game/home/LockedLevelPopup.h"
 #include "game/home/MainMenu.h"
 #include "game/home/PopupManager.h"
+#include "game/home/RateUsPanel.h"
+#include "game/home/Settings.h"
 #include "game/home/SliderController.h"
 #include "game/modules.h"
 
@@ -24,6 +27,9 @@ void addHomeTypes() {
     ComponentRegistry::add<ButtonManager>("ButtonManager");
     ComponentRegistry::add<BottomMenu>("BottomMenu");
     ComponentRegistry::add<ButtonScaler>("ButtonScaler");
+    ComponentRegistry::add<Settings>("Settings");
+    ComponentRegistry::add<RateUsPanel>("RateUsPanel");
+    ComponentRegistry::add<IARManager>("IARManager");
 }
 }  // namespace
 

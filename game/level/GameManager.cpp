@@ -139,8 +139,11 @@ void GameManager::applyVolumes() {
     if (musicSource)
         musicSource->volume =
             Prefs::getInt(keys::Music, keys::defaults::setting) == 1 ? kMusicVolume : 0;
-    if (soundSource)
-        soundSource->volume = Prefs::getInt(keys::Sound, keys::defaults::setting) == 1 ? 1 : 0;
+    const float effects = Prefs::getInt(keys::Sound, keys::defaults::setting) == 1 ? 1 : 0;
+    if (soundSource) soundSource->volume = effects;
+    // The magnet's, the lens's and the scene's own effect players follow the same setting.
+    for (auto* source : engine::findObjectsOfType<engine::AudioSource>())
+        if (source != musicSource.get()) source->volume = effects;
 }
 
 }  // namespace game

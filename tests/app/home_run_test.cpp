@@ -44,7 +44,9 @@ TEST_F(HomeRunTest, AReturningPlayerOpensADownloadedLevelAndComesBackToItsComple
     const HogRun run = play(
         "set-pref activeLevels int 2\nset-pref CurrentLevel int 2\nwait 12\n"
         "dump-state list.json\npress-button Level4/LevelLocked\ndump-state popup.json\n"
-        "wait 2.5\npress-button Level2/PlayButton\nwait 2\ndump-state opened.json\n"
+        "wait 2.5\npress-button settingsBtn\nwait 1\ndump-state settings.json\n"
+        "press-button SettingsClose\nwait 1\npress-button Level2/PlayButton\nwait 2\ndump-state "
+        "opened.json\n"
         "set-pref Lvl2HiddenObjectsFoundCount int 60\npress-button Canvas/HomeButton\nframes 1\n"
         "dump-state home.json\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -54,6 +56,9 @@ TEST_F(HomeRunTest, AReturningPlayerOpensADownloadedLevelAndComesBackToItsComple
     EXPECT_EQ(list["levels"][1]["current"], true);
     EXPECT_EQ(list["levels"][1]["overlay"], nullptr) << "level 2's archive is in";
     EXPECT_EQ(state("popup.json")["lockedPopup"], true);
+    const json settings = state("settings.json");
+    EXPECT_EQ(settings["settings"]["open"], true);
+    EXPECT_EQ(settings["panels"], json::array({"MainMenuUI", "SettingsPanel"}));
     EXPECT_EQ(state("opened.json")["scene"], "Level 2");
     const json home = state("home.json");
     EXPECT_EQ(home["scene"], "Home");

@@ -66,7 +66,8 @@ TEST_F(HudScript, ACompassPressSpendsOnePointsAtAnObjectAndTheEmptyOfferSpendsNo
 // played (CURRENT_MAP_ID), as the level list sets it.
 // Each magnet catches three objects and is gone within 5 s; five of them use up the five.
 TEST_F(HudScript, FiveMagnetsLeaveAPlusAndTheSixthPressOpensTheOfferWithoutSpending) {
-    std::string script = "set-pref ForceMagnifier int 1\n";
+    // Rated before, so the rating prompt of the 15th find does not cover the boosters.
+    std::string script = "set-pref ForceMagnifier int 1\nset-pref RatingGiven int 1\n";
     for (int use = 0; use < 5; ++use) script += "press-button magnetBtn\nwait 5\n";
     // The last magnet's finds land within 3 s more.
     script += "wait 3\ndump-state spent.json\npress-button magnetBtn\ndump-state offer.json\n";

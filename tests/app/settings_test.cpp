@@ -35,7 +35,8 @@ protected:
 TEST_F(SettingsTest, DefaultsHoldEveryConfigurationKey) {
     for (const char* key :
          {"backendUrl", "countryLookupUrl", "adServiceKey", "appOpenAdUnitId", "bannerAdUnitId",
-          "interstitialAdUnitId", "rewardedAdUnitId", "socialPageUrl", "contactMailUrl"})
+          "interstitialAdUnitId", "rewardedAdUnitId", "socialPageUrl", "contactMailUrl",
+          "reviewFlowResult", "storePackageId"})
         EXPECT_TRUE(Settings::all().contains(key)) << key;
     EXPECT_EQ(Settings::get("backendUrl"), "http://127.0.0.1:8080");
     EXPECT_EQ(Settings::get("noSuchKey"), "");

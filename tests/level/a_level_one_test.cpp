@@ -59,6 +59,7 @@ TEST_F(LevelOneTest, TappingEveryObjectOnceCompletesTheLevelAndASecondVisitResto
     engine::Prefs::setInt(keys::activeLevels, 1);
     // A player past the tutorial, whose flight would hold the camera on its own object.
     engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
+    engine::Prefs::setInt(keys::RatingGiven, 1);  // rated before: no prompt holds the camera
     openLevel();
     const json objects = listObjects();
     ASSERT_EQ(objects.size(), static_cast<size_t>(kObjects));
@@ -93,6 +94,7 @@ TEST_F(LevelOneTest, ABriskPlaythroughCountsEveryFind) {
     engine::Prefs::setInt(keys::CURRENT_MAP_ID, 1);
     engine::Prefs::setInt(keys::activeLevels, 1);
     engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
+    engine::Prefs::setInt(keys::RatingGiven, 1);  // rated before: no prompt holds the camera
     openLevel();
     const app::ScriptOutcome outcome = run(tapEveryObject(listObjects(), "0.05"));
     ASSERT_TRUE(outcome.ok) << outcome.error;

@@ -52,6 +52,21 @@ TEST(HudTemplate, RepeatsCardsPerGroupWithValuesAndSteps) {
     EXPECT_EQ(hud.hiddenObjectFields["pickDialogTemplate"], "#bubble");
 }
 
+// The settings panel is described once in code and placed in the HUD by name; keys given beside
+// the name are laid over it.
+TEST(HudTemplate, ABuiltInPanelTakesThePlaceOfItsNameWithTheKeysGivenBeside) {
+    json hud = kTemplate;
+    hud["objects"][0]["children"].push_back(
+        json::parse(R"({"$object": "SettingsPanel", "name": "${level.sceneName} settings"})"));
+    const ExpandedHud expanded = expandHud(hud, twoGroups(), "hud.json");
+    const json& panel = expanded.objects[0]["children"][2];
+    EXPECT_FALSE(panel.contains("$object"));
+    EXPECT_EQ(panel["name"], "Level 4 settings");
+    EXPECT_EQ(panel["id"], "settingsPanel");
+    EXPECT_EQ(panel["active"], false);
+    EXPECT_EQ(panel["components"][2]["type"], "Settings");
+}
+
 TEST(HudTemplate, RefusesTemplatesTheLevelCannotUse) {
     const struct {
         const char* text;
@@ -62,6 +77,7 @@ TEST(HudTemplate, RefusesTemplatesTheLevelCannotUse) {
          "unknown placeholder"},
         {R"({"objects": [{"$repeat": "levels", "name": "x"}]})", "\"$repeat\" must be \"groups\""},
         {R"({"items": []})", "needs an \"objects\" list"},
+        {R"({"objects": [{"$object": "ShopPanel"}]})", "no built-in object \"ShopPanel\""},
     };
     for (const auto& c : cases) {
         try {

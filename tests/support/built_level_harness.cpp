@@ -10,8 +10,9 @@ void BuiltLevelHarness::SetUp() {
     GameSceneHarness::SetUp();
     engine::Screen::set(1280, 720);
     engine::Prefs::open(tempDir() / "data");
-    rt->scenes().setBuildList(
-        app::readBuildList(std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin"));
+    const auto resources = std::filesystem::path(HOG_BUILD_DIR) / "content" / "builtin";
+    rt->scenes().setBuildList(app::readBuildList(resources));
+    app::addBuiltinTemplates(rt->scenes(), resources);
 }
 
 void BuiltLevelHarness::openLevel(int buildIndex) {

@@ -1,5 +1,6 @@
 #pragma once
-// The build's own built-in scenes at the game's view size, with a store in the test's folder.
+// The build's own built-in scenes and templates at the game's view size, with a store in the
+// test's folder.
 #include "tests/support/game_scene_harness.h"
 
 namespace hogtest {

@@ -7,6 +7,7 @@
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/home_scene.h"
 #include "tools/levelgen/level_list.h"
+#include "tools/levelgen/panel_templates.h"
 #include "tools/levelgen/scene_check.h"
 
 namespace levelgen {
@@ -29,14 +30,27 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     if (!out) throw ContentError(path.string() + ": cannot write");
 }
 
+// Each built-in template as templates/<name>.json, listed in the build list.
+void writeBuiltinTemplates(const fs::path& root, json& build) {
+    build["templates"] = json::array();
+    for (std::string_view name : builtinTemplateNames()) {
+        const std::string file = "templates/" + std::string(name) + ".json";
+        const json document = {{"object", *panelObject(name)}};
+        checkSceneDocument(document, (root / file).string());
+        writeFile(root / file, bytesOf(document));
+        build["templates"].push_back({{"name", name}, {"file", file}});
+    }
+}
+
 }  // namespace
 
 void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1) {
     const fs::path root(folder);
-    const json build = {
+    json build = {
         {"scenes",
          {{{"path", "Scenes/Home"}, {"file", "scenes/home.json"}},
           {{"path", "Scenes/" + level1.level.sceneName()}, {"file", level1.sceneFile()}}}}};
+    writeBuiltinTemplates(root, build);
     const json home = withCloudObjects(homeScene());
     checkSceneDocument(home, (root / "scenes/home.json").string());
     checkSceneDocument(level1.scene, (root / level1.sceneFile()).string());

@@ -9,7 +9,8 @@
 
 namespace levelgen {
 
-// build.json, scenes/home.json, scenes/level1.json and level 1's pictures and controllers.
+// build.json, scenes/home.json, scenes/level1.json and level 1's pictures and controllers, and
+// the built-in templates in templates/.
 void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1);
 // A level archive: manifest (named after the level and variant), the scene, its files.
 void writeLevelArchive(const std::string& path, const BuiltLevel& level);

@@ -1,6 +1,7 @@
 #include "tools/levelgen/home_scene.h"
 
 #include "tools/levelgen/level_list.h"
+#include "tools/levelgen/panel_templates.h"
 #include "tools/levelgen/ui_json.h"
 
 namespace levelgen {
@@ -28,10 +29,9 @@ json topBar() {
                 withId(object("Amount", {rect({0, 0.5}, {0, 0.5}, {54, 0}, {106, 54}),
                                          label("0", 28, "#ffffff", "left")}),
                        "coinsText")});
-    // The settings panel opens from here once it is part of the scene.
     json settings =
         withId(captionButton("settingsBtn", rect({1, 0.5}, {1, 0.5}, {-28, 0}, {150, 54}),
-                             "#3f7fa6", "SETTINGS", 22, {{"type", "Button"}}),
+                             "#3f7fa6", "SETTINGS", 22, button("#settingsDriver", "OpenSettings")),
                "settingsBtn");
     return object(
         "TopBar", {rect(kTop, kTop, {0, 0}, {1280, 92}), panel("#163047")},
@@ -143,8 +143,9 @@ json cloudCover() {
 json canvas() {
     // The menu comes before the loading screen, so its entries start first and the loading
     // screen draws over it.
-    return object("Canvas", {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}}, fill()},
-                  {mainMenu(), loadingScreen(), lockedPopup(), cloudCover()});
+    return object(
+        "Canvas", {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}}, fill()},
+        {mainMenu(), loadingScreen(), lockedPopup(), *panelObject("SettingsPanel"), cloudCover()});
 }
 
 }  // namespace

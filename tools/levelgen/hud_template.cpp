@@ -5,6 +5,7 @@
 
 #include "game/level/TrayLayout.h"
 #include "tools/levelgen/content_error.h"
+#include "tools/levelgen/panel_templates.h"
 
 namespace levelgen {
 
@@ -43,6 +44,10 @@ public:
     json list(const json& items, const Variables& vars) {
         json out = json::array();
         for (const auto& item : items) {
+            if (item.is_object() && item.contains("$object")) {
+                out.push_back(builtinObject(item, vars));
+                continue;
+            }
             if (!item.is_object() || !item.contains("$repeat")) {
                 out.push_back(value(item, vars));
                 continue;
@@ -60,6 +65,16 @@ public:
     }
 
 private:
+    // A panel described in panel_templates.cpp, with the item's other keys laid over it.
+    json builtinObject(const json& item, const Variables& vars) {
+        const json& name = item["$object"];
+        auto panel = name.is_string() ? panelObject(name.get<std::string>()) : std::nullopt;
+        if (!panel) fail("\"$object\": no built-in object " + name.dump());
+        for (const auto& [key, child] : item.items())
+            if (key != "$object") (*panel)[key] = value(child, vars);
+        return *panel;
+    }
+
     void addTrayLayout() {
         namespace tray = game::tray;
         base_["tray.width"] = tray::kWidth;

@@ -2,6 +2,8 @@
 // Merges content/hud/level_hud.json into a level scene. The file holds "objects" (appended to the
 // scene) and optional "hiddenObjectFields" (merged into every HiddenObjects component). Inside
 // them, before merging:
+//   - an object with "$object": NAME is the built-in panel of that name (panel_templates.h), its
+//     other keys laid over the panel's;
 //   - an object with "$repeat": "groups" becomes one copy per group; "$step": [dx, dy] moves
 //     copy i's RectTransform anchoredPosition by i * step;
 //   - "${group.name}", "${group.index}", "${group.sprite}", "${group.size}" (inside a repeated

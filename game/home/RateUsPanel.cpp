@@ -1,0 +1,187 @@
+#include "game/home/RateUsPanel.h"
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/animator.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+#include "engine/services/link_opener.h"
+#include "engine/services/settings.h"
+#include "engine/ui/utf8_text.h"
+#include "game/core/Keys.h"
+#include "game/home/IARManager.h"
+#include "game/home/PanelSlide.h"
+#include "game/home/Settings.h"
+#include "game/level/UIManager.h"
+
+namespace game {
+namespace {
+
+constexpr int kHomeScene = 0;
+// The game ships as the store's Android build (its archives are the Android ones), so the store
+// page is the market link of its package.
+constexpr const char* kStorePagePrefix = "market://details?id=";
+
+bool inHomeScene() {
+    const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
+    return scene && scene->buildIndex == kHomeScene;
+}
+
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object && object->activeSelf() != shown) object->setActive(shown);
+}
+
+void allowCameraDrag(bool allowed) {
+    if (UIManager::instance) UIManager::instance->TrayMoveable(allowed);
+}
+
+bool settingsPanelOpen() {
+    const auto* settings = engine::findObjectOfType<Settings>();
+    return settings && settings->isOpen();
+}
+
+void markRated() {
+    engine::Prefs::setInt(keys::RatingGiven, 1);
+    engine::Prefs::save();
+}
+
+}  // namespace
+
+void RateUsPanel::reflect(engine::Fields& f) {
+    f.field("panelRectTransform", panelRectTransform)
+        .field("openThresholdY", openThresholdY)
+        .field("disableThresholdY", disableThresholdY)
+        .field("closeSpeed", closeSpeed)
+        .field("initialPanel", initialPanel)
+        .field("onestar", onestar)
+        .field("twostar", twostar)
+        .field("threestar", threestar)
+        .field("fourstar", fourstar)
+        .field("fivestar", fivestar)
+        .field("btn", btn)
+        .field("feedbackbtn", feedbackbtn)
+        .field("feedback", feedback)
+        .field("feedbackReceived", feedbackReceived)
+        .field("starsReceived", starsReceived)
+        .method("StarsGiven", &RateUsPanel::StarsGiven)
+        .method("FiveStarClosePanel", &RateUsPanel::FiveStarClosePanel)
+        .method("SubmitFeedback", &RateUsPanel::SubmitFeedback)
+        .method("SubmitFeedbackOnly", &RateUsPanel::SubmitFeedbackOnly)
+        .method("RedirectToPlaystore", &RateUsPanel::RedirectToPlaystore)
+        .method("OpenAppStore", &RateUsPanel::OpenAppStore)
+        .method("ClosePanel", &RateUsPanel::ClosePanel)
+        .method("AskForReview", &RateUsPanel::AskForReview);
+}
+
+void RateUsPanel::onEnable() {
+    setShown(initialPanel, true);
+    for (auto* hidden : {&onestar, &twostar, &threestar, &fourstar, &fivestar, &btn, &feedbackbtn})
+        setShown(*hidden, false);
+    if (feedback) feedback->setText("");
+    if (panelRectTransform) panelRectTransform->anchoredPosition.y = disableThresholdY;
+    slide_ = Slide::Opening;
+    allowCameraDrag(false);
+}
+
+void RateUsPanel::onDisable() {
+    slide_ = Slide::None;
+    allowCameraDrag(true);
+}
+
+void RateUsPanel::update() {
+    if (slide_ == Slide::None || !panelRectTransform) return;
+    const float dt = engine::Time::deltaTime();
+    if (slide_ == Slide::Opening) {
+        if (slidePanelToward(*panelRectTransform, openThresholdY, closeSpeed, dt))
+            slide_ = Slide::None;
+        return;
+    }
+    if (!slidePanelToward(*panelRectTransform, disableThresholdY, closeSpeed, dt)) return;
+    slide_ = Slide::None;
+    if (inHomeScene())
+        gameObject().setActive(false);
+    else
+        engine::destroy(&gameObject());
+}
+
+engine::Ref<engine::GameObject>* RateUsPanel::starRow(int stars) {
+    switch (stars) {
+        case 1:
+            return &onestar;
+        case 2:
+            return &twostar;
+        case 3:
+            return &threestar;
+        case 4:
+            return &fourstar;
+        case 5:
+            return &fivestar;
+        default:
+            return nullptr;
+    }
+}
+
+void RateUsPanel::StarsGiven(int stars) {
+    if (!starRow(stars))
+        return engine::Log::error("StarsGiven: " + std::to_string(stars) + " is not 1 to 5 stars");
+    starsReceived = stars;
+    for (int row = 1; row <= 5; ++row) setShown(*starRow(row), row == stars);
+    setShown(btn, stars == 5);
+    setShown(feedbackbtn, stars < 5);
+}
+
+void RateUsPanel::FiveStarClosePanel() {
+    markRated();
+    slide_ = Slide::Closing;
+}
+
+void RateUsPanel::takeFeedback() {
+    const std::string typed = feedback ? feedback->text() : std::string();
+    feedbackReceived = engine::utf8::prefix(typed, kFeedbackCharacters);
+}
+
+void RateUsPanel::SubmitFeedback() {
+    markRated();
+    takeFeedback();
+    engine::Log::info("Rating sent: " + std::to_string(starsReceived) + " stars, feedback \"" +
+                      feedbackReceived + "\"");
+    slide_ = Slide::Closing;
+}
+
+void RateUsPanel::SubmitFeedbackOnly() {
+    takeFeedback();
+    engine::Log::info("Feedback sent: \"" + feedbackReceived + "\"");
+    slide_ = Slide::Closing;
+}
+
+void RateUsPanel::RedirectToPlaystore() {
+    OpenAppStore();
+}
+
+void RateUsPanel::OpenAppStore() {
+    const std::string package = engine::Settings::get("storePackageId");
+    if (package.empty()) return;
+    engine::linkOpener().open(kStorePagePrefix + package);
+}
+
+void RateUsPanel::AskForReview() {
+    if (IARManager* reviews = IARManager::instance.require("RateUsPanel")) reviews->AskForReview();
+}
+
+// From the settings or the home scene the panel slides away; a prompt during play plays its
+// closing animation, when it has one, and goes after a second.
+void RateUsPanel::ClosePanel() {
+    if (inHomeScene() || settingsPanelOpen()) {
+        slide_ = Slide::Closing;
+        return;
+    }
+    closeInLevel();
+}
+
+void RateUsPanel::closeInLevel() {
+    if (auto* animator = gameObject().getComponent<engine::Animator>()) animator->setEnabled(true);
+    slide_ = Slide::None;
+    engine::destroy(&gameObject(), kLevelCloseSeconds);
+}
+
+}  // namespace game

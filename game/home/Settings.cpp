@@ -1,0 +1,199 @@
+#include "game/home/Settings.h"
+
+#include "engine/prefs/prefs.h"
+#include "engine/render/animator.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene.h"
+#include "engine/services/link_opener.h"
+#include "engine/services/settings.h"
+#include "game/core/Keys.h"
+#include "game/home/PanelSlide.h"
+#include "game/level/UIManager.h"
+
+namespace game {
+namespace {
+
+using engine::Prefs;
+
+constexpr int kHomeScene = 0;
+
+bool inHomeScene() {
+    const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
+    return scene && scene->buildIndex == kHomeScene;
+}
+
+int readSetting(std::string_view key) {
+    return Prefs::getInt(key, keys::defaults::setting) == 1 ? 1 : 0;
+}
+
+void store(std::string_view key, int& field, bool on) {
+    field = on ? 1 : 0;
+    Prefs::setInt(key, field);
+    Prefs::save();
+}
+
+void showState(const engine::Ref<engine::Toggle>& toggle, int value) {
+    if (toggle) toggle->setIsOn(value == 1, false);
+}
+
+void allowCameraDrag(bool allowed) {
+    if (UIManager::instance) UIManager::instance->TrayMoveable(allowed);
+}
+
+}  // namespace
+
+void Settings::reflect(engine::Fields& f) {
+    f.field("music", music)
+        .field("sound", sound)
+        .field("vibration", vibration)
+        .field("musicToggle", musicToggle)
+        .field("soundToggle", soundToggle)
+        .field("vibrationToggle", vibrationToggle)
+        .field("panelRectTransform", panelRectTransform)
+        .field("thresholdY", thresholdY)
+        .field("disableThresholdY", disableThresholdY)
+        .field("closeSpeed", closeSpeed)
+        .field("startPosition", startPosition)
+        .method("ToggleMusic", &Settings::ToggleMusic)
+        .method("ToggleSound", &Settings::ToggleSound)
+        .method("ToggleVibration", &Settings::ToggleVibration)
+        .method("CloseSettings", &Settings::CloseSettings)
+        .method("OpenLink1", &Settings::OpenLink1)
+        .method("OpenLink2", &Settings::OpenLink2)
+        .method("RateUs", &Settings::RateUs)
+        .method("Feedback", &Settings::Feedback)
+        .method("DisableAnimator", &Settings::DisableAnimator)
+        .method("OpenSettings", &Settings::OpenSettings);
+}
+
+void Settings::start() {
+    music = readSetting(keys::Music);
+    sound = readSetting(keys::Sound);
+    vibration = readSetting(keys::Vibration);
+    showState(musicToggle, music);
+    showState(soundToggle, sound);
+    showState(vibrationToggle, vibration);
+}
+
+void Settings::ToggleMusic(bool on) {
+    store(keys::Music, music, on);
+}
+
+void Settings::ToggleSound(bool on) {
+    store(keys::Sound, sound, on);
+}
+
+void Settings::ToggleVibration(bool on) {
+    store(keys::Vibration, vibration, on);
+}
+
+float Settings::openY() const {
+    return inHomeScene() ? kHomeOpenY : kLevelOpenY;
+}
+
+void Settings::onEnable() {
+    if (panelRectTransform) panelRectTransform->anchoredPosition.y = disableThresholdY;
+    slide_ = Slide::Opening;
+    allowCameraDrag(false);
+}
+
+void Settings::onDisable() {
+    slide_ = Slide::None;
+    allowCameraDrag(true);
+}
+
+void Settings::update() {
+    if (slide_ == Slide::None || !panelRectTransform) return;
+    const float dt = engine::Time::deltaTime();
+    if (slide_ == Slide::Opening) {
+        if (slidePanelToward(*panelRectTransform, openY(), closeSpeed, dt)) slide_ = Slide::None;
+        return;
+    }
+    if (slidePanelToward(*panelRectTransform, disableThresholdY, closeSpeed, dt)) {
+        slide_ = Slide::None;
+        gameObject().setActive(false);
+    }
+}
+
+void Settings::CloseSettings() {
+    if (!panelRectTransform) return gameObject().setActive(false);
+    slide_ = Slide::Closing;
+}
+
+void Settings::OpenSettings() {
+    gameObject().setActive(true);
+}
+
+void Settings::OpenLink1() {
+    engine::linkOpener().open(engine::Settings::get("socialPageUrl"));
+}
+
+void Settings::OpenLink2() {
+    engine::linkOpener().open(engine::Settings::get("contactMailUrl"));
+}
+
+void Settings::RateUs() {
+    openPanel("RateUsPanel");
+}
+
+void Settings::Feedback() {
+    openPanel("FeedbackPanel");
+}
+
+// At most one copy of each panel is open: an open one is replaced.
+void Settings::openPanel(const char* templateName) {
+    auto& runtime = engine::Runtime::current();
+    if (engine::GameObject* open = runtime.find(std::string(templateName) + "(Clone)"))
+        engine::destroy(open);
+    UIManager* hud = engine::findObjectOfType<UIManager>();
+    if (!hud) return;
+    runtime.scenes().instantiate(templateName, &hud->gameObject());
+}
+
+void Settings::DisableAnimator() {
+    if (auto* animator = gameObject().getComponent<engine::Animator>()) animator->setEnabled(false);
+}
+
+void Settings::pointerDown(engine::Vec2 at) {
+    lastPointerY_ = at.y;
+    OnBeginDrag();
+}
+
+void Settings::pointerDrag(engine::Vec2 at) {
+    const float dy = toReferencePixels(at.y - lastPointerY_);
+    lastPointerY_ = at.y;
+    if (dy != 0) OnDrag(dy);
+}
+
+void Settings::pointerUp(engine::Vec2, bool) {
+    OnEndDrag();
+}
+
+// Screen pixels to the panel's reference pixels, through the canvas scale it shows at.
+float Settings::toReferencePixels(float screenDy) const {
+    if (!panelRectTransform) return screenDy;
+    const float shownHeight = panelRectTransform->screenRect().h;
+    const float height = panelRectTransform->size().y;
+    return shownHeight > 0 && height > 0 ? screenDy * height / shownHeight : screenDy;
+}
+
+void Settings::OnBeginDrag() {
+    if (panelRectTransform) startPosition = panelRectTransform->anchoredPosition;
+}
+
+// The panel follows the pointer down and back up, never above where the drag began.
+void Settings::OnDrag(float dy) {
+    if (!panelRectTransform) return;
+    engine::Vec2& at = panelRectTransform->anchoredPosition;
+    if (startPosition.y >= at.y + dy) at.y += dy;
+}
+
+void Settings::OnEndDrag() {
+    if (!panelRectTransform) return;
+    if (panelRectTransform->anchoredPosition.y < thresholdY)
+        CloseSettings();
+    else
+        panelRectTransform->anchoredPosition = startPosition;
+}
+
+}  // namespace game

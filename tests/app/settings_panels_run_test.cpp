@@ -1,0 +1,77 @@
+// The settings and feedback panels through the real binary: the switches outlast the run and
+// silence the next one, the feedback is cut to 100 characters, and a link of another scheme is
+// refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "tests/app/hog_process.h"
+
+namespace {
+
+using hogtest::HogRun;
+using nlohmann::json;
+
+class SettingsPanelsRun : public hogtest::HogProcessTest {
+protected:
+    HogRun play(const std::string& script, std::vector<std::string> extra = {}) {
+        std::filesystem::remove(dir() / "hog.log");  // the log is appended to
+        extra.insert(extra.end(), {"--scene", "1"});
+        return runScript(
+            "set-pref StandardModeOnBoarding int 1\nset-pref CURRENT_MAP_ID int 1\nframes 2\n" +
+                script + "quit\n",
+            extra);
+    }
+    json state(const std::string& name) { return json::parse(read(name)); }
+};
+
+TEST_F(SettingsPanelsRun, SwitchesTurnedOffStayOffInTheNextRunAndItDoesNotVibrate) {
+    HogRun first = play(
+        "tap-object Bell 0\nwait 3\npress-button settingsBtn\nwait 1\n"
+        "press-button MusicToggle\npress-button SoundToggle\npress-button VibrationToggle\n");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.log.find("vibrate 100 ms"), std::string::npos) << "on until switched off";
+
+    HogRun second = play(
+        "dump-state start.json\ntap-object Bell 2\nwait 3\npress-button settingsBtn\nwait 1\n"
+        "press-button MusicToggle\ndump-state on.json\n");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(second.log.find("vibrate"), std::string::npos) << second.log;
+    EXPECT_EQ(
+        state("start.json")["settings"],
+        json::parse(R"({"open": false, "music": false, "sound": false, "vibration": false})"));
+    EXPECT_EQ(state("start.json")["panels"], json::array());
+    const json on = state("on.json");
+    EXPECT_TRUE(on["settings"]["music"].get<bool>()) << "the switch showed off, so a press turns "
+                                                        "it on";
+    EXPECT_TRUE(on["settings"]["open"].get<bool>());
+    EXPECT_EQ(on["panels"], json::array({"SettingsPanel"}));
+}
+
+TEST_F(SettingsPanelsRun, FeedbackIsCutToAHundredCharactersAndAForeignLinkIsRefused) {
+    write("settings.json", R"j({"socialPageUrl": "javascript:alert(1)"})j");
+    std::string typed, first100;
+    for (int i = 0; i < 50; ++i) typed += "\u00e9\u2605\U0001F600ab";  // five characters
+    for (int i = 0; i < 20; ++i) first100 += "\u00e9\u2605\U0001F600ab";
+    HogRun run = play(
+        "press-button settingsBtn\nwait 1\npress-button SocialLink\npress-button ContactLink\n"
+        "press-button FeedbackButton\nwait 1\ndump-state feedback.json\n"
+        "press-button FeedbackField\ntype " +
+            typed +
+            "\npress-button SendFeedback\nwait 1\ndump-state sent.json\ndump-prefs prefs.json\n",
+        {"--config", (dir() / "settings.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.log.find("[error] Link refused (only http, https, mailto and market links "
+                           "open): javascript:alert(1)"),
+              std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("Open link mailto:contact@example.invalid"), std::string::npos);
+    EXPECT_EQ(state("feedback.json")["panels"],
+              json::array({"SettingsPanel", "FeedbackPanel(Clone)"}));
+    EXPECT_NE(run.log.find("Feedback sent: \"" + first100 + "\"\n"), std::string::npos) << run.log;
+    EXPECT_EQ(state("sent.json")["panels"], json::array({"SettingsPanel"}));
+    EXPECT_FALSE(state("prefs.json").contains("RatingGiven")) << "feedback is no rating";
+}
+
+}  // namespace

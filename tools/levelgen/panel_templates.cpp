@@ -1,0 +1,300 @@
+#include "tools/levelgen/panel_templates.h"
+
+#include <string>
+
+namespace levelgen {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kUiLayer = 5;  // the tap handler ignores it: presses on the panels stay there
+// The panels' slide: a sheet anchored at the bottom of a holder this far below the screen, so
+// the components' open heights (750 and 800 for the settings, 600 for the others) leave the
+// sheet's bottom edge just above the screen's.
+constexpr float kSettingsHolderY = -750;
+constexpr float kRatingHolderY = -560;
+constexpr float kClosedY = -1080;
+constexpr float kSlideSpeed = 4000;  // reference pixels per second: half a second to open
+// A drag that leaves the sheet more than about a third lower closes it.
+constexpr float kSettingsCloseBelowY = 560;
+
+const char* kSheetColour = "#fbf3e4";
+const char* kInkColour = "#3a2a1a";
+const char* kButtonColour = "#2e8b57";
+const char* kCloseColour = "#b5493a";
+const char* kStarColour = "#f2b01e";
+
+json rect(json anchor, json pivot, json position, json size) {
+    return {{"type", "RectTransform"}, {"anchorMin", anchor},          {"anchorMax", anchor},
+            {"pivot", pivot},          {"anchoredPosition", position}, {"sizeDelta", size}};
+}
+
+json stretch() {
+    return {{"type", "RectTransform"}, {"anchorMin", {0, 0}},        {"anchorMax", {1, 1}},
+            {"pivot", {0.5, 0.5}},     {"anchoredPosition", {0, 0}}, {"sizeDelta", {0, 0}}};
+}
+
+json image(const std::string& colour, bool raycast = true) {
+    return {{"type", "Image"}, {"color", colour}, {"fillAmount", 1}, {"raycastTarget", raycast}};
+}
+
+json text(const std::string& content, int fontSize, const std::string& colour,
+          const std::string& alignment = "center") {
+    return {{"type", "Text"},
+            {"text", content},
+            {"fontSize", fontSize},
+            {"color", colour},
+            {"alignment", alignment}};
+}
+
+json object(const std::string& name, json components, json children = json::array()) {
+    return {
+        {"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
+}
+
+json withId(json o, const std::string& id) {
+    o["id"] = id;
+    return o;
+}
+
+json hidden(json o) {
+    o["active"] = false;
+    return o;
+}
+
+json call(const std::string& target, const std::string& method, json argument = nullptr) {
+    return {{"target", "#" + target}, {"method", method}, {"argument", std::move(argument)}};
+}
+
+json label(const std::string& content, int fontSize, const std::string& colour = "#ffffff") {
+    return object("Label", {stretch(), text(content, fontSize, colour)});
+}
+
+// A button at the top centre of its parent, `y` down from the top.
+json button(const std::string& name, const std::string& caption, json position, json size,
+            json calls, const std::string& colour = kButtonColour) {
+    return object(name,
+                  {rect({0.5, 1}, {0.5, 1}, std::move(position), std::move(size)),
+                   image(colour),
+                   {{"type", "Button"}, {"onClick", std::move(calls)}}},
+                  {label(caption, 30)});
+}
+
+json closeButton(const std::string& name, const std::string& panel, const std::string& method) {
+    return object(name,
+                  {rect({1, 1}, {1, 1}, {-16, -16}, {64, 64}),
+                   image(kCloseColour),
+                   {{"type", "Button"}, {"onClick", {call(panel, method)}}}},
+                  {label("X", 34)});
+}
+
+json title(const std::string& content, float y) {
+    return object("Title",
+                  {rect({0.5, 1}, {0.5, 1}, {0, y}, {560, 56}), text(content, 42, kInkColour)});
+}
+
+// The rounded grip at the top of a sheet that says it can be pulled down.
+json grip() {
+    return object("Grip", {rect({0.5, 1}, {0.5, 1}, {0, -12}, {120, 10}), image("#c9b9a0", false)});
+}
+
+json pressGuard() {
+    return {{"name", "PressGuard"},
+            {"layer", kUiLayer},
+            {"components", {{{"type", "TrayMover"}}, {{"type", "BoxCollider2D"}}}}};
+}
+
+// The sheet inside its holder below the screen; `children` are laid out against the sheet.
+json slidingSheet(const std::string& sheetId, float holderY, json size, json children) {
+    json sheet = withId(
+        object("Sheet",
+               {rect({0.5, 0}, {0.5, 0}, {0, kClosedY}, std::move(size)), image(kSheetColour)},
+               std::move(children)),
+        sheetId);
+    return object("Slide", {rect({0.5, 0}, {0.5, 0}, {0, holderY}, {10, 10})}, {sheet});
+}
+
+// A switch: a grey track reading OFF, covered while on by the green graphic reading ON.
+json toggle(const std::string& name, const std::string& id, const std::string& method, float y) {
+    const std::string onId = id + "On";
+    json on = withId(object("On", {stretch(), image("#3aa35c", false)}, {label("ON", 26)}), onId);
+    json offLabel = object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")});
+    return withId(object(name,
+                         {rect({1, 1}, {1, 1}, {-64, y}, {128, 56}),
+                          image("#9a9088"),
+                          {{"type", "Toggle"},
+                           {"isOn", true},
+                           {"graphic", "#" + onId},
+                           {"onValueChanged", {call("settingsDriver", method)}}}},
+                         {offLabel, on}),
+                  id);
+}
+
+json settingRow(const std::string& caption, float y) {
+    return object(caption + "Label", {rect({0, 1}, {0, 1}, {64, y}, {400, 56}),
+                                      text(caption, 34, kInkColour, "left")});
+}
+
+json settingsPanel() {
+    json rows = {grip(),
+                 title("Settings", -28),
+                 closeButton("SettingsClose", "settingsDriver", "CloseSettings"),
+                 settingRow("Music", -110),
+                 toggle("MusicToggle", "musicToggle", "ToggleMusic", -110),
+                 settingRow("Sound effects", -186),
+                 toggle("SoundToggle", "soundToggle", "ToggleSound", -186),
+                 settingRow("Vibration", -262),
+                 toggle("VibrationToggle", "vibrationToggle", "ToggleVibration", -262),
+                 button("SocialLink", "Follow us", {-170, -360}, {300, 64},
+                        {call("settingsDriver", "OpenLink1")}),
+                 button("ContactLink", "Contact us", {170, -360}, {300, 64},
+                        {call("settingsDriver", "OpenLink2")}),
+                 button("RateUsButton", "Rate us", {-170, -448}, {300, 64},
+                        {call("settingsDriver", "RateUs")}),
+                 button("FeedbackButton", "Feedback", {170, -448}, {300, 64},
+                        {call("settingsDriver", "Feedback")})};
+    json root =
+        object("SettingsPanel",
+               {stretch(),
+                image("#00000090"),
+                {{"type", "Settings"},
+                 {"id", "settingsDriver"},
+                 {"musicToggle", "#musicToggle"},
+                 {"soundToggle", "#soundToggle"},
+                 {"vibrationToggle", "#vibrationToggle"},
+                 {"panelRectTransform", "#settingsSheet"},
+                 {"thresholdY", kSettingsCloseBelowY},
+                 {"disableThresholdY", kClosedY},
+                 {"closeSpeed", kSlideSpeed}}},
+               {pressGuard(), slidingSheet("settingsSheet", kSettingsHolderY, {760, 560}, rows)});
+    return hidden(withId(root, "settingsPanel"));
+}
+
+// A one-line text field that takes up to `limit` characters.
+json feedbackField(const std::string& id, float y) {
+    const std::string textId = id + "Text";
+    const std::string placeholderId = id + "Placeholder";
+    json shown = withId(object("Text", {rect({0, 0.5}, {0, 0.5}, {16, 0}, {568, 48}),
+                                        text("", 26, kInkColour, "left")}),
+                        textId);
+    json placeholder =
+        withId(object("Placeholder", {rect({0, 0.5}, {0, 0.5}, {16, 0}, {568, 48}),
+                                      text("Tap here and type...", 26, "#9a9088", "left")}),
+               placeholderId);
+    return withId(object("FeedbackField",
+                         {rect({0.5, 1}, {0.5, 1}, {0, y}, {600, 64}),
+                          image("#ffffff"),
+                          {{"type", "InputField"},
+                           {"characterLimit", 500},
+                           {"textComponent", "#" + textId},
+                           {"placeholder", "#" + placeholderId}}},
+                         {shown, placeholder}),
+                  id);
+}
+
+json starButton(int stars) {
+    const float x = static_cast<float>(stars - 3) * 96;
+    return object("Star" + std::to_string(stars),
+                  {rect({0.5, 1}, {0.5, 1}, {x, 0}, {84, 84}),
+                   image("#00000000"),
+                   {{"type", "Button"}, {"onClick", {call("ratingDriver", "StarsGiven", stars)}}}},
+                  {object("Label", {stretch(), text("\u2605", 64, kStarColour)})});
+}
+
+// The row that answers the chosen number of stars.
+json starRow(int stars) {
+    static const char* names[] = {"OneStar", "TwoStars", "ThreeStars", "FourStars", "FiveStars"};
+    std::string row;
+    for (int i = 1; i <= 5; ++i) row += i <= stars ? "\u2605" : "\u2606";
+    row += stars == 1 ? "  1 star" : "  " + std::to_string(stars) + " stars";
+    return hidden(withId(object(names[stars - 1], {rect({0.5, 1}, {0.5, 1}, {0, -196}, {560, 48}),
+                                                   text(row, 32, kInkColour)}),
+                         "row" + std::to_string(stars)));
+}
+
+json ratingPanel() {
+    json stars = json::array();
+    for (int n = 1; n <= 5; ++n) stars.push_back(starButton(n));
+    json initial = withId(object("Stars", {rect({0.5, 1}, {0.5, 1}, {0, -96}, {480, 84})}, stars),
+                          "rateStars");
+    json storeEnding = hidden(
+        withId(object("StoreEnding", {rect({0.5, 1}, {0.5, 1}, {0, -260}, {600, 200})},
+                      {object("Thanks", {rect({0.5, 1}, {0.5, 1}, {0, 0}, {600, 48}),
+                                         text("Thank you! Tell the store too?", 30, kInkColour)}),
+                       button("RateOnStore", "Rate in the store", {0, -72}, {360, 64},
+                              {call("ratingDriver", "FiveStarClosePanel"),
+                               call("ratingDriver", "AskForReview")})}),
+               "rateStoreEnding"));
+    json feedbackEnding =
+        hidden(withId(object("FeedbackEnding", {rect({0.5, 1}, {0.5, 1}, {0, -260}, {600, 220})},
+                             {object("Ask", {rect({0.5, 1}, {0.5, 1}, {0, 0}, {600, 48}),
+                                             text("What should we make better?", 30, kInkColour)}),
+                              feedbackField("rateFeedbackField", -60),
+                              button("SendFeedback", "Send", {0, -140}, {240, 64},
+                                     {call("ratingDriver", "SubmitFeedback")})}),
+                      "rateFeedbackEnding"));
+    json children = {grip(), title("Enjoying the game?", -28),
+                     closeButton("RateClose", "ratingDriver", "ClosePanel"), initial};
+    for (int n = 1; n <= 5; ++n) children.push_back(starRow(n));
+    children.push_back(storeEnding);
+    children.push_back(feedbackEnding);
+    json panel = {{"type", "RateUsPanel"},
+                  {"id", "ratingDriver"},
+                  {"panelRectTransform", "#rateSheet"},
+                  {"openThresholdY", 600},
+                  {"disableThresholdY", kClosedY},
+                  {"closeSpeed", kSlideSpeed},
+                  {"initialPanel", "#rateStars"},
+                  {"onestar", "#row1"},
+                  {"twostar", "#row2"},
+                  {"threestar", "#row3"},
+                  {"fourstar", "#row4"},
+                  {"fivestar", "#row5"},
+                  {"btn", "#rateStoreEnding"},
+                  {"feedbackbtn", "#rateFeedbackEnding"},
+                  {"feedback", "#rateFeedbackField"}};
+    return withId(
+        object("RateUsPanel", {stretch(), image("#00000090"), panel},
+               {pressGuard(), slidingSheet("rateSheet", kRatingHolderY, {720, 500}, children)}),
+        "ratePanel");
+}
+
+json feedbackPanel() {
+    json form = withId(object("Form", {rect({0.5, 1}, {0.5, 1}, {0, -110}, {600, 220})},
+                              {object("Ask", {rect({0.5, 1}, {0.5, 1}, {0, 0}, {600, 48}),
+                                              text("Tell us what you think", 30, kInkColour)}),
+                               feedbackField("feedbackField", -60),
+                               button("SendFeedback", "Send", {0, -140}, {240, 64},
+                                      {call("feedbackDriver", "SubmitFeedbackOnly")})}),
+                       "feedbackForm");
+    json children = {grip(), title("Feedback", -28),
+                     closeButton("FeedbackClose", "feedbackDriver", "ClosePanel"), form};
+    json panel = {{"type", "RateUsPanel"},
+                  {"id", "feedbackDriver"},
+                  {"panelRectTransform", "#feedbackSheet"},
+                  {"openThresholdY", 600},
+                  {"disableThresholdY", kClosedY},
+                  {"closeSpeed", kSlideSpeed},
+                  {"initialPanel", "#feedbackForm"},
+                  {"feedback", "#feedbackField"}};
+    return withId(
+        object("FeedbackPanel", {stretch(), image("#00000090"), panel},
+               {pressGuard(), slidingSheet("feedbackSheet", kRatingHolderY, {720, 400}, children)}),
+        "feedbackPanel");
+}
+
+}  // namespace
+
+std::optional<json> panelObject(std::string_view name) {
+    if (name == "SettingsPanel") return settingsPanel();
+    if (name == "RateUsPanel") return ratingPanel();
+    if (name == "FeedbackPanel") return feedbackPanel();
+    return std::nullopt;
+}
+
+std::vector<std::string_view> builtinTemplateNames() {
+    return {"RateUsPanel", "FeedbackPanel", "SettingsPanel"};
+}
+
+}  // namespace levelgen
