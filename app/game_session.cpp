@@ -26,6 +26,7 @@ namespace {
 
 // Headless runs repeat exactly, so their random numbers start from a fixed seed by default.
 constexpr uint32_t kHeadlessSeed = 1;
+constexpr double kHeadlessClock = 1704067200;  // 2024-01-01T00:00:00Z
 
 std::unique_ptr<engine::Device> makeDevice(const Options& options,
                                            const std::filesystem::path& dataDir) {
@@ -36,7 +37,9 @@ std::unique_ptr<engine::Device> makeDevice(const Options& options,
         std::make_unique<engine::DesktopDevice>(
             dataDir / "device-id", seed, options.headless ? nullptr : engine::openSdlHaptics()),
         seed);
-    if (options.clockUtc) device->setClock(*options.clockUtc);
+    // Headless runs repeat exactly, so their clock starts from a fixed moment unless one is given.
+    if (options.clockUtc || options.headless)
+        device->setClock(options.clockUtc.value_or(kHeadlessClock));
     return device;
 }
 

@@ -107,7 +107,7 @@ const char* usageText() {
   --seed N          seed of the game's random numbers, 0 to 4294967295 (default: 1 in a
                     headless run, a new one each window run; the log names it)
   --clock S         the UTC clock starts at S seconds since 1970 and moves with game time
-                    (default: the machine's clock)
+                    (default: 2024-01-01T00:00:00Z in a headless run, else the machine's clock)
 )";
 }
 

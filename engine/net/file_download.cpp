@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -42,7 +43,8 @@ void removeStaleParts(const fs::path& destination) {
     const fs::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& candidate = it->path();
-        if (isPartialDownloadOf(candidate, destination) && !lockedByARunningDownload(candidate)) {
+        const bool part = candidate.filename().string().starts_with(partPrefix(destination));
+        if (part && !lockedByARunningDownload(candidate)) {
             std::error_code ignored;
             fs::remove(candidate, ignored);
         }
@@ -57,6 +59,8 @@ public:
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
             error_ = "cannot create " + path_.string();
+        if (expectedBytes > kMaxDownloadBytes)
+            error_ = "the file's size is above " + std::to_string(kMaxDownloadBytes) + " bytes";
     }
     ~PartFile() {
         closeFile();
@@ -78,6 +82,7 @@ public:
         }
         while (!piece.empty()) {
             const ssize_t written = ::write(fd_, piece.data(), piece.size());
+            if (written < 0 && errno == EINTR) continue;
             if (written <= 0) {
                 error_ = "cannot write " + path_.string();
                 return false;

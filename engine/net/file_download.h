@@ -21,6 +21,10 @@ struct FileDownloadResult {
     bool wrongLength = false;  // the body was complete but not expectedBytes long
 };
 
+// A size claimed above this is refused before a byte is written, so a faulty or hostile server
+// cannot fill the disk. Archives are a few megabytes.
+inline constexpr int64_t kMaxDownloadBytes = int64_t{1} << 30;  // 1 GiB
+
 // Runs through the context's HTTP client: `done` runs on the main thread when the frame delivers
 // HTTP answers, exactly once unless Http::cancel(id) comes first (the temporary file then goes).
 HttpRequestId downloadFile(std::string url, std::filesystem::path destination,

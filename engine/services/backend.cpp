@@ -40,6 +40,12 @@ std::string storageUrl() {
     return configured.empty() ? backendUrl() + "/storage" : configured;
 }
 
+std::string answerProblem(const HttpResponse& answer) {
+    if (!answer.error.empty()) return answer.error;
+    if (!answer.ok()) return "HTTP status " + std::to_string(answer.status);
+    return {};
+}
+
 }  // namespace backend_detail
 
 using namespace backend_detail;
@@ -74,12 +80,11 @@ void Backend::checkDependencies(std::function<void(DependencyStatus, std::string
     Http::get(
         url,
         [url, done = std::move(done)](const HttpResponse& answer) {
-            std::string detail = answer.ok() ? "HTTP " + std::to_string(answer.status)
-                                 : !answer.error.empty()
-                                     ? answer.error
-                                     : "HTTP status " + std::to_string(answer.status);
+            const bool available = answer.ok();
+            std::string detail =
+                available ? "HTTP " + std::to_string(answer.status) : answerProblem(answer);
             const DependencyStatus status =
-                answer.ok() ? DependencyStatus::Available : DependencyStatus::Unavailable;
+                available ? DependencyStatus::Available : DependencyStatus::Unavailable;
             if (status == DependencyStatus::Unavailable)
                 Log::warning("Backend health check " + url + " failed: " + detail);
             deliverInBackendSlot([done, status, detail = std::move(detail)] {
@@ -101,12 +106,18 @@ PushMessaging& Backend::messaging() {
     return state().messaging;
 }
 
+// Kept for the analytics collector to send along; the log shows what a session published.
 void Backend::setUserProperty(const std::string& name, const std::string& value) {
-    state().userProperties[name] = value;
+    std::string& current = state().userProperties[name];
+    if (current == value) return;
+    current = value;
+    Log::info("Backend user property " + name + " = " + value);
 }
 
 void Backend::setCrashReportsFatal(bool fatal) {
     state().crashReportsFatal = fatal;
+    Log::info(std::string("Backend crash reports: uncaught exceptions are ") +
+              (fatal ? "fatal" : "not fatal"));
 }
 
 Backend& backend() {

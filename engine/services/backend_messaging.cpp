@@ -20,6 +20,9 @@ namespace {
 constexpr int kLongPollSeconds = 20;
 constexpr double kHeadlessPollGapSeconds = 1;
 constexpr double kRetryAfterFailureSeconds = 5;
+// Beyond the time the server holds a poll: a headless frame waits this long at most for a
+// server that stopped answering.
+constexpr double kPollAnswerSeconds = 5;
 constexpr size_t kMaxAnswerBytes = size_t{256} << 10;
 constexpr size_t kMaxMessagesPerAnswer = 100;
 constexpr int kMaxDepth = 4;
@@ -69,7 +72,7 @@ void deliverAnswer(const PollAnswer& answer) {
     for (const auto& [id, message] : answer.messages) {
         if (id <= p.lastMessageId) continue;  // seen already
         p.lastMessageId = id;
-        deliverInBackendSlot([message] {
+        deliverInBackendSlot([message = message] {
             if (push().running && push().onMessage) push().onMessage(message);
         });
     }
@@ -83,12 +86,10 @@ void startPoll(double nowSeconds) {
                             "&wait=" + std::to_string(holdOpen ? kLongPollSeconds : 0);
     p.pollInFlight = Http::get(
         url,
-        [url, nowSeconds, holdOpen](const HttpResponse& response) {
+        [url, nowSeconds](const HttpResponse& response) {
             PushState& polled = push();
             polled.pollInFlight = 0;
-            std::string error = !response.error.empty() ? response.error
-                                : !response.ok() ? "HTTP status " + std::to_string(response.status)
-                                                 : "";
+            std::string error = answerProblem(response);
             std::optional<PollAnswer> answer;
             if (error.empty()) answer = parsePollAnswer(response.body, &error);
             if (!answer) {
@@ -99,7 +100,7 @@ void startPoll(double nowSeconds) {
             deliverAnswer(*answer);
             polled.nextPollAt = httpHeadless() ? nowSeconds + kHeadlessPollGapSeconds : 0;
         },
-        kLongPollSeconds + 10);
+        holdOpen ? kLongPollSeconds + kPollAnswerSeconds : kPollAnswerSeconds);
 }
 }  // namespace
 

@@ -21,14 +21,9 @@ RemoteConfigState& config() {
 void finishFetch(const std::string& url, const HttpResponse& answer,
                  const std::function<void(TaskStatus)>& done) {
     RemoteConfigState& rc = config();
-    std::string error;
+    std::string error = answerProblem(answer);
     std::optional<std::map<std::string, std::string>> values;
-    if (!answer.error.empty())
-        error = answer.error;
-    else if (!answer.ok())
-        error = "HTTP status " + std::to_string(answer.status);
-    else
-        values = parseRemoteConfig(answer.body, &error);
+    if (error.empty()) values = parseRemoteConfig(answer.body, &error);
     if (!values) {
         Log::warning("Remote configuration fetch " + url + " failed: " + error);
         rc.lastFetchStatus = FetchStatus::Failure;

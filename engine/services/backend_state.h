@@ -53,5 +53,7 @@ void deliverInBackendSlot(std::function<void()> completion);
 std::string backendUrl();
 std::string storageUrl();
 void pollMessagesIfDue(double nowSeconds);
+// Why an answer is no success, for the log: the transport's error or the status; "" for a 2xx.
+std::string answerProblem(const HttpResponse& answer);
 
 }  // namespace engine::backend_detail

@@ -51,9 +51,8 @@ std::string escapedPath(std::string_view path) {
 }
 
 std::string failureText(const HttpResponse& answer) {
-    if (!answer.error.empty()) return answer.error;
-    if (!answer.ok()) return "HTTP status " + std::to_string(answer.status);
-    return "no Content-Length";
+    const std::string problem = answerProblem(answer);
+    return problem.empty() ? "no usable Content-Length" : problem;
 }
 }  // namespace
 

@@ -120,7 +120,6 @@ private:
                       const std::string& entry);
     void afterPrefabLoad(int n);
     void afterLevelLoad(int level);
-    bool loadVerified(const std::filesystem::path& file, const std::string& name);
 
     int configListener_ = 0;  // the update listener's id; 0 while none is subscribed
     bool offlineLoadDone_ = false;

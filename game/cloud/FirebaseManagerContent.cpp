@@ -136,7 +136,7 @@ engine::Routine FirebaseManager::LoadPrefabs(int n) {
     }
     if (const auto local = fileSize(file)) {
         if (static_cast<int64_t>(*local) == *size->bytes) {
-            if (loadVerified(file, name)) afterPrefabLoad(n);
+            if (loadCachedArchive(file, name)) afterPrefabLoad(n);
         } else if (deleteCachedFile(file)) {
             startCoroutine(LoadPrefabs(n));
         }
@@ -168,7 +168,7 @@ engine::Routine FirebaseManager::loadServerLevel(int level) {
     }
     if (local) {
         if (static_cast<int64_t>(*local) == *size->bytes) {
-            if (loadVerified(file, name)) afterLevelLoad(level);
+            if (loadCachedArchive(file, name)) afterLevelLoad(level);
         } else if (deleteCachedFile(file)) {
             startCoroutine(loadServerLevel(level));  // not waited for
         }
@@ -181,11 +181,6 @@ engine::Routine FirebaseManager::loadServerLevel(int level) {
         co_return;
     }
     co_await downloadLevelScene(*url->url, level, file, *size->bytes);
-}
-
-// A verified cached file: loaded unless an archive of its name already is.
-bool FirebaseManager::loadVerified(const fs::path& file, const std::string& name) {
-    return loadCachedArchive(file, name);
 }
 
 void FirebaseManager::appendLoaded(std::vector<std::string>& list, const std::string& key,

@@ -39,7 +39,8 @@ TEST_F(ContentCache, AFirstRunCachesTheTemplatesAndLevelTwoAndThePanelOpensLevel
         "set-pref CURRENT_MAP_ID int 1\nset-pref CurrentLevel int 1\nload-scene 1\nframes 3\n" +
         findLast +
         "wait 3\ndump-state complete.json\n"
-        "press-button NextLevelButton\nwait 2\ndump-state next.json\n");
+        "press-button NextLevelButton\nwait 2\ndump-state next.json\n"
+        "load-scene 0\nframes 3\ndump-state back.json\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     for (const char* path :
@@ -58,6 +59,8 @@ TEST_F(ContentCache, AFirstRunCachesTheTemplatesAndLevelTwoAndThePanelOpensLevel
 
     EXPECT_TRUE(state("complete.json")["levelComplete"].get<bool>());
     EXPECT_EQ(state("next.json")["scene"], "Level 2");
+    // Scene 0's second copies destroy themselves: the first manager, with its lists, stays.
+    EXPECT_EQ(cloud("back.json")["loadedPrefabs"], json({"prefab1", "prefab2"}));
 }
 
 TEST_F(ContentCache, WithTheBackendGoneOrTheNetworkOffTheNextRunLoadsTheCacheAndLevelTwoOpens) {

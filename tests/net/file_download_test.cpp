@@ -80,6 +80,8 @@ TEST_F(FileDownloadTest, OnlyACompleteBodyOfTheExpectedLengthBecomesTheFile) {
         {"shorter than expected", server.url("/bytes/5000"), 5001, false, true, "expected 5001"},
         {"longer than expected", server.url("/chunked/5000"), 4000, false, true, "expected 4000"},
         {"no size known", server.url("/bytes/10"), -1, false, true, "expected -1"},
+        {"a claimed size above the cap", server.url("/bytes/10"), engine::kMaxDownloadBytes + 1,
+         false, false, "above"},
         {"404", server.url("/missing"), 0, false, false, "HTTP status 404"},
         {"refused", refusedUrl, 10, false, false, "onnect"},
         {"timeout", server.url("/slow/3000"), 4, false, false, "timed out"},

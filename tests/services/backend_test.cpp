@@ -153,6 +153,22 @@ TEST_F(BackendTest, ABadRemoteConfigurationIsAFailedFetch) {
     }
 }
 
+TEST_F(BackendTest, OnlyAFetchWithACacheAgeOfZeroAlwaysAsksTheServer) {
+    startServer();
+    auto& config = engine::backend().remoteConfig();
+    const auto fetchWithAge = [&](double age) {
+        std::optional<TaskStatus> status;
+        config.fetch(age, [&](TaskStatus s) { status = s; });
+        EXPECT_TRUE(stepUntil([&] { return status.has_value(); }));
+        activateConfig();
+        return config.getString("maxHiddenObjects");
+    };
+    EXPECT_EQ(fetchWithAge(0), "12");
+    writeFile(configFile, R"({"maxHiddenObjects": "14"})");
+    EXPECT_EQ(fetchWithAge(3600), "12") << "within the hour the last fetch stands";
+    EXPECT_EQ(fetchWithAge(0), "14");
+}
+
 TEST_F(BackendTest, AnUpdatedConfigurationOnTheServerNotifiesTheListeners) {
     startServer();
     std::vector<int> notified;

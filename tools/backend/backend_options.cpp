@@ -84,7 +84,7 @@ std::optional<BackendOptions> parseOptions(const std::vector<std::string>& args,
                                            std::string* error) {
     BackendOptions options;
     *help = false;
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < args.size(); i += 2) {
         if (args[i] == "--help") {
             *help = true;
             return std::nullopt;
@@ -95,7 +95,6 @@ std::optional<BackendOptions> parseOptions(const std::vector<std::string>& args,
             return std::nullopt;
         }
         if (!apply(args[i], args[i + 1], &options, error)) return std::nullopt;
-        ++i;
     }
     if (options.store.empty()) {
         *error = "--store DIR is required";

@@ -20,7 +20,7 @@ using httplib::Request;
 using httplib::Response;
 
 constexpr int kMaxWaitSeconds = 30;
-constexpr size_t kFileChunkBytes = size_t{64} << 10;
+constexpr size_t kFileChunkBytes = size_t{256} << 10;
 constexpr uintmax_t kMaxRemoteConfigBytes = uintmax_t{1} << 20;
 constexpr int kMaxPostDepth = 4;
 
@@ -62,7 +62,9 @@ void streamFile(Response& res, const fs::path& file, uint64_t length, uint64_t c
         [in, cutAt](size_t offset, size_t, httplib::DataSink& sink) {
             if (offset >= cutAt) return false;  // drops the connection mid-body
             std::string buffer(std::min<uint64_t>(kFileChunkBytes, cutAt - offset), '\0');
-            in->seekg(static_cast<std::streamoff>(offset));
+            // The connection takes the file in order; a seek only when it asks elsewhere.
+            if (in->tellg() != static_cast<std::streamoff>(offset))
+                in->seekg(static_cast<std::streamoff>(offset));
             in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             if (in->gcount() <= 0) return false;
             return sink.write(buffer.data(), static_cast<size_t>(in->gcount()));
