@@ -14,7 +14,7 @@ std::span<const engine::Module* const> allModules() {
                                                engine::engineModules().end());
         all.insert(all.end(),
                    {&game::levelModule, &game::homeModule, &stepLoggerModule, &scriptCommandsModule,
-                    &levelScriptCommandsModule, &hudScriptCommandsModule, &game::decorModule});
+                    &levelScriptCommandsModule, &hudScriptCommandsModule, &game::decorModule, &game::diagModule});
         return all;
     }();
     return list;

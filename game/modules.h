@@ -7,5 +7,6 @@ namespace game {
 extern const engine::Module levelModule;  // level play components
 extern const engine::Module homeModule;   // the home scene's components
 extern const engine::Module decorModule;  // moving decorations of the level art
+extern const engine::Module diagModule;   // frame-rate and memory figures, development helpers
 
 }  // namespace game

@@ -24,6 +24,8 @@ nlohmann::json makeDefaults() {
         {"rewardedAdUnitId", ""},
         {"socialPageUrl", "http://127.0.0.1:8080/social"},
         {"contactMailUrl", "mailto:contact@example.invalid"},
+        {"showPerformance", false},  // the frame-rate and memory label in every scene's corner
+        {"devBuild", false},         // development helpers' buttons
     };
 }
 

@@ -77,10 +77,10 @@ void writeThumbnail(const CommandOptions& options) {
     namespace fs = std::filesystem;
     const EmojiFont font(options.get("--font", kDefaultFont));
     const LevelDescription level = loadLevelDescription(options.get("--level"));
-    const LevelArt art = paintLevelArt(level, font);
+    const LevelPlan plan = planLevel(level, font);
     const std::string path = options.get("--out");
     fs::create_directories(fs::path(path).parent_path());
-    engine::writePngFile(renderThumbnail(art, planLayout(level, art)), path);
+    engine::writePngFile(renderThumbnail(plan.art, plan.layout), path);
 }
 
 void runBuiltin(const CommandOptions& options) {

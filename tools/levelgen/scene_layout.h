@@ -35,6 +35,10 @@ struct LevelArt {
 // Instances in emission order; on equal sortingOrder a later one draws above an earlier one.
 using SceneLayout = std::vector<SpriteInstance>;
 
+// Every pose one moving decoration can take, sampled along its path; each pose's sortingOrder
+// places it among the layout. The fairness check measures objects against the worst one.
+using DecorationSweep = std::vector<SpriteInstance>;
+
 // True when `upper` draws above `lower` (both indices into the layout).
 inline bool drawsAbove(const SceneLayout& layout, size_t upper, size_t lower) {
     const int a = layout[upper].sortingOrder, b = layout[lower].sortingOrder;
