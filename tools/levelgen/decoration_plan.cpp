@@ -176,7 +176,7 @@ engine::Image paintGlare(int diameter) {
             px[1] = 250;
             px[2] = 220;
             const float fade = std::clamp(1 - d, 0.0f, 1.0f);
-            px[3] = static_cast<uint8_t>(std::lround(255 * fade * fade));
+            px[3] = static_cast<uint8_t>(std::lround(255 * fade));
         }
     return picture;
 }
