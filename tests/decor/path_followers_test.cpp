@@ -298,15 +298,17 @@ TEST_F(PathFollowersTest, ThePendulumSwingsOnTheGameClockAboutItsPivot) {
 }
 
 TEST_F(PathFollowersTest, TheWheelTurnsAndItsCabinsStayUpright) {
-    // Upright after every frame, whichever of the wheel and its cabins updates first.
+    // Upright after every frame, whichever of the wheel and its cabins updates first: "Side" is
+    // made before the wheel, so it updates before it.
     loadScene(hogtest::sceneWith(R"([
+      {"name": "Side", "position": [2, 0], "components": [{"type": "Cabin"}]},
       {"name": "Wheel", "components": [{"type": "FerrisWheel", "rotationSpeed": 90}],
        "children": [
-        {"name": "Top", "position": [0, 2], "rotation": 5, "components": [{"type": "Cabin"}]},
-        {"name": "Side", "position": [2, 0], "components": [{"type": "Cabin"}]}]}])"));
+        {"name": "Top", "position": [0, 2], "rotation": 5, "components": [{"type": "Cabin"}]}]}])"));
     engine::GameObject* wheel = find("Wheel");
     engine::GameObject* top = wheel->findChild("Top");
-    engine::GameObject* side = wheel->findChild("Side");
+    engine::GameObject* side = find("Side");
+    side->setParent(wheel, true);
     for (int frame = 0; frame < 60; ++frame) {
         step();
         EXPECT_NEAR(top->rotation(), 5, 1e-3f);
