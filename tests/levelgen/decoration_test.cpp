@@ -113,7 +113,7 @@ TEST(Decorations, DescriptionLinesAreChecked) {
         {"decor boat 1F6F6 1 0 0", "unknown decoration kind"},
         {"decor fish 1F41F 1 2 0 0", "takes a speed and 2 or more x y points"},
         {"decor fish 1F41F 1 0 0 0 5 0", "speed is above 0"},
-        {"decor sun 2600 9 0 0", "not a number within"},
+        {"decor sun 2600 9", "not a number within"},
         {"decor sway 1F333 1 0 1e30", "not a number within"},
         {"decor wheel 1F6A1 1 -2 0 0", "radius is above 0"},
         {"decor jelly 1F400 1 0 0", "uses a group's emoji"},

@@ -78,7 +78,7 @@ void sweepOf(Decoration& d) {
             sweep.segment(points[i], points[i + 1], d.objectScale);
         return;
     }
-    const engine::Vec2 at = point(spec, 0);
+    const engine::Vec2 at = d.start;
     if (kind == "sway") {
         sweep.segment(at, at + engine::Vec2{0, kSwayDistance}, 1);
     } else if (kind == "jelly") {
@@ -96,14 +96,14 @@ void sweepOf(Decoration& d) {
         sweep.turns(d.sprite, at, -kSwingAngle, kSwingAngle);
     } else if (kind == "wheel") {
         const float radius = spec.numbers[0];
-        sweep.turns(d.extraSprite, point(spec, 1), 0, 360.0f / kWheelCabins);
+        sweep.turns(d.extraSprite, at, 0, 360.0f / kWheelCabins);
         const int steps =
             static_cast<int>(std::ceil(2 * std::numbers::pi_v<float> * radius / kSweepStep));
         for (int i = 0; i < steps; ++i) {
             const float a =
                 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(steps);
-            sweep.pose(d.sprite, point(spec, 1) + engine::Vec2{std::cos(a), std::sin(a)} * radius,
-                       0, 1, false, 1);
+            sweep.pose(d.sprite, at + engine::Vec2{std::cos(a), std::sin(a)} * radius, 0, 1, false,
+                       1);
         }
     } else if (kind == "wander") {
         const float w = spec.numbers[2], h = spec.numbers[3];
@@ -111,6 +111,13 @@ void sweepOf(Decoration& d) {
             for (float dx = -w / 2; dx <= w / 2 + 1e-4f; dx += 2 * kSweepStep)
                 sweep.pose(d.sprite, at + engine::Vec2{dx, dy}, 0, 1, false);
     }
+}
+
+// Paths start on their first marker, a wheel on its hub, a sun on the backdrop's own.
+engine::Vec2 startOf(const DecorSpec& spec, const LevelArt& art) {
+    if (spec.kind == "sun") return art.skyLight;
+    if (isPathKind(spec.kind) || spec.kind == "wheel") return point(spec, 1);
+    return point(spec, 0);
 }
 
 int addSprite(LevelArt& art, engine::Image picture) {
@@ -144,6 +151,7 @@ std::vector<Decoration> planDecorations(const LevelDescription& level, LevelArt&
         Decoration d;
         d.spec = spec;
         d.objectScale = followerScale(spec.kind);
+        d.start = startOf(spec, art);
         // The picture is drawn at the size the object shows once its follower sets its scale.
         d.sprite =
             addSprite(art, font.render(spec.codepoint, pictureBox(spec.size / d.objectScale)));
@@ -156,6 +164,31 @@ std::vector<Decoration> planDecorations(const LevelDescription& level, LevelArt&
         decorations.push_back(std::move(d));
     }
     return decorations;
+}
+
+SceneLayout withDecorationsAtStart(const SceneLayout& layout,
+                                   const std::vector<Decoration>& decorations) {
+    SceneLayout shown = layout;
+    for (const Decoration& d : decorations) {
+        SpriteInstance start = d.sweep.front();  // the first marker, the centre, or no turn
+        start.rotation = 0;
+        start.flipX = d.spec.mirrored;
+        start.scale = d.objectScale;
+        start.position = d.start;
+        shown.push_back(start);
+        if (d.spec.kind == "sun") shown.push_back(d.sweep[1]);
+        if (d.spec.kind != "wheel") continue;
+        // The cabins as the scene places them, evenly round the rim.
+        for (int c = 0; c < kWheelCabins; ++c) {
+            const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(c) / kWheelCabins;
+            SpriteInstance cabin = start;
+            cabin.sprite = d.sprite;
+            cabin.sortingOrder = kDecorSortingOrder + 1;
+            cabin.position = d.start + engine::Vec2{std::cos(a), std::sin(a)} * d.spec.numbers[0];
+            shown.push_back(cabin);
+        }
+    }
+    return shown;
 }
 
 std::vector<DecorationSweep> sweepsOf(const std::vector<Decoration>& decorations) {

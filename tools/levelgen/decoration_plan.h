@@ -22,6 +22,7 @@ struct Decoration {
     int sprite = -1;        // its emoji, an index into LevelArt::sprites (a wheel's: the cabin)
     int extraSprite = -1;   // a sun's glare or a wheel's rim, painted; -1 when none
     float objectScale = 1;  // what the scene object's scale is while it moves
+    engine::Vec2 start;     // where the object starts: a path's first marker, a wheel's hub
     DecorationSweep sweep;
 };
 
@@ -29,6 +30,10 @@ struct Decoration {
 bool isPathKind(const std::string& kind);
 // Component scale a follower of this kind sets on its object (1 for those that keep their own).
 float followerScale(const std::string& kind);
+
+// The layout with every decoration where it starts, drawn above it: what previews show.
+SceneLayout withDecorationsAtStart(const SceneLayout& layout,
+                                   const std::vector<Decoration>& decorations);
 
 std::vector<DecorationSweep> sweepsOf(const std::vector<Decoration>& decorations);
 

@@ -49,9 +49,13 @@ LevelArt paintLevelArt(const LevelDescription& level, const EmojiFont& font) {
     LevelArt art;
     for (const auto& g : level.groups) art.sprites.push_back(font.render(g.codepoint, kSpriteBox));
     for (uint32_t cp : level.decoys) art.sprites.push_back(font.render(cp, kSpriteBox));
-    art.background =
-        paintBackground(findTheme(level.theme), level.seed, kBackgroundWidth, kBackgroundHeight);
+    engine::Vec2 celestial;
+    art.background = paintBackground(findTheme(level.theme), level.seed, kBackgroundWidth,
+                                     kBackgroundHeight, &celestial);
     art.backgroundScale = kBackgroundWorldWidth * kPixelsPerUnit / kBackgroundWidth;
+    const float worldPerPixel = art.backgroundScale / kPixelsPerUnit;
+    art.skyLight = {(celestial.x - kBackgroundWidth / 2.0f) * worldPerPixel,
+                    (kBackgroundHeight / 2.0f - celestial.y) * worldPerPixel};
     const float groundPixels = kGroundWorldHeight * kPixelsPerUnit / art.backgroundScale;
     art.ground = paintGround(art.background, level.seed, static_cast<int>(std::ceil(groundPixels)));
     return art;

@@ -71,14 +71,14 @@ struct DecorKind {
 constexpr DecorKind kDecorKinds[] = {
     {"bus", 5, 33, true}, {"fish", 5, 33, true},  {"koi", 5, 33, true},   {"rickshaw", 5, 33, true},
     {"swim", 5, 5, true}, {"sway", 2, 2, false},  {"jelly", 2, 2, false}, {"neon", 2, 2, false},
-    {"sun", 2, 2, false}, {"swing", 2, 2, false}, {"wheel", 3, 3, false}, {"wander", 4, 4, false},
+    {"sun", 0, 0, false}, {"swing", 2, 2, false}, {"wheel", 3, 3, false}, {"wander", 4, 4, false},
 };
 constexpr float kMaxDecorNumber = 40;  // well beyond the 32x18 scene
 constexpr float kMinDecorSize = 0.2f, kMaxDecorSize = 4;
 constexpr size_t kMaxDecorations = 32;
 
 DecorSpec decorLine(const LineReader& r, const std::vector<std::string>& w) {
-    if (w.size() < 4) r.fail("\"decor\" takes a kind, an emoji, a size and numbers");
+    if (w.size() < 4) r.fail("\"decor\" takes a kind, an emoji, a size and its numbers");
     const auto kind = std::find_if(std::begin(kDecorKinds), std::end(kDecorKinds),
                                    [&](const DecorKind& k) { return w[1] == k.name; });
     if (kind == std::end(kDecorKinds)) r.fail("unknown decoration kind \"" + w[1] + "\"");

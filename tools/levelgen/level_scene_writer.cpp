@@ -260,7 +260,7 @@ private:
         std::vector<json> objects;
         json components = json::array({decorSprite(d.sprite, spec.mirrored, 0)});
         json children = json::array();
-        engine::Vec2 at{spec.numbers[0], spec.numbers.size() > 1 ? spec.numbers[1] : 0};
+        const engine::Vec2 at = d.start;
         if (isPathKind(spec.kind)) {
             json points = json::array();
             for (size_t k = 1; k + 1 < spec.numbers.size(); k += 2) {
@@ -268,7 +268,6 @@ private:
                 objects.push_back(marker(markerId, {spec.numbers[k], spec.numbers[k + 1]}));
                 points.push_back("#" + markerId);
             }
-            at = {spec.numbers[1], spec.numbers[2]};
             const float speed = spec.numbers[0];
             if (spec.kind == "swim")
                 components.push_back({{"type", "Swimming"},
@@ -296,7 +295,6 @@ private:
             components.push_back(
                 {{"type", "PendulumMovement"}, {"pivotPoint", "#" + id + "pivot"}});
         } else if (spec.kind == "wheel") {
-            at = {spec.numbers[1], spec.numbers[2]};
             components = json::array({decorSprite(d.extraSprite, false, 0),
                                       {{"type", "FerrisWheel"}, {"rotationSpeed", kWheelSpeed}}});
             for (int c = 0; c < kWheelCabins; ++c) {

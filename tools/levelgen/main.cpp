@@ -63,11 +63,11 @@ BuiltLevel build(const CommandOptions& options) {
 void writePreviews(const BuiltLevel& built, const std::string& path) {
     namespace fs = std::filesystem;
     fs::create_directories(fs::path(path).parent_path());
-    engine::writePngFile(renderPreview(built.art, built.layout, kPreviewPixelsPerUnit, false),
-                         path);
+    const SceneLayout shown = withDecorationsAtStart(built.layout, built.decorations);
+    engine::writePngFile(renderPreview(built.art, shown, kPreviewPixelsPerUnit, false), path);
     fs::path marked(path);
     marked.replace_filename(marked.stem().string() + "_marked.png");
-    engine::writePngFile(renderPreview(built.art, built.layout, kPreviewPixelsPerUnit, true),
+    engine::writePngFile(renderPreview(built.art, shown, kPreviewPixelsPerUnit, true),
                          marked.string());
 }
 
@@ -80,7 +80,8 @@ void writeThumbnail(const CommandOptions& options) {
     const LevelPlan plan = planLevel(level, font);
     const std::string path = options.get("--out");
     fs::create_directories(fs::path(path).parent_path());
-    engine::writePngFile(renderThumbnail(plan.art, plan.layout), path);
+    engine::writePngFile(
+        renderThumbnail(plan.art, withDecorationsAtStart(plan.layout, plan.decorations)), path);
 }
 
 void runBuiltin(const CommandOptions& options) {

@@ -29,6 +29,7 @@ struct LevelArt {
     engine::Image background;
     float backgroundScale = 1;  // world units = pixels / kPixelsPerUnit * backgroundScale
     engine::Image ground;       // under the backdrop, at the backdrop's scale
+    engine::Vec2 skyLight;      // world position of the backdrop's sun or moon
     std::vector<engine::Image> sprites;
 };
 
