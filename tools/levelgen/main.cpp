@@ -64,11 +64,11 @@ BuiltLevel build(const CommandOptions& options) {
 void writePreviews(const BuiltLevel& built, const std::string& path) {
     namespace fs = std::filesystem;
     fs::create_directories(fs::path(path).parent_path());
-    engine::writePngFile(renderPreview(built.art, built.layout, kPreviewPixelsPerUnit, false),
-                         path);
+    const SceneLayout shown = withDecorationsAtStart(built.layout, built.decorations);
+    engine::writePngFile(renderPreview(built.art, shown, kPreviewPixelsPerUnit, false), path);
     fs::path marked(path);
     marked.replace_filename(marked.stem().string() + "_marked.png");
-    engine::writePngFile(renderPreview(built.art, built.layout, kPreviewPixelsPerUnit, true),
+    engine::writePngFile(renderPreview(built.art, shown, kPreviewPixelsPerUnit, true),
                          marked.string());
 }
 
@@ -78,10 +78,11 @@ void writeThumbnail(const CommandOptions& options) {
     namespace fs = std::filesystem;
     const EmojiFont font(options.get("--font", kDefaultFont));
     const LevelDescription level = loadLevelDescription(options.get("--level"));
-    const LevelArt art = paintLevelArt(level, font);
+    const LevelPlan plan = planLevel(level, font);
     const std::string path = options.get("--out");
     fs::create_directories(fs::path(path).parent_path());
-    engine::writePngFile(renderThumbnail(art, planLayout(level, art)), path);
+    engine::writePngFile(
+        renderThumbnail(plan.art, withDecorationsAtStart(plan.layout, plan.decorations)), path);
 }
 
 void runBuiltin(const CommandOptions& options) {
