@@ -9,5 +9,6 @@ extern const engine::Module homeModule;   // the home scene's components
 extern const engine::Module decorModule;  // moving decorations of the level art
 extern const engine::Module adsModule;    // the ad controller and placements
 extern const engine::Module cloudModule;  // the cloud services and downloaded levels
+extern const engine::Module diagModule;   // frame-rate and memory figures, development helpers
 
 }  // namespace game

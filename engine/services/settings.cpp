@@ -40,6 +40,8 @@ nlohmann::json makeDefaults() {
         {"reviewFlowResult", "ok"},
         // The store page of the game is market://details?id=<storePackageId>; "" opens none.
         {"storePackageId", "org.example.hiddenobjects"},
+        {"showPerformance", false},  // the frame-rate and memory label in every scene's corner
+        {"devBuild", false},         // development helpers' buttons
     };
 }
 

@@ -4,8 +4,9 @@ namespace levelgen {
 
 // The first copies survive every scene load; those of a later visit destroy themselves.
 nlohmann::json withCloudObjects(nlohmann::json startScene) {
-    for (const char* type : {"FirebaseManager", "FirebaseSceneLoader"})
-        startScene["objects"].push_back({{"name", type}, {"components", {{{"type", type}}}}});
+    startScene["objects"].push_back(
+        {{"name", "FirebaseManager"},
+         {"components", {{{"type", "FirebaseManager"}}, {{"type", "FirebaseSceneLoader"}}}}});
     return startScene;
 }
 
