@@ -10,6 +10,7 @@
 #include "engine/services/device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/ads/ApplovinController.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/cloud/FirebaseSceneLoader.h"
 #include "game/core/Keys.h"
@@ -96,6 +97,7 @@ void MainMenu::update() {
 }
 
 void MainMenu::LoadLevel(int buildIndex) {
+    if (auto* ads = ApplovinController::instance.get()) ads->InitializeCooldown();
     if (buildIndex > Prefs::getInt(keys::currentActiveLevels, 3)) {
         if (auto* levels = engine::findObjectOfType<LevelManager>()) levels->LoadPopup();
         engine::Log::info("LOCKED_MAP " + std::to_string(buildIndex));

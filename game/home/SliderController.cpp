@@ -11,6 +11,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/services/device.h"
 #include "engine/ui/slider.h"
+#include "game/ads/ApplovinController.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
 #include "game/home/MainMenu.h"
@@ -115,6 +116,7 @@ void SliderController::finish() {
     } else if (mainMenu) {
         mainMenu->LoadLevel(1);
     }
+    if (auto* ads = ApplovinController::instance.get()) ads->LoadBanner();
     loadingComplete = true;
 }
 

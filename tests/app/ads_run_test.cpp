@@ -62,21 +62,29 @@ TEST_F(HogProcessTest, HouseAdsAreClosedByTheirButton) {
     EXPECT_TRUE(closed["cooldown"].is_number()) << "a rewarded request restarts the countdown";
 }
 
-// A level opened from the first scene: the free first interstitial after its lead-in, then a
-// booster's offer paid for by a rewarded ad, with the banner showing below the HUD.
+// A returning player opens level 1 from the level list: the level's opening restarts the
+// interstitial countdown, the free first interstitial comes after its lead-in, then a booster's
+// offer is paid for by a rewarded ad, with the banner showing below the HUD.
 TEST_F(HogProcessTest, LevelAdsComeThroughTheHudAndTheTapHandler) {
     if (!engine::DesktopDevice(dir() / "device-id", 1, nullptr).networkReachable())
         GTEST_SKIP() << "no network interface is up: the ad controller does not start";
     auto result = runScript(
         "set-pref StandardModeOnBoarding int 1\nset-pref TOTAL_OBJECTS int 20\n"
-        "set-pref Magnet int 0\nwait 1.5\npress-button Play\nframes 3\nwait 10.5\n"
+        "set-pref Magnet int 0\nwait 12\ndump-state home.json\n"
+        "press-button Level1/PlayButton\nframes 3\nwait 10.5\n"
         "dump-state lead-in.json\nwait 1.5\ndump-state interstitial.json\n"
         "press-button AdCloseButton\npress-button magnetBtn\npress-button MagnetRewarded\n"
         "wait 16\npress-button AdCloseButton\ndump-state rewarded.json\nquit\n",
         {"--scene", "0"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     auto state = [&](const char* file) { return nlohmann::json::parse(read(file)); };
-    EXPECT_EQ(state("lead-in.json")["ads"]["showing"], nullptr) << "the lead-in comes first";
+    const auto home = state("home.json")["ads"];
+    const auto leadIn = state("lead-in.json")["ads"];
+    ASSERT_TRUE(home["cooldown"].is_number()) << home;
+    ASSERT_TRUE(leadIn["cooldown"].is_number()) << leadIn;
+    EXPECT_GT(leadIn["cooldown"].get<float>(), home["cooldown"].get<float>() - 5)
+        << "restarted when the level was asked for, 10.5 s ago";
+    EXPECT_EQ(leadIn["showing"], nullptr) << "the lead-in comes first";
     const auto interstitial = state("interstitial.json")["ads"];
     EXPECT_EQ(interstitial["showing"], "interstitial");
     EXPECT_EQ(interstitial["canShowInterstitial"], false);
