@@ -31,6 +31,26 @@ protected:
     }
 };
 
+// A new player's first run: nothing is fetched during the tutorial, and its end starts the
+// downloads.
+TEST_F(ContentCache, TheFirstLevelTutorialsEndStartsTheDownloads) {
+    startBackend();
+    const hogtest::HogRun run = play(
+        "wait 10\ndump-state tutorial.json\n"
+        "tap 640 360\nwait 2\npress-button TutorialStep3\nwait 3\nwheel -1\nframes 2\n"
+        "wait 5\ndump-state after.json\n",
+        /*tutorialDone=*/false);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json tutorial = state("tutorial.json");
+    EXPECT_EQ(tutorial["scene"], "Level 1");
+    EXPECT_EQ(tutorial["tutorialStep"], 1);
+    EXPECT_TRUE(tutorial["cloud"]["loadedPrefabs"].empty()) << "nothing before the tutorial's end";
+    const json after = state("after.json");
+    EXPECT_EQ(after["tutorialStep"], 4);
+    EXPECT_EQ(after["cloud"]["loadedPrefabs"], json({"prefab1", "prefab2"}));
+    EXPECT_EQ(after["cloud"]["loadedLevels"], json({"level2"}));
+}
+
 TEST_F(ContentCache, AFirstRunCachesTheTemplatesAndLevelTwoAndThePanelOpensLevelTwo) {
     const std::string findLast = levelOneButOneFound();
     startBackend();
