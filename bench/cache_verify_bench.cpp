@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
@@ -86,12 +87,6 @@ void BM_LoadTenCachedArchives(benchmark::State& state) {
 BENCHMARK(BM_VerifyTenCachedArchives)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_LoadTenCachedArchives)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +95,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::printf("backend %s over %s\n", backend().url().c_str(), storeFolder().c_str());
     benchmark::RunSpecifiedBenchmarks();
-    const double verify = median(verifyTimes), load = median(loadTimes);
+    const double verify = bench::median(verifyTimes), load = bench::median(loadTimes);
     if (verify > 0 && load > 0)
         std::printf("median verify %.2f ms, load %.1f ms: verify/load = %.4fx (target <= 0.25x)\n",
                     verify * 1e3, load * 1e3, verify / load);

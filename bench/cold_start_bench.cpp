@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "bench/median.h"
 
 extern char** environ;
 
@@ -153,11 +154,6 @@ BENCHMARK_CAPTURE(BM_ColdStart, WindowSceneZero, true, true)
     ->UseManualTime()
     ->Iterations(10);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,7 +161,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     for (bool window : {false, true}) {
-        const double empty = median(g_times[window][false]), home = median(g_times[window][true]);
+        const double empty = bench::median(g_times[window][false]),
+                     home = bench::median(g_times[window][true]);
         if (empty <= 0 || home <= 0) continue;
         std::printf("%s: median scene 0 %.1f ms, empty scene %.1f ms: %.2fx; goal %.0f ms: %s\n",
                     window ? "window" : "headless", home, empty, home / empty, kGoalMs,

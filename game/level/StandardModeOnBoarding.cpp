@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/prefs/prefs.h"
+#include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
 #include "game/level/ZoomAndPan.h"
 
@@ -73,6 +74,8 @@ void StandardModeOnBoarding::Step4() {
     setShown(StandardModeOnBoard3, false);
     engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
     engine::Prefs::save();
+    // The cloud's content downloads wait for the tutorial's end.
+    if (auto* cloud = FirebaseMgr::FirebaseManager::instance.get()) cloud->isOnboardingOver = true;
 }
 
 }  // namespace game

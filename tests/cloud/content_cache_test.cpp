@@ -5,6 +5,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "tests/cloud/cloud_fixture.h"
+#include "tests/support/nginx_process.h"
 
 namespace cloudtest {
 namespace {
@@ -29,40 +30,80 @@ protected:
         return "tap-object " + last["group"].get<std::string>() + " " +
                std::to_string(last["index"].get<int>()) + "\n";
     }
+
+    // A first run after the tutorial against the server the settings name: it caches the
+    // templates and level 2 byte for byte, and the completion panel of level 1 opens level 2.
+    void expectFirstRunCachesAndOpensLevelTwo() {
+        const std::string findLast = levelOneButOneFound();
+        const hogtest::HogRun run = play(
+            "wait 5\ndump-state home.json\n"
+            // Rated before: the rating prompt of a level 1 past its 15th find would hold the view.
+            "set-pref RatingGiven int 1\n"
+            "set-pref CURRENT_MAP_ID int 1\nset-pref CurrentLevel int 1\nload-scene 1\nframes 3\n" +
+            findLast +
+            "wait 3\ndump-state complete.json\n"
+            "press-button NextLevelButton\nwait 2\ndump-state next.json\n"
+            "load-scene 0\nframes 3\ndump-state back.json\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+
+        for (const char* path :
+             {"Prefabs/Android/prefab1", "Prefabs/Android/prefab2", "Levels/Android/level2"}) {
+            const fs::path cached = dataDir() / fs::path(path).filename();
+            ASSERT_TRUE(fs::exists(cached)) << cached;
+            EXPECT_EQ(fileBytes(cached), fileBytes(storeFile(path))) << path;
+        }
+        // Level 2's HUD fetches the level after it.
+        EXPECT_EQ(cachedFiles(),
+                  (std::vector<std::string>{"level2", "level3", "prefab1", "prefab2"}));
+        const json home = cloud("home.json");
+        EXPECT_TRUE(home["isDataLoaded"].get<bool>());
+        EXPECT_TRUE(home["IsEventLoggingAvailable"].get<bool>());
+        EXPECT_EQ(home["loadedPrefabs"], json({"prefab1", "prefab2"}));
+        EXPECT_EQ(home["loadedLevels"], json({"level2"}));
+
+        EXPECT_TRUE(state("complete.json")["levelComplete"].get<bool>());
+        EXPECT_EQ(state("next.json")["scene"], "Level 2");
+        // Scene 0's second copies destroy themselves: the first manager, with its lists, stays.
+        EXPECT_EQ(cloud("back.json")["loadedPrefabs"], json({"prefab1", "prefab2"}));
+    }
 };
 
-TEST_F(ContentCache, AFirstRunCachesTheTemplatesAndLevelTwoAndThePanelOpensLevelTwo) {
-    const std::string findLast = levelOneButOneFound();
+// A new player's first run: nothing is fetched during the tutorial, and its end starts the
+// downloads.
+TEST_F(ContentCache, TheFirstLevelTutorialsEndStartsTheDownloads) {
     startBackend();
     const hogtest::HogRun run = play(
-        "wait 5\ndump-state home.json\n"
-        // Rated before: the rating prompt of a level 1 past its 15th find would hold the view.
-        "set-pref RatingGiven int 1\n"
-        "set-pref CURRENT_MAP_ID int 1\nset-pref CurrentLevel int 1\nload-scene 1\nframes 3\n" +
-        findLast +
-        "wait 3\ndump-state complete.json\n"
-        "press-button NextLevelButton\nwait 2\ndump-state next.json\n"
-        "load-scene 0\nframes 3\ndump-state back.json\n");
+        "wait 10\ndump-state tutorial.json\n"
+        "tap 640 360\nwait 2\npress-button TutorialStep3\nwait 3\nwheel -1\nframes 2\n"
+        "wait 5\ndump-state after.json\n",
+        /*tutorialDone=*/false);
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json tutorial = state("tutorial.json");
+    EXPECT_EQ(tutorial["scene"], "Level 1");
+    EXPECT_EQ(tutorial["tutorialStep"], 1);
+    EXPECT_TRUE(tutorial["cloud"]["loadedPrefabs"].empty()) << "nothing before the tutorial's end";
+    const json after = state("after.json");
+    EXPECT_EQ(after["tutorialStep"], 4);
+    EXPECT_EQ(after["cloud"]["loadedPrefabs"], json({"prefab1", "prefab2"}));
+    EXPECT_EQ(after["cloud"]["loadedLevels"], json({"level2"}));
+}
 
-    for (const char* path :
-         {"Prefabs/Android/prefab1", "Prefabs/Android/prefab2", "Levels/Android/level2"}) {
-        const fs::path cached = dataDir() / fs::path(path).filename();
-        ASSERT_TRUE(fs::exists(cached)) << cached;
-        EXPECT_EQ(fileBytes(cached), fileBytes(storeFile(path))) << path;
-    }
-    // Level 2's HUD fetches the level after it.
-    EXPECT_EQ(cachedFiles(), (std::vector<std::string>{"level2", "level3", "prefab1", "prefab2"}));
-    const json home = cloud("home.json");
-    EXPECT_TRUE(home["isDataLoaded"].get<bool>());
-    EXPECT_TRUE(home["IsEventLoggingAvailable"].get<bool>());
-    EXPECT_EQ(home["loadedPrefabs"], json({"prefab1", "prefab2"}));
-    EXPECT_EQ(home["loadedLevels"], json({"level2"}));
+TEST_F(ContentCache, AFirstRunCachesTheTemplatesAndLevelTwoAndThePanelOpensLevelTwo) {
+    startBackend();
+    expectFirstRunCachesAndOpensLevelTwo();
+}
 
-    EXPECT_TRUE(state("complete.json")["levelComplete"].get<bool>());
-    EXPECT_EQ(state("next.json")["scene"], "Level 2");
-    // Scene 0's second copies destroy themselves: the first manager, with its lists, stays.
-    EXPECT_EQ(cloud("back.json")["loadedPrefabs"], json({"prefab1", "prefab2"}));
+// The read side is plain static files: the same run against a web server we did not write.
+TEST_F(ContentCache, TheSameFirstRunWorksAgainstNginxServingTheStoreFolder) {
+    if (!fs::exists(hogtest::kNginx)) GTEST_SKIP() << hogtest::kNginx << " is missing";
+    hogtest::NginxProcess nginx(
+        dir(), store(),
+        "    location = /remote-config.json { default_type application/json; return 200 '{}'; }\n"
+        "    location = /json { default_type application/json; return 200 '{\"country\":\"US\"}'; "
+        "}\n");
+    ASSERT_TRUE(nginx.running()) << fileBytes(dir() / "error.log");
+    pointAt(nginx.url());
+    expectFirstRunCachesAndOpensLevelTwo();
 }
 
 TEST_F(ContentCache, WithTheBackendGoneOrTheNetworkOffTheNextRunLoadsTheCacheAndLevelTwoOpens) {
