@@ -15,6 +15,7 @@ std::span<const engine::Module* const> allModules() {
         all.insert(all.end(), {&game::levelModule, &game::homeModule, &stepLoggerModule,
                                &scriptCommandsModule, &levelScriptCommandsModule,
                                &hudScriptCommandsModule, &game::decorModule, &game::adsModule});
+        all.push_back(&game::analyticsModule);
         return all;
     }();
     return list;

@@ -8,5 +8,7 @@ extern const engine::Module levelModule;  // level play components
 extern const engine::Module homeModule;   // the home scene's components
 extern const engine::Module decorModule;  // moving decorations of the level art
 extern const engine::Module adsModule;    // the ad controller and placements
+// the event logger, install referrer and social SDK start-up
+extern const engine::Module analyticsModule;
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/runtime.h"
+#include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
 #include "game/home/IARManager.h"
 #include "game/home/RateUsPanel.h"
@@ -23,6 +24,7 @@ void PlaceholderHome::OpenLevel1() {
     engine::Prefs::setInt(keys::CurrentLevel, 1);
     engine::Prefs::setInt(keys::CURRENT_MAP_ID, 1);
     engine::Prefs::save();
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>()) logger->MapStartedEvent();
     engine::Runtime::current().scenes().loadScene(1);
 }
 

@@ -3,12 +3,19 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/prefs/prefs.h"
+#include "engine/scene/runtime.h"
+#include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
 #include "game/level/ZoomAndPan.h"
 
 namespace game {
 
 namespace {
+
+void logStep(int step) {
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->OnBoardingStepEvent(step);
+}
 
 void setShown(const engine::Ref<engine::GameObject>& overlay, bool shown) {
     if (overlay) overlay->setActive(shown);
@@ -44,12 +51,14 @@ void StandardModeOnBoarding::update() {
 }
 
 void StandardModeOnBoarding::Step1() {
+    logStep(0);
     isOnboarding = true;
     isOnBoardActivated = true;
     setShown(StandardModeOnBoard1, true);
 }
 
 void StandardModeOnBoarding::Step2() {
+    logStep(1);
     isOnboarding = true;
     isOnBoardActivated = false;
     setShown(StandardModeOnBoard1, false);
@@ -58,6 +67,7 @@ void StandardModeOnBoarding::Step2() {
 
 void StandardModeOnBoarding::Step3() {
     if (ZoomAndPan::instance) startCoroutine(ZoomAndPan::instance->MagnifingOnBoardStop());
+    logStep(2);
     isOnboarding = true;
     if (trayCollider) trayCollider->setEnabled(true);
     setShown(StandardModeOnBoard2, false);
@@ -69,10 +79,13 @@ void StandardModeOnBoarding::Step3() {
 // completing the tutorial a second time.
 void StandardModeOnBoarding::Step4() {
     isScrollable = false;
+    logStep(3);
     isOnboarding = false;
     setShown(StandardModeOnBoard3, false);
     engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
     engine::Prefs::save();
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->OnBoardingCompletedEvent();
 }
 
 }  // namespace game

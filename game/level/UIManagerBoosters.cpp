@@ -11,6 +11,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
@@ -158,6 +159,8 @@ void UIManager::tallyUse(BoosterKind kind) {
     countOneMore(totalBoosterDict, id);
     Prefs::setString(keys::TOTAL_BOOSTERS, tallyText(totalBoosterDict));
     Prefs::save();
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->UpdateUserProperties();
 }
 
 void UIManager::MagnetSpawning() {

@@ -35,6 +35,9 @@ nlohmann::json homeScene() {
                {"components", {{{"type", "Camera"}, {"orthographicSize", 5}}}}},
               {{"name", "Home"}, {"id", "home"}, {"components", {{{"type", "PlaceholderHome"}}}}},
               {{"name", "AdController"}, {"components", {{{"type", "ApplovinController"}}}}},
+              {{"name", "Analytics"},
+               {"components", {{{"type", "EventLogger"}}, {{"type", "InstallReferrer"}}}}},
+              {{"name", "FacebookSDK"}, {"components", {{{"type", "FacebookSDK"}}}}},
               {{"name", "Canvas"},
                {"components", {{{"type", "Canvas"}}, fullScreen}},
                {"children", {play}}}}}};
