@@ -46,6 +46,7 @@ class EventLogSession : public HogProcessTest {
 protected:
     void SetUp() override {
         HogProcessTest::SetUp();
+        std::filesystem::create_directories(dir() / "store");
         backend = std::make_unique<BackendProcess>(
             backendBinary(), std::vector<std::string>{"--store", (dir() / "store").string(), "--db",
                                                       (dir() / "collector.db").string()});
@@ -71,7 +72,11 @@ protected:
                    {}, env);
     }
 
-    static std::string toTheLevel() { return "frames 3\npress-button Play\nwait 2\n"; }
+    // The rating prompt would hold the camera still in the middle of the finds: this player has
+    // rated the game already.
+    static std::string toTheLevel() {
+        return "set-pref RatingGiven int 1\nframes 3\npress-button Play\nwait 2\n";
+    }
 
     std::string tutorialScript() const {
         return toTheLevel() +
@@ -91,7 +96,8 @@ protected:
     }
 
     static std::string findScript(const std::vector<std::pair<std::string, int>>& objects) {
-        std::string script = toTheLevel();
+        // Zoomed out, every object can be brought into view.
+        std::string script = toTheLevel() + "wheel 10\nframes 30\n";
         for (const auto& [group, index] : objects)
             script += "tap-object " + group + " " + std::to_string(index) + "\nframes 6\n";
         return script + "wait 4\ndump-state done.json\ntap 76 44\nframes 5\nquit\n";
@@ -173,34 +179,32 @@ TEST_F(EventLogSession, AFirstSessionLeavesEachOfItsEventsOnceInTheCollector) {
     EXPECT_EQ(events[2]["params"][1], json::array({"BOOSTER_ID", 0}));
 }
 
-// The collector is out of reach for the tutorial and the first finds, the process is killed at
-// random moments while the level is played, and every run picks up the same data folder.
+// The collector is out of reach for the tutorial and the first half of the finds; the process is
+// SIGKILLed at random moments while the level is played, one object a run, and every run picks
+// up the same data folder.
 TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
     useCollector("http://127.0.0.1:9/collect");
     ASSERT_EQ(play("tutorial.script", tutorialScript()).exitCode, 0);
-    auto left = objectsLeft();
-    ASSERT_EQ(static_cast<int>(left.size()), kLevelOneObjects - 1);
-    const std::vector<std::pair<std::string, int>> firstHalf(left.begin(), left.begin() + 25);
-    play("half.script", findScript(firstHalf));
-    useCollector(backend->url() + "/collect");
-
     std::mt19937 random(12345);
-    std::uniform_real_distribution<double> moment(1.0, 4.0);
+    std::uniform_real_distribution<double> moment(0.02, 0.25);  // seconds; a run lasts about 0.3
     int kills = 0;
-    for (int round = 0; round < 60 && kills < 20; ++round) {
-        left = objectsLeft();
+    bool reachable = false;
+    for (int round = 0; round < 200; ++round) {
+        auto left = objectsLeft();
         if (left.empty()) break;
-        left.resize(std::min<size_t>(left.size(), 3));
-        const HogRun killed = play("find.script", findScript(left), moment(random));
-        if (killed.exitCode != 0) ++kills;
+        if (!reachable && static_cast<int>(left.size()) <= kLevelOneObjects / 2) {
+            EXPECT_TRUE(collected(backend->url()).empty());
+            useCollector(backend->url() + "/collect");
+            reachable = true;
+        }
+        left.resize(1);
+        const bool kill = round % 3 != 2;  // now and then a run that ends by itself
+        if (play("find.script", findScript(left), kill ? moment(random) : 0).exitCode != 0) ++kills;
     }
+    EXPECT_TRUE(reachable);
     EXPECT_GE(kills, 20);
-    left = objectsLeft();
-    if (!left.empty()) {
-        ASSERT_EQ(play("find.script", findScript(left)).exitCode, 0);
-    }
+    ASSERT_TRUE(objectsLeft().empty());
     ASSERT_EQ(play("restart.script", restartScript()).exitCode, 0);
-
     // Each run of the level starts it again from the home scene, with its MAP_STARTED.
     expectTheSessionsEvents(collected(backend->url()));
 }
