@@ -6,6 +6,7 @@
 #include "app/builtin_scenes.h"
 #include "app/modules.h"
 #include "app/paths.h"
+#include "app/run_device.h"
 #include "app/scene_sources.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -18,6 +19,7 @@
 #include "engine/services/link_opener.h"
 #include "engine/services/sdl_haptics.h"
 #include "engine/services/settings.h"
+#include "game/cloud/FirebaseManager.h"
 
 namespace app {
 
@@ -27,14 +29,21 @@ namespace {
 
 // Headless runs repeat exactly, so their random numbers start from a fixed seed by default.
 constexpr uint32_t kHeadlessSeed = 1;
+constexpr double kHeadlessClock = 1704067200;  // 2024-01-01T00:00:00Z
 
 std::unique_ptr<engine::Device> makeDevice(const Options& options,
                                            const std::filesystem::path& dataDir) {
     const uint32_t seed =
         options.seed.value_or(options.headless ? kHeadlessSeed : std::random_device{}());
     Log::info("Random numbers from seed " + std::to_string(seed));
-    return std::make_unique<engine::DesktopDevice>(
-        dataDir / "device-id", seed, options.headless ? nullptr : engine::openSdlHaptics());
+    auto device = std::make_unique<RunDevice>(
+        std::make_unique<engine::DesktopDevice>(
+            dataDir / "device-id", seed, options.headless ? nullptr : engine::openSdlHaptics()),
+        seed);
+    // Headless runs repeat exactly, so their clock starts from a fixed moment unless one is given.
+    if (options.clockUtc || options.headless)
+        device->setClock(options.clockUtc.value_or(kHeadlessClock));
+    return device;
 }
 
 }  // namespace
@@ -106,6 +115,7 @@ bool GameSession::start(const Options& options) {
     engine::Prefs::open(dataDir_);
     engine::openAnalytics(dataDir_);
     makeRuntime(options);
+    FirebaseMgr::FirebaseManager::Startup();  // the session and day rings, before any scene
     const std::string first = options.scene.empty() ? "0" : options.scene;
     if (!loadSceneArgument(runtime_->scenes(), first)) {
         Log::error("The first scene '" + first + "' could not be loaded");

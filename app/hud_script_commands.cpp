@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cloud_script_commands.h"
 #include "app/hidden_object_ids.h"
+#include "app/home_state.h"
 #include "app/modules.h"
 #include "app/script_commands.h"
 #include "engine/core/screen.h"
@@ -234,9 +236,10 @@ Json settingsState() {
             {"vibration", on(game::keys::Vibration)}};
 }
 
-// The settings, rating and feedback panels shown now, by object name.
-Json openPanels() {
-    Json names = Json::array();
+// The settings, rating and feedback panels shown now, by object name, after `shown` (the home
+// scene's panels).
+Json openPanels(Json shown) {
+    Json names = std::move(shown);
     for (const auto* settings : engine::findObjectsOfType<game::Settings>())
         names.push_back(settings->gameObject().name());
     for (const auto* panel : engine::findObjectsOfType<game::RateUsPanel>())
@@ -266,7 +269,8 @@ Json adsState() {
         {"canShowInterstitial", engine::Prefs::hasKey(game::keys::CanShowInterstitial)}};
 }
 
-// dump-state FILE: what the player sees, as JSON; the fields of a level are null elsewhere.
+// dump-state FILE: what the player sees, as JSON; the fields of a level, and those of the home
+// scene, are null elsewhere.
 void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
     const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
     Json state = {{"scene", scene ? Json(scene->name) : Json(nullptr)}};
@@ -276,8 +280,10 @@ void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
         for (const char* field : kLevelFields) state[field] = nullptr;
     }
     state["ads"] = adsState();
+    state.update(homeState());
     state["settings"] = settingsState();
-    state["panels"] = openPanels();
+    state["panels"] = openPanels(homePanels());
+    state["cloud"] = cloudState();
     state["outbox"] = engine::analytics().outboxCount();  // events not yet acknowledged
     const std::string& path = args.text(0);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

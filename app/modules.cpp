@@ -12,9 +12,10 @@ std::span<const engine::Module* const> allModules() {
     static const std::vector<const engine::Module*> list = [] {
         std::vector<const engine::Module*> all(engine::engineModules().begin(),
                                                engine::engineModules().end());
-        all.insert(all.end(), {&game::levelModule, &game::homeModule, &stepLoggerModule,
-                               &scriptCommandsModule, &levelScriptCommandsModule,
-                               &hudScriptCommandsModule, &game::decorModule, &game::adsModule});
+        all.insert(all.end(), {&game::levelModule, &game::homeModule, &game::cloudModule,
+                               &stepLoggerModule, &scriptCommandsModule, &levelScriptCommandsModule,
+                               &hudScriptCommandsModule, &cloudScriptCommandsModule,
+                               &game::decorModule, &game::adsModule, &game::diagModule});
         all.push_back(&game::analyticsModule);
         return all;
     }();

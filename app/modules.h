@@ -12,6 +12,7 @@ extern const engine::Module stepLoggerModule;           // the sample StepLogger
 extern const engine::Module scriptCommandsModule;       // wait, tap, dump-prefs, screenshot, ...
 extern const engine::Module levelScriptCommandsModule;  // tap-object, list-objects
 extern const engine::Module hudScriptCommandsModule;    // press-button, dump-state
+extern const engine::Module cloudScriptCommandsModule;  // network, clock
 
 std::span<const engine::Module* const> allModules();
 void installAllModules(engine::Context& context);

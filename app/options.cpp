@@ -25,6 +25,18 @@ bool parseSeed(std::string_view text, std::optional<uint32_t>* seed) {
     return true;
 }
 
+// Whole seconds since 1970 within the years 1970 to 9999.
+bool parseClock(std::string_view text, std::optional<double>* clock) {
+    constexpr int64_t kLastSecond = 253402300799;  // 9999-12-31T23:59:59Z
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || value < 0 ||
+        value > kLastSecond)
+        return false;
+    *clock = static_cast<double>(value);
+    return true;
+}
+
 // Options that take a text value, by the field they set.
 const std::map<std::string_view, std::string Options::*>& textOptions() {
     static const std::map<std::string_view, std::string Options::*> table = {
@@ -42,6 +54,7 @@ const std::map<std::string_view, std::string Options::*>& textOptions() {
 bool setValue(Options& o, std::string_view option, std::string_view value) {
     if (option == "--size") return parseSize(value, &o.width, &o.height);
     if (option == "--seed") return parseSeed(value, &o.seed);
+    if (option == "--clock") return parseClock(value, &o.clockUtc);
     o.*textOptions().at(option) = value;
     return true;
 }
@@ -60,7 +73,7 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
             o.help = true;
             continue;
         }
-        if (arg != "--size" && arg != "--seed" && !textOptions().contains(arg))
+        if (arg != "--size" && arg != "--seed" && arg != "--clock" && !textOptions().contains(arg))
             return {{}, "unknown option '" + std::string(arg) + "'"};
         if (i + 1 >= args.size()) return {{}, "option " + std::string(arg) + " needs a value"};
         std::string_view value = args[++i];
@@ -75,9 +88,10 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
 const char* usageText() {
     return R"(Usage:
   hog [--data DIR] [--scene INDEX|PATH] [--config FILE] [--size WxH] [--log FILE] [--seed N]
+      [--clock UTC-SECONDS]
       opens the game in a window
   hog --headless --script FILE [--data DIR] [--scene INDEX|PATH] [--config FILE]
-      [--size WxH] [--log FILE] [--seed N]
+      [--size WxH] [--log FILE] [--seed N] [--clock UTC-SECONDS]
       runs without a window at a fixed step of 1/60 s, input from the script
   hog --check-archive FILE
       loads a level or template archive as the game does and lists what it holds
@@ -92,6 +106,8 @@ const char* usageText() {
   --log FILE        also append the log to FILE
   --seed N          seed of the game's random numbers, 0 to 4294967295 (default: 1 in a
                     headless run, a new one each window run; the log names it)
+  --clock S         the UTC clock starts at S seconds since 1970 and moves with game time
+                    (default: 2024-01-01T00:00:00Z in a headless run, else the machine's clock)
 )";
 }
 

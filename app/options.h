@@ -19,7 +19,8 @@ struct Options {
     std::string checkArchive;  // set: check that archive and exit
     int width = 1280;          // pixels of the game's view
     int height = 720;
-    std::optional<uint32_t> seed;  // of the random numbers; unset: fixed headless, else random
+    std::optional<uint32_t> seed;    // of the random numbers; unset: fixed headless, else random
+    std::optional<double> clockUtc;  // seconds since 1970 the UTC clock starts at; unset: host's
 };
 
 struct ParsedOptions {

@@ -1,7 +1,9 @@
 #include "app/window_runner.h"
 
 #include <chrono>
+#include <utility>
 
+#include "engine/core/log.h"
 #include "engine/input/sdl_events.h"
 #include "engine/render/frontend.h"
 
@@ -12,6 +14,7 @@ int runWindow(const Options&, GameSession& session) {
     engine::Runtime& rt = session.runtime();
     const auto started = Clock::now();
     auto last = started;
+    bool presented = false;
     rt.setRealClock(
         [started] { return std::chrono::duration<double>(Clock::now() - started).count(); });
     while (engine::pollWindowEvents()) {
@@ -21,6 +24,8 @@ int runWindow(const Options&, GameSession& session) {
         last = now;
         engine::Frontend::drawFrame();
         engine::Frontend::presentAndPace(rt.clock().targetFrameRate);
+        // The cold-start bench waits for this line.
+        if (!std::exchange(presented, true)) engine::Log::info("First frame presented");
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "bench/median.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/archive/picture_decode_pool.h"
 #include "engine/core/log.h"
@@ -129,11 +130,6 @@ void BM_DecodePicturesFloor(benchmark::State& state) {
 BENCHMARK(BM_LoadLevelArchive)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_DecodePicturesFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +140,7 @@ int main(int argc, char** argv) {
                 static_cast<uintmax_t>(fs::file_size(fixture().archive)), fixture().pictures.size(),
                 engine::PictureDecodePool().threadCount());
     benchmark::RunSpecifiedBenchmarks();
-    const double load = median(loadTimes), floor = median(floorTimes);
+    const double load = bench::median(loadTimes), floor = bench::median(floorTimes);
     if (load > 0 && floor > 0)
         std::printf(
             "median load %.1f ms, decode floor %.1f ms: load/floor = %.2fx (target <= 1.5x)\n",

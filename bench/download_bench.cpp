@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/median.h"
 #include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/net/file_download.h"
@@ -104,11 +105,6 @@ void BM_CopyFileFloor(benchmark::State& state) {
 BENCHMARK(BM_DownloadFromBackend)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_CopyFileFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,7 +113,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::printf("file: %zu bytes from %s\n", kFileBytes, fixture().url().c_str());
     benchmark::RunSpecifiedBenchmarks();
-    const double download = median(downloadTimes), copy = median(copyTimes);
+    const double download = bench::median(downloadTimes), copy = bench::median(copyTimes);
     if (download > 0 && copy > 0)
         std::printf("median download %.2f ms, copy floor %.2f ms: download/copy = %.2fx\n",
                     download * 1e3, copy * 1e3, download / copy);

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "app/modules.h"
+#include "bench/median.h"
 #include "engine/core/image.h"
 #include "engine/core/log.h"
 #include "engine/render/frontend.h"
@@ -130,11 +131,6 @@ std::optional<std::string> readFile(const fs::path& path) {
 // Medians of each benchmark's per-frame times, milliseconds, for the ratio.
 double separateMedianMs = 0;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // Loads a scene, draws one untimed frame (uploads its textures) and times each further frame,
 // from composing the draw list to the finished drawing.
 double timeFrames(benchmark::State& state, const fs::path& file, const fs::path& assets) {
@@ -170,7 +166,7 @@ double timeFrames(benchmark::State& state, const fs::path& file, const fs::path&
         state.SetIterationTime(elapsed.count() / 1000);
         ms.push_back(elapsed.count());
     }
-    double m = median(ms);
+    double m = bench::median(ms);
     state.counters["median_ms"] = m;
     state.SetLabel(engine::Frontend::rendererName());
     return m;

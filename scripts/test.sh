@@ -8,7 +8,8 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 scripts/build.sh
 (cd build && ctest --output-on-failure -j "$(nproc)")
 if [[ "${HOG_SKIP_SANITIZE:-0}" != 1 ]]; then
-  scripts/build.sh --sanitize
+  # The normal build just generated the content; the sanitizer build copies it.
+  scripts/build.sh --sanitize --content-from build
   (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$(nproc)")
 fi

@@ -1,12 +1,11 @@
 #include "engine/services/install_referrer.h"
 
-#include <fstream>
 #include <limits>
-#include <system_error>
 
 #include "engine/core/context.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/small_file.h"
 #include "engine/scene/runtime.h"
 #include "engine/services/settings.h"
 
@@ -69,30 +68,17 @@ Details errorAnswer(const nlohmann::json& error) {
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& file, Details* failure) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) {
+    SmallFileProblem problem;
+    auto text = readSmallFile(file, kMaxFileBytes, &problem);
+    if (problem == SmallFileProblem::Missing)
         *failure = failed(kReferrerFeatureNotSupported, "Install referrer not available");
-        return std::nullopt;
-    }
-    // Only regular files are opened, so a pipe or a device cannot stall the start.
-    if (!std::filesystem::is_regular_file(status)) {
+    if (problem == SmallFileProblem::NotRegular)
         *failure = failed(kReferrerDeveloperError, "not a regular file");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
+    if (problem == SmallFileProblem::Unreadable)
         *failure = failed(kReferrerDeveloperError, "cannot be read");
-        return std::nullopt;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
+    if (problem == SmallFileProblem::TooLarge)
         *failure = failed(kReferrerDeveloperError,
                           "larger than " + std::to_string(kMaxFileBytes) + " bytes");
-        return std::nullopt;
-    }
     return text;
 }
 

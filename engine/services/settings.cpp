@@ -1,12 +1,11 @@
 #include "engine/services/settings.h"
 
-#include <fstream>
 #include <optional>
-#include <system_error>
 
 #include "engine/core/context.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/small_file.h"
 
 namespace engine {
 namespace {
@@ -40,6 +39,8 @@ nlohmann::json makeDefaults() {
         {"reviewFlowResult", "ok"},
         // The store page of the game is market://details?id=<storePackageId>; "" opens none.
         {"storePackageId", "org.example.hiddenobjects"},
+        {"showPerformance", false},  // the frame-rate and memory label in every scene's corner
+        {"devBuild", false},         // development helpers' buttons
     };
 }
 
@@ -54,32 +55,16 @@ nlohmann::json& current() {
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 constexpr int kMaxDepth = 32;
 
-// The file's text, or nothing with *error naming the file. Only regular files are opened, so
-// /dev/zero or a pipe cannot stall the start.
+// The file's text, or nothing with *error naming the file.
 std::optional<std::string> readFile(const std::filesystem::path& file, std::string* error) {
+    SmallFileProblem problem;
+    auto text = readSmallFile(file, kMaxFileBytes, &problem);
     const std::string label = "Settings file " + file.string();
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        *error = label + " cannot be read";
-        return std::nullopt;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        *error = label + " is not a regular file";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || (!in && !in.eof())) {
-        *error = label + " cannot be read";
-        return std::nullopt;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
+    if (problem == SmallFileProblem::NotRegular) *error = label + " is not a regular file";
+    if (problem == SmallFileProblem::TooLarge)
         *error = label + " is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return std::nullopt;
-    }
+    if (problem == SmallFileProblem::Missing || problem == SmallFileProblem::Unreadable)
+        *error = label + " cannot be read";
     return text;
 }
 

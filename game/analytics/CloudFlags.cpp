@@ -1,23 +1,13 @@
 #include "game/analytics/CloudFlags.h"
 
-#include "engine/core/context.h"
+#include "game/cloud/FirebaseManager.h"
 
 namespace game {
 
-namespace {
-
-struct HeldFlags {
-    CloudFlags flags{true, std::vector<std::int32_t>(10, 0)};
-};
-
-}  // namespace
-
 CloudFlags cloudFlags() {
-    return engine::Context::current().get<HeldFlags>().flags;
-}
-
-void setCloudFlags(CloudFlags flags) {
-    engine::Context::current().get<HeldFlags>().flags = std::move(flags);
+    const auto* cloud = FirebaseMgr::FirebaseManager::instance.get();
+    if (!cloud) return {};
+    return {cloud->IsEventLoggingAvailable, cloud->levelVariant};
 }
 
 }  // namespace game

@@ -11,11 +11,7 @@ struct CloudFlags {
     std::vector<std::int32_t> levelVariant;
 };
 
-// The cloud services' flags as they stand now.
+// The cloud component's flags as they stand now; without the component nothing may be sent.
 CloudFlags cloudFlags();
-
-// Until the cloud services component runs in this build, the flags are held per context here:
-// logging available and ten plain levels, as the cloud's defaults before its remote fetch.
-void setCloudFlags(CloudFlags flags);
 
 }  // namespace game

@@ -27,11 +27,9 @@ void HorsePathFollow::update() {
     }
     engine::GameObject* marker = motion::markerAt(pathPoints, currentPointIndex);
     if (!marker) return;
-    engine::GameObject& self = gameObject();
-    const engine::Vec3 here = self.position();
-    const engine::Vec3 target{marker->position().xy(), here.z};
-    self.setPosition(motion::stepToward(here, target, speed * engine::Time::deltaTime()));
-    if (engine::Vec3::distance(self.position(), target) >= kNearMarker) return;
+    if (!motion::stepTowardMarker(gameObject(), *marker, speed * engine::Time::deltaTime(),
+                                  kNearMarker))
+        return;
     ++currentPointIndex;
     if (currentPointIndex < static_cast<int>(pathPoints.size())) return;
     currentPointIndex = 0;

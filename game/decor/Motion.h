@@ -49,6 +49,16 @@ inline engine::GameObject* markerAt(const std::vector<engine::Ref<engine::GameOb
     return markers[static_cast<size_t>(index)].get();
 }
 
+// Moves `self` toward the marker's x and y, keeping its own depth, by at most `maxDistance`;
+// true once it is within `nearEnough` of that point.
+inline bool stepTowardMarker(engine::GameObject& self, const engine::GameObject& marker,
+                             float maxDistance, float nearEnough) {
+    const engine::Vec3 here = self.position();
+    const engine::Vec3 target{marker.position().xy(), here.z};
+    self.setPosition(stepToward(here, target, maxDistance));
+    return engine::Vec3::distance(self.position(), target) < nearEnough;
+}
+
 inline int lastIndex(const std::vector<engine::Ref<engine::GameObject>>& markers) {
     return static_cast<int>(markers.size()) - 1;
 }

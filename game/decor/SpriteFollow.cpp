@@ -16,11 +16,9 @@ void SpriteFollow::reflect(engine::Fields& f) {
 void SpriteFollow::update() {
     engine::GameObject* marker = motion::markerAt(points, currentPointIndex);
     if (!marker) return;
-    engine::GameObject& self = gameObject();
-    const engine::Vec3 here = self.position();
-    const engine::Vec3 target{marker->position().xy(), here.z};
-    self.setPosition(motion::stepToward(here, target, speed * engine::Time::deltaTime()));
-    if (engine::Vec3::distance(self.position(), target) >= kNearMarker) return;
+    if (!motion::stepTowardMarker(gameObject(), *marker, speed * engine::Time::deltaTime(),
+                                  kNearMarker))
+        return;
     currentPointIndex = (currentPointIndex + 1) % static_cast<int>(points.size());
 }
 

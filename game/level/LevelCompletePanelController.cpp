@@ -1,10 +1,14 @@
 #include "game/level/LevelCompletePanelController.h"
 
+#include <algorithm>
+
 #include "engine/prefs/prefs.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/cloud/FirebaseManager.h"
+#include "game/cloud/FirebaseSceneLoader.h"
 #include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 
@@ -53,9 +57,18 @@ void LevelCompletePanelController::NextLevel() {
     Prefs::save();
     // Nothing else can be pressed while the next scene loads.
     for (auto* button : engine::findObjectsOfType<engine::Button>()) button->setEnabled(false);
-    // Without the cloud component no level archive is known to be loaded, so the player goes
-    // to the home scene's level list rather than staying on the panel.
-    engine::Runtime::current().scenes().loadScene(kHomeScene);
+    // The next level opens from its archive when the cloud component has loaded it; otherwise
+    // the home scene's level list offers its download.
+    const auto* cloud = FirebaseMgr::FirebaseManager::instance.get();
+    if (!cloud) return;
+    const std::string next = "level" + std::to_string(Prefs::getInt(keys::CURRENT_MAP_ID, 1));
+    const bool loaded = std::find(cloud->loadedLevels.begin(), cloud->loadedLevels.end(), next) !=
+                        cloud->loadedLevels.end();
+    auto* loader = FirebaseMgr::FirebaseSceneLoader::instance.get();
+    if (loaded && loader)
+        loader->retrieveServerLevel(Prefs::getInt(keys::CURRENT_MAP_ID, 1));
+    else
+        engine::Runtime::current().scenes().loadScene(kHomeScene);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/runtime.h"
 #include "game/analytics/EventLogger.h"
+#include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
 #include "game/level/ZoomAndPan.h"
 
@@ -86,6 +87,8 @@ void StandardModeOnBoarding::Step4() {
     engine::Prefs::save();
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->OnBoardingCompletedEvent();
+    // The cloud's content downloads wait for the tutorial's end.
+    if (auto* cloud = FirebaseMgr::FirebaseManager::instance.get()) cloud->isOnboardingOver = true;
 }
 
 }  // namespace game

@@ -93,6 +93,7 @@ void UIManager::reflect(engine::Fields& f) {
 }
 
 void UIManager::start() {
+    startCloudContent();
     initialTime = Prefs::getFloat(keys::mapTime(currentMapId()), 0);
     if (Prefs::hasKey(keys::TOTAL_BOOSTERS))
         totalBoosterDict =
@@ -108,6 +109,7 @@ void UIManager::update() {
     updateTimeCounters();
     easeProgressBar();
     placeActivateButton();
+    loadDownloadedCompletionPanel();
 }
 
 // The level's counters as the player leaves it.

@@ -133,6 +133,8 @@ private:
     void flyMagnifier(bool firstUse);
     void updateProgressText();
     void openRatingPrompts();
+    void startCloudContent();
+    void loadDownloadedCompletionPanel();
     void openRatingPanel();
     void updateTimeCounters();
     void easeProgressBar();

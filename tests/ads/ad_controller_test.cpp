@@ -36,6 +36,8 @@ protected:
         engine::setDevice(std::move(owned));
         // Past the first level's tutorial, so its overlays leave the HUD alone.
         Prefs::setInt(keys::StandardModeOnBoarding, 1);
+        // As the home scene leaves it for a player on level 1.
+        Prefs::setInt(keys::CurrentLevel, 1);
     }
     void TearDown() override {
         engine::Settings::resetToDefaults();
@@ -90,8 +92,9 @@ TEST_F(AdControllerTest, ServiceStartsWhileReachableAndLoadsTheFirstAds) {
 
 TEST_F(AdControllerTest, CountdownGrantsOnePermissionAndRests) {
     Prefs::setInt(keys::CanShowInterstitial, 1);
-    Prefs::setFloat(keys::InterstitialInterval, 3);
     ApplovinController& controller = openHome();
+    // After the cloud component's start, which writes the interval's default.
+    Prefs::setFloat(keys::InterstitialInterval, 3);
     EXPECT_FALSE(Prefs::hasKey(keys::CanShowInterstitial)) << "deleted when the controller starts";
     EXPECT_FALSE(controller.IsCooldown);
     stepSeconds(1.1f);

@@ -18,10 +18,10 @@
 #include "engine/services/settable_device.h"
 #include "engine/services/settings.h"
 #include "engine/services/social_sdk.h"
-#include "game/analytics/CloudFlags.h"
 #include "game/analytics/EventLogger.h"
 #include "game/analytics/FacebookSDK.h"
 #include "game/analytics/InstallReferrer.h"
+#include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
 #include "tests/support/game_scene_harness.h"
 
@@ -71,8 +71,10 @@ protected:
         Prefs::open(tempDir());
         engine::openAnalytics(tempDir());
         loadScene(hogtest::sceneWith(
-            R"([{"name": "Analytics", "components": [{"type": "EventLogger"}]}])"));
+            R"([{"name": "Cloud", "components": [{"type": "FirebaseManager"}]},
+                {"name": "Analytics", "components": [{"type": "EventLogger"}]}])"));
         step();
+        setLoggingAvailable(true);  // as the cloud component finds its backend
         logger = findComponent<game::EventLogger>("Analytics");
         ASSERT_NE(logger, nullptr);
     }
@@ -103,7 +105,10 @@ protected:
     }
     void setLoggingAvailable(bool available,
                              std::vector<int32_t> variants = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) {
-        game::setCloudFlags({available, std::move(variants)});
+        auto* cloud = FirebaseMgr::FirebaseManager::instance.get();
+        ASSERT_NE(cloud, nullptr);
+        cloud->IsEventLoggingAvailable = available;
+        cloud->levelVariant = std::move(variants);
     }
 
     game::EventLogger* logger = nullptr;
@@ -255,7 +260,8 @@ TEST_F(EventLoggerTest, WhileLoggingIsUnavailableNothingIsSentAndTheMilestonesAr
 }
 
 TEST_F(EventLoggerTest, UserPropertiesFollowTheCountersAndWaitForLogging) {
-    EXPECT_EQ(properties().at("DEVICE_ID"), "device-7") << "set when the logger starts";
+    logger->UpdateUserProperties();  // as when the logger starts with logging available
+    EXPECT_EQ(properties().at("DEVICE_ID"), "device-7");
     EXPECT_EQ(properties().at("TOTAL_OBJECTS"), "0");
 
     setLoggingAvailable(false);

@@ -138,6 +138,9 @@ TEST_F(HogProcessTest, SetPrefIsSavedAndDumped) {
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     auto dumped = nlohmann::json::parse(read("prefs.json"));
+    // Every launch advances the session ring before the first scene.
+    EXPECT_EQ(dumped["SessionCount"]["value"], 1);
+    for (const char* session : {"SessionCount", "CurrentTimestamp"}) dumped.erase(session);
     EXPECT_EQ(dumped, nlohmann::json::parse(R"({
         "Lives": {"kind": "int", "value": -3},
         "Volume": {"kind": "float", "value": 0.25},

@@ -197,20 +197,29 @@ TEST_F(HudTest, CompletionPanelShowsTheNextLevelsPictureAndName) {
     }
 }
 
+// With the cloud component and no archive loaded for the next level, the panel leads to the
+// level list; without the component it only switches the buttons off.
 TEST_F(HudTest, CompletionPanelsNextLevelAdvancesTheNumbersAndLeadsToTheLevelList) {
-    Prefs::setInt(keys::CURRENT_MAP_ID, 2);
-    loadScenes({hogtest::sceneWith("[]", "Home"), hudScene(60)});
-    rt->scenes().loadSceneNow(1);
-    step();
-    endScreen().setActive(true);
-    endScreen().getComponent<game::LevelCompletePanelController>()->NextLevel();
-    EXPECT_EQ(Prefs::getInt(keys::CURRENT_MAP_ID, 0), 3);
-    EXPECT_EQ(Prefs::getInt(keys::CurrentLevel, 0), 2);  // absent: its default 1, plus 1
-    EXPECT_EQ(Prefs::getInt(keys::activeLevels, 0), 2);
-    EXPECT_TRUE(Prefs::hasKey(keys::RemoveLoading));
-    EXPECT_FALSE(findComponent<engine::Button>("NextButton")->enabled());
-    step();
-    EXPECT_EQ(rt->scenes().activeScene()->buildIndex, 0);
+    for (const bool cloud : {false, true}) {  // the component outlives its scene: it comes last
+        SCOPED_TRACE(cloud ? "cloud component" : "none");
+        Prefs::deleteAll();
+        Prefs::setInt(keys::CURRENT_MAP_ID, 2);
+        const std::string home =
+            cloud ? R"([{"name": "Cloud", "components": [{"type": "FirebaseManager"}]}])" : "[]";
+        loadScenes({hogtest::sceneWith(home, "Home"), hudScene(60)});
+        rt->scenes().loadSceneNow(0);
+        rt->scenes().loadSceneNow(1);
+        step();
+        endScreen().setActive(true);
+        endScreen().getComponent<game::LevelCompletePanelController>()->NextLevel();
+        EXPECT_EQ(Prefs::getInt(keys::CURRENT_MAP_ID, 0), 3);
+        EXPECT_EQ(Prefs::getInt(keys::CurrentLevel, 0), 2);  // absent: its default 1, plus 1
+        EXPECT_EQ(Prefs::getInt(keys::activeLevels, 0), 2);
+        EXPECT_TRUE(Prefs::hasKey(keys::RemoveLoading));
+        EXPECT_FALSE(findComponent<engine::Button>("NextButton")->enabled());
+        step();
+        EXPECT_EQ(rt->scenes().activeScene()->buildIndex, cloud ? 0 : 1);
+    }
 }
 
 // The tray is drawn over the lower-left 640 x 180 pixels of the 1280 x 720 view.

@@ -30,6 +30,8 @@ public:
         vignette();
     }
 
+    engine::Vec2 celestialCentre() const { return celestial_; }
+
 private:
     Rgb pick(const std::vector<Rgb>& colours) {
         return colours[static_cast<size_t>(rng_.below(static_cast<int>(colours.size())))];
@@ -55,6 +57,7 @@ private:
         const float x = rng_.uniform(w_ * 0.15f, w_ * 0.85f),
                     y = rng_.uniform(h_ * 0.08f, h_ * 0.2f);
         const float r = h_ * 0.06f;
+        celestial_ = {x, y};
         paint_.glow(x, y, r * 4, theme_.sun, theme_.night ? 0.25f : 0.5f);
         paint_.fillEllipse(x, y, r, r, theme_.sun);
         if (theme_.night)
@@ -190,13 +193,17 @@ private:
     ValueNoise noise_;
     CanvasPainter paint_;
     float w_, h_;
+    engine::Vec2 celestial_;
 };
 
 }  // namespace
 
-engine::Image paintBackground(const BackgroundTheme& theme, uint64_t seed, int width, int height) {
+engine::Image paintBackground(const BackgroundTheme& theme, uint64_t seed, int width, int height,
+                              engine::Vec2* celestialCentre) {
     engine::Image picture(width, height);
-    BackdropPainter(theme, seed, picture).run();
+    BackdropPainter painter(theme, seed, picture);
+    painter.run();
+    if (celestialCentre) *celestialCentre = painter.celestialCentre();
     return picture;
 }
 

@@ -4,10 +4,13 @@
 #include <cstdint>
 
 #include "engine/core/image.h"
+#include "engine/core/math.h"
 #include "tools/levelgen/background_theme.h"
 
 namespace levelgen {
 
-engine::Image paintBackground(const BackgroundTheme& theme, uint64_t seed, int width, int height);
+// `celestialCentre`, when given, receives the centre of the sun or moon in picture pixels.
+engine::Image paintBackground(const BackgroundTheme& theme, uint64_t seed, int width, int height,
+                              engine::Vec2* celestialCentre = nullptr);
 
 }  // namespace levelgen

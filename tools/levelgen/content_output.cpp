@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/levelgen/cloud_objects.h"
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/home_scene.h"
+#include "tools/levelgen/level_list.h"
 #include "tools/levelgen/panel_templates.h"
 #include "tools/levelgen/scene_check.h"
 
@@ -49,7 +51,7 @@ void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1) {
          {{{"path", "Scenes/Home"}, {"file", "scenes/home.json"}},
           {{"path", "Scenes/" + level1.level.sceneName()}, {"file", level1.sceneFile()}}}}};
     writeBuiltinTemplates(root, build);
-    const json home = homeScene();
+    const json home = withCloudObjects(homeScene());
     checkSceneDocument(home, (root / "scenes/home.json").string());
     checkSceneDocument(level1.scene, (root / level1.sceneFile()).string());
     writeFile(root / "build.json", bytesOf(build));
@@ -86,6 +88,21 @@ void writeTemplateArchive(const std::string& path, const std::string& archiveNam
                            {"scenes", json::array()},
                            {"templates", {{{"name", templateName}, {"file", member}}}}};
     writeZip(path, {{"manifest.json", bytesOf(manifest)}, {member, bytesOf(tmpl)}});
+}
+
+void writeScrollArchive(const std::string& path, const std::vector<LevelThumbnail>& thumbnails) {
+    const std::string templateName = "Scroll";
+    const json tmpl = {{"object", levelListScroll()}};
+    const std::string member = "templates/" + templateName + ".json";
+    checkSceneDocument(tmpl, path + ":" + member);
+    const json manifest = {{"name", "prefab1"},
+                           {"scenes", json::array()},
+                           {"templates", {{{"name", templateName}, {"file", member}}}}};
+    std::vector<ArchiveMember> members{{"manifest.json", bytesOf(manifest)},
+                                       {member, bytesOf(tmpl)}};
+    for (const auto& t : thumbnails)
+        members.push_back({"pictures/" + thumbnailPicture(t.levelNumber), t.png});
+    writeZip(path, members);
 }
 
 }  // namespace levelgen

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/levelgen/level_builder.h"
+#include "tools/levelgen/level_thumbnail.h"
 
 namespace levelgen {
 
@@ -16,5 +17,7 @@ void writeLevelArchive(const std::string& path, const BuiltLevel& level);
 // A template archive holding one template file, its root object named `templateName`.
 void writeTemplateArchive(const std::string& path, const std::string& archiveName,
                           const std::string& templateName, const std::string& templateFile);
+// prefab1: the "Scroll" template, the home scene's level list, with the levels' thumbnails.
+void writeScrollArchive(const std::string& path, const std::vector<LevelThumbnail>& thumbnails);
 
 }  // namespace levelgen

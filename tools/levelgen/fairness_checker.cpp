@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 
 #include "tools/levelgen/colour_difference.h"
 #include "tools/levelgen/picture_ops.h"
-#include "tools/levelgen/sprite_compositor.h"
 
 namespace levelgen {
 
@@ -60,6 +60,8 @@ ObjectFairness FairnessChecker::measure(size_t index) const {
             drawColour(behind, window, other);
     }
 
+    addWorstDecorationPoses(above, self, window, box);
+
     size_t opaqueCount = 0, coveredCount = 0;
     double contrastSum = 0;
     for (int y = 0; y < window.height; ++y)
@@ -80,6 +82,42 @@ ObjectFairness FairnessChecker::measure(size_t index) const {
         figures.contrast = static_cast<float>(contrastSum / static_cast<double>(opaqueCount));
     }
     return figures;
+}
+
+// Decorations draw above every object, so they only cover: each one's pose that covers the most
+// of the object's opaque pixels joins what is drawn above it.
+void FairnessChecker::addWorstDecorationPoses(std::vector<float>& above, const engine::Image& self,
+                                              const WorldWindow& window,
+                                              const WorldBox& box) const {
+    if (!decorations_) return;
+    std::vector<size_t> opaque;
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x)
+            if (self.pixel(x, y)[3] > kOpaqueAlpha)
+                opaque.push_back(static_cast<size_t>(y) * static_cast<size_t>(window.width) +
+                                 static_cast<size_t>(x));
+    auto coveredBy = [&](const std::vector<float>& mask) {
+        size_t count = 0;
+        for (size_t i : opaque) count += mask[i] > 0.5f ? 1 : 0;
+        return count;
+    };
+    std::vector<float> trial(above.size());
+    for (const DecorationSweep& sweep : *decorations_) {
+        std::optional<SpritePose> worst;
+        size_t worstCovered = coveredBy(above);
+        for (const SpriteInstance& s : sweep) {
+            const SpritePose pose = poseOf(art_, s);
+            if (!pose.bounds().overlaps(box)) continue;
+            trial = above;
+            drawAlpha(trial, window, pose);
+            const size_t covered = coveredBy(trial);
+            if (covered > worstCovered) {
+                worstCovered = covered;
+                worst = pose;
+            }
+        }
+        if (worst) drawAlpha(above, window, *worst);
+    }
 }
 
 bool FairnessChecker::passes(const ObjectFairness& f, std::string* why) const {

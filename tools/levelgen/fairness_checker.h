@@ -5,10 +5,13 @@
 //   coverage  at most half of its opaque pixels lie under anything drawn above it;
 //   contrast  the mean CIE76 colour difference between its opaque pixels and what is drawn
 //             behind them is at least kMinContrast.
+// Moving decorations count at their worst poses: for each, the sampled pose that covers the
+// object most, all of them at once.
 #include <string>
 #include <vector>
 
 #include "tools/levelgen/scene_layout.h"
+#include "tools/levelgen/sprite_compositor.h"
 
 namespace levelgen {
 
@@ -37,8 +40,9 @@ struct FairnessReport {
 
 class FairnessChecker {
 public:
-    FairnessChecker(const LevelArt& art, const SceneLayout& layout, FairnessRules rules = {})
-        : art_(art), layout_(layout), rules_(rules) {}
+    FairnessChecker(const LevelArt& art, const SceneLayout& layout, FairnessRules rules = {},
+                    const std::vector<DecorationSweep>* decorations = nullptr)
+        : art_(art), layout_(layout), rules_(rules), decorations_(decorations) {}
 
     // Figures of instance `index` against everything else of the layout.
     ObjectFairness measure(size_t index) const;
@@ -52,6 +56,10 @@ private:
     const LevelArt& art_;
     const SceneLayout& layout_;
     FairnessRules rules_;
+    const std::vector<DecorationSweep>* decorations_;
+
+    void addWorstDecorationPoses(std::vector<float>& above, const engine::Image& self,
+                                 const WorldWindow& window, const WorldBox& box) const;
 };
 
 }  // namespace levelgen

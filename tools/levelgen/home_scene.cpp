@@ -1,46 +1,187 @@
 #include "tools/levelgen/home_scene.h"
 
+#include "tools/levelgen/level_list.h"
+#include "tools/levelgen/panel_templates.h"
+#include "tools/levelgen/ui_json.h"
+
 namespace levelgen {
 
-nlohmann::json homeScene() {
-    using nlohmann::json;
-    const json fullScreen = {{"type", "RectTransform"},    {"anchorMin", {0, 0}},
-                             {"anchorMax", {1, 1}},        {"pivot", {0.5, 0.5}},
-                             {"anchoredPosition", {0, 0}}, {"sizeDelta", {0, 0}}};
-    const json label = {{"name", "Label"},
-                        {"components",
-                         {fullScreen,
-                          {{"type", "Text"},
-                           {"text", "Play"},
-                           {"fontSize", 56},
-                           {"color", "#ffffff"},
-                           {"alignment", "center"}}}}};
-    const json play = {
-        {"name", "Play"},
-        {"components",
-         {{{"type", "RectTransform"},
-           {"anchorMin", {0.5, 0.5}},
-           {"anchorMax", {0.5, 0.5}},
-           {"pivot", {0.5, 0.5}},
-           {"anchoredPosition", {0, 0}},
-           {"sizeDelta", {320, 120}}},
-          {{"type", "Image"}, {"color", "#2e8b57"}, {"fillAmount", 1}},
-          {{"type", "Button"}, {"onClick", {{{"target", "#home"}, {"method", "OpenLevel1"}}}}}}},
-        {"children", {label}}};
-    return {{"name", "Home"},
-            {"objects",
-             {{{"name", "Main Camera"},
-               {"tag", "MainCamera"},
-               {"position", {0, 0, -10}},
-               {"components", {{{"type", "Camera"}, {"orthographicSize", 5}}}}},
-              {{"name", "Home"}, {"id", "home"}, {"components", {{{"type", "PlaceholderHome"}}}}},
-              {{"name", "AdController"}, {"components", {{{"type", "ApplovinController"}}}}},
-              {{"name", "Analytics"},
-               {"components", {{{"type", "EventLogger"}}, {{"type", "InstallReferrer"}}}}},
-              {{"name", "FacebookSDK"}, {"components", {{{"type", "FacebookSDK"}}}}},
-              {{"name", "Canvas"},
-               {"components", {{{"type", "Canvas"}}, fullScreen}},
-               {"children", {play}}}}}};
+namespace {
+
+using namespace ui;
+
+const json kTop = {0.5, 1}, kBottom = {0.5, 0}, kCentre = {0.5, 0.5};
+
+json withId(json object, const std::string& id) {
+    object["id"] = id;
+    return object;
+}
+
+json inactive(json object) {
+    object["active"] = false;
+    return object;
+}
+
+json topBar() {
+    json coins =
+        object("Coins", {rect({0, 0.5}, {0, 0.5}, {28, 0}, {170, 54}), panel("#0d2333")},
+               {object("Coin", {rect({0, 0.5}, {0, 0.5}, {10, 0}, {34, 34}), panel("#f5c542")}),
+                withId(object("Amount", {rect({0, 0.5}, {0, 0.5}, {54, 0}, {106, 54}),
+                                         label("0", 28, "#ffffff", "left")}),
+                       "coinsText")});
+    json settings =
+        withId(captionButton("settingsBtn", rect({1, 0.5}, {1, 0.5}, {-28, 0}, {150, 54}),
+                             "#3f7fa6", "SETTINGS", 22, button("#settingsDriver", "OpenSettings")),
+               "settingsBtn");
+    return object(
+        "TopBar", {rect(kTop, kTop, {0, 0}, {1280, 92}), panel("#163047")},
+        {std::move(coins), object("Title", {fill(), label("Choose a level", 40, "#ffe8b0")}),
+         std::move(settings)});
+}
+
+json modeTab(const std::string& name, const std::string& id, float x, const std::string& caption,
+             json press, bool locked) {
+    json tab = captionButton(name, rect({0.5, 0.5}, {0.5, 0.5}, {x, 0}, {250, 74}), "#2d5f7f",
+                             caption, 26, std::move(press));
+    tab["id"] = id;
+    if (locked) {
+        tab["components"].push_back({{"type", "ButtonScaler"}});
+        tab["children"].push_back(
+            object("Soon", {rect({1, 1}, {1, 1}, {6, 10}, {82, 26}), panel("#b8412e")},
+                   {object("Caption", {fill(), label("LOCKED", 15)})}));
+    }
+    return tab;
+}
+
+json bottomBar() {
+    return object("BottomBar",
+                  {rect(kBottom, kBottom, {0, 0}, {1280, 108}),
+                   panel("#163047", true),
+                   {{"type", "BottomMenu"}, {"id", "bottomMenu"}}},
+                  {modeTab("homeBtn", "homeBtn", -300, "HOME", {{"type", "Button"}}, false),
+                   modeTab("quickFireBtn", "quickFireBtn", 0, "QUICK FIRE",
+                           button("#bottomMenu", "LoadMode", 2), true),
+                   modeTab("hardCoreBtn", "hardCoreBtn", 300, "HARD CORE",
+                           button("#bottomMenu", "LoadMode", 3), true)});
+}
+
+json mainMenu() {
+    // Shown while the scene starts, so the entries start too; the loading screen then hides it.
+    return withId(object("MainMenuUI", {fill(), panel("#244c6b", true)},
+                         {levelListScroll(), topBar(), bottomBar()}),
+                  "mainMenuUI");
+}
+
+json loadingBar() {
+    json bar = object("LoadingBar",
+                      {rect(kCentre, kCentre, {0, -150}, {720, 34}),
+                       panel("#0d2333"),
+                       {{"type", "Slider"},
+                        {"id", "loadingSlider"},
+                        {"interactable", false},
+                        {"minValue", 0},
+                        {"maxValue", 100},
+                        {"value", 0},
+                        {"fillRect", "#loadingFill"}}},
+                      {object("Fill Area", {fill(4)},
+                              {object("Fill", {{{"type", "RectTransform"},
+                                                {"id", "loadingFill"},
+                                                {"anchorMin", {0, 0}},
+                                                {"anchorMax", {0, 1}},
+                                                {"pivot", {0, 0.5}},
+                                                {"anchoredPosition", {0, 0}},
+                                                {"sizeDelta", {0, 0}}},
+                                               panel("#f0a92e")})})});
+    return bar;
+}
+
+json loadingScreen() {
+    return withId(
+        object("LoadingUI",
+               {fill(),
+                panel("#163047", true),
+                {{"type", "SliderController"},
+                 {"slider", "#loadingSlider"},
+                 {"loadingPanel", "#loadingUI"},
+                 {"levelSelectPanel", "#mainMenuUI"},
+                 {"ScrollObj", "#scroll"},
+                 {"mainMenu", "#mainMenu"}}},
+               {object("Title", {rect(kCentre, kCentre, {0, 110}, {1000, 120}),
+                                 label("Hidden Finds", 88, "#ffe8b0")}),
+                object("Subtitle", {rect(kCentre, kCentre, {0, 20}, {1000, 50}),
+                                    label("Spot every object in the picture", 30, "#b9d3e6")}),
+                loadingBar(),
+                object("Caption", {rect(kCentre, kCentre, {0, -200}, {600, 40}),
+                                   label("Loading...", 26, "#e8eef3")})}),
+        "loadingUI");
+}
+
+json lockedPopup() {
+    return withId(
+        inactive(object(
+            "LockedPopup",
+            {rect(kCentre, kCentre, {0, 0}, {560, 210}),
+             panel("#fdf6e8", true),
+             {{"type", "LockedLevelPopup"}, {"text", "#lockedText"}}},
+            {object("Header", {rect(kTop, kTop, {0, 0}, {560, 60}), panel("#b8412e")},
+                    {object("Caption", {fill(), label("Level locked", 30)})}),
+             withId(object("Message", {rect(kCentre, kCentre, {0, -28}, {520, 120}),
+                                       label("Finish the levels before it<br>to open this one.", 26,
+                                             "#22384a")}),
+                    "lockedText")})),
+        "lockedPopup");
+}
+
+json cloudCover() {
+    return withId(
+        inactive(object("CloudTransition",
+                        {fill(), panel("#dcebf7", true), {{"type", "CloudTransition"}}},
+                        {object("Caption", {fill(), label("Opening level...", 44, "#3f7fa6")})})),
+        "cloudObj");
+}
+
+json canvas() {
+    // The menu comes before the loading screen, so its entries start first and the loading
+    // screen draws over it.
+    return object(
+        "Canvas", {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}}, fill()},
+        {mainMenu(), loadingScreen(), lockedPopup(), *panelObject("SettingsPanel"), cloudCover()});
+}
+
+}  // namespace
+
+json homeScene() {
+    return {
+        {"name", "Home"},
+        {"objects",
+         {{{"name", "Main Camera"},
+           {"tag", "MainCamera"},
+           {"position", {0, 0, -10}},
+           {"components",
+            {{{"type", "Camera"}, {"orthographicSize", 5}, {"backgroundColor", "#163047"}}}}},
+          {{"name", "AdController"}, {"components", {{{"type", "ApplovinController"}}}}},
+          {{"name", "Analytics"},
+           {"components", {{{"type", "EventLogger"}}, {{"type", "InstallReferrer"}}}}},
+          {{"name", "FacebookSDK"}, {"components", {{{"type", "FacebookSDK"}}}}},
+          {{"name", "Music"},
+           {"components", {{{"type", "AudioSource"}, {"clip", "music_loop.wav"}, {"loop", true}}}}},
+          {{"name", "HomeControllers"},
+           // The tabs listen for taps before MainMenu selects the home tab.
+           {"components",
+            {{{"type", "ButtonManager"},
+              {"homeButton", "#homeBtn"},
+              {"quickFireButton", "#quickFireBtn"},
+              {"hardCoreButton", "#hardCoreBtn"},
+              {"selectedColor", "#f0a92e"}},
+             {{"type", "MainMenu"},
+              {"id", "mainMenu"},
+              {"loadingUI", "#loadingUI"},
+              {"mainMenuUI", "#mainMenuUI"},
+              {"cloudObj", "#cloudObj"},
+              {"homeBtn", "#homeBtn"},
+              {"coins", "#coinsText"}},
+             {{"type", "PopupManager"}, {"LevelLockedPopup", "#lockedPopup"}}}}},
+          canvas()}}};
 }
 
 }  // namespace levelgen

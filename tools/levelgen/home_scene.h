@@ -1,6 +1,8 @@
 #pragma once
-// The placeholder home scene (build index 0): a camera, a UI canvas and one "Play" button whose
-// onClick calls OpenLevel1 on the scene's PlaceholderHome component.
+// The home scene (build index 0): the loading screen, the home menu with the level list and the
+// bottom bar, the locked-level popup, the settings panel, the cloud cover shown while a level
+// opens, the home music and the controllers; the persistent cloud object is added beside them
+// (cloud_objects.h).
 #include <nlohmann/json.hpp>
 
 namespace levelgen {

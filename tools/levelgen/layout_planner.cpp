@@ -31,8 +31,9 @@ constexpr float kSizeMargin = 1.06f;
 
 class Planner {
 public:
-    Planner(const LevelDescription& level, const LevelArt& art, const FairnessRules& rules)
-        : level_(level), art_(art), rules_(rules), rng_(level.seed) {}
+    Planner(const LevelDescription& level, const LevelArt& art, const FairnessRules& rules,
+            const std::vector<DecorationSweep>& decorations)
+        : level_(level), art_(art), rules_(rules), decorations_(decorations), rng_(level.seed) {}
 
     SceneLayout run() {
         for (int i = 0; i < level_.decoyCount; ++i) layout_.push_back(decoy());
@@ -104,7 +105,7 @@ private:
                 continue;
             layout_.push_back(candidate);
             const ObjectFairness f =
-                FairnessChecker(art_, layout_, strict).measure(layout_.size() - 1);
+                FairnessChecker(art_, layout_, strict, &decorations_).measure(layout_.size() - 1);
             layout_.pop_back();
             if (!FairnessChecker(art_, layout_, strict).passes(f)) continue;
             ++found;
@@ -123,6 +124,7 @@ private:
     const LevelDescription& level_;
     const LevelArt& art_;
     FairnessRules rules_;
+    const std::vector<DecorationSweep>& decorations_;
     Prng rng_;
     SceneLayout layout_;
 };
@@ -130,8 +132,9 @@ private:
 }  // namespace
 
 SceneLayout planLayout(const LevelDescription& level, const LevelArt& art,
-                       const FairnessRules& rules) {
-    return Planner(level, art, rules).run();
+                       const FairnessRules& rules,
+                       const std::vector<DecorationSweep>& decorations) {
+    return Planner(level, art, rules, decorations).run();
 }
 
 }  // namespace levelgen

@@ -15,7 +15,9 @@ inline constexpr float kWorldHalfHeight = 9.0f;
 
 // Sprites of `art`: one per group (in group order), then one per decoy emoji.
 // Throws ContentError when some object finds no fair place.
+// Each object is measured against the decorations at their worst poses.
 SceneLayout planLayout(const LevelDescription& level, const LevelArt& art,
-                       const FairnessRules& rules = {});
+                       const FairnessRules& rules = {},
+                       const std::vector<DecorationSweep>& decorations = {});
 
 }  // namespace levelgen

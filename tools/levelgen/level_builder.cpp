@@ -49,26 +49,40 @@ LevelArt paintLevelArt(const LevelDescription& level, const EmojiFont& font) {
     LevelArt art;
     for (const auto& g : level.groups) art.sprites.push_back(font.render(g.codepoint, kSpriteBox));
     for (uint32_t cp : level.decoys) art.sprites.push_back(font.render(cp, kSpriteBox));
-    art.background =
-        paintBackground(findTheme(level.theme), level.seed, kBackgroundWidth, kBackgroundHeight);
+    engine::Vec2 celestial;
+    art.background = paintBackground(findTheme(level.theme), level.seed, kBackgroundWidth,
+                                     kBackgroundHeight, &celestial);
     art.backgroundScale = kBackgroundWorldWidth * kPixelsPerUnit / kBackgroundWidth;
+    const float worldPerPixel = art.backgroundScale / kPixelsPerUnit;
+    art.skyLight = {(celestial.x - kBackgroundWidth / 2.0f) * worldPerPixel,
+                    (kBackgroundHeight / 2.0f - celestial.y) * worldPerPixel};
     const float groundPixels = kGroundWorldHeight * kPixelsPerUnit / art.backgroundScale;
     art.ground = paintGround(art.background, level.seed, static_cast<int>(std::ceil(groundPixels)));
     return art;
 }
 
+LevelPlan planLevel(const LevelDescription& level, const EmojiFont& font) {
+    LevelPlan plan{paintLevelArt(level, font), {}, {}};
+    plan.decorations = planDecorations(level, plan.art, font);
+    plan.layout = planLayout(level, plan.art, {}, sweepsOf(plan.decorations));
+    return plan;
+}
+
 BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, const HudSource& hud,
                       const std::vector<LevelThumbnail>& thumbnails) {
-    BuiltLevel built{level, paintLevelArt(level, font), {}, {}, {}, {}};
+    LevelPlan plan = planLevel(level, font);
+    BuiltLevel built{
+        level, std::move(plan.art), std::move(plan.decorations), std::move(plan.layout), {}, {},
+        {}};
     const Atlas atlas = packAtlas(built.art.sprites);
 
-    built.layout = planLayout(level, built.art);
     std::vector<std::string> groupNames;
     for (const auto& g : level.groups) groupNames.push_back(g.name);
-    built.fairness = FairnessChecker(built.art, built.layout).check(groupNames);
+    const std::vector<DecorationSweep> sweeps = sweepsOf(built.decorations);
+    built.fairness = FairnessChecker(built.art, built.layout, {}, &sweeps).check(groupNames);
     refuseUnfair(level, built.fairness);
 
-    LevelSceneInput input{level, built.art, built.layout, {},
+    LevelSceneInput input{level, built.art, built.layout, built.decorations,         {},
                           {},    hud.json,  hud.path,     thumbnailNames(thumbnails)};
     for (size_t i = 0; i < built.art.sprites.size(); ++i)
         input.spriteNames.push_back(atlas.spriteName(kAtlasPicture, i));

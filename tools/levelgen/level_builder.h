@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelgen/decoration_plan.h"
 #include "tools/levelgen/emoji_font.h"
 #include "tools/levelgen/fairness_checker.h"
 #include "tools/levelgen/level_description.h"
@@ -23,6 +24,7 @@ inline constexpr const char* kAtlasPicture = "atlas0.png";
 struct BuiltLevel {
     LevelDescription level;
     LevelArt art;
+    std::vector<Decoration> decorations;
     SceneLayout layout;
     FairnessReport fairness;
     nlohmann::json scene;
@@ -38,6 +40,16 @@ struct HudSource {
 
 // The backdrop and the sprites (groups first, then decoys), before any layout.
 LevelArt paintLevelArt(const LevelDescription& level, const EmojiFont& font);
+
+struct LevelPlan {
+    LevelArt art;  // the decorations' pictures follow the decoys'
+    std::vector<Decoration> decorations;
+    SceneLayout layout;
+};
+
+// The art, the decorations and the layout planned around them: what the build writes and the
+// thumbnail shows.
+LevelPlan planLevel(const LevelDescription& level, const EmojiFont& font);
 
 // Throws ContentError with every broken rule and the figures when the layout is not fair.
 // The thumbnails ship in the level's pictures and fill its "${levelThumbnails}".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -30,6 +31,15 @@ public:
         return value;
     }
 
+    float number(const std::string& word, float limit) const {
+        float value = 0;
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec != std::errc() || end != word.data() + word.size() || !(std::abs(value) <= limit))
+            fail("not a number within +-" + std::to_string(static_cast<int>(limit)) + ": \"" +
+                 word + "\"");
+        return value;
+    }
+
     uint32_t codepoint(const std::string& word) const {
         std::string hex = word;
         if (hex.starts_with("U+") || hex.starts_with("u+")) hex = hex.substr(2);
@@ -50,6 +60,46 @@ std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     for (std::string w; in >> w;) out.push_back(w);
     return out;
+}
+
+// Numbers after the size, per kind: a speed then marker points (x y pairs), or a place.
+struct DecorKind {
+    const char* name;
+    size_t minNumbers, maxNumbers;
+    bool pairsAfterSpeed;  // a speed, then x y pairs
+};
+constexpr DecorKind kDecorKinds[] = {
+    {"bus", 5, 33, true}, {"fish", 5, 33, true},  {"koi", 5, 33, true},   {"rickshaw", 5, 33, true},
+    {"swim", 5, 5, true}, {"sway", 2, 2, false},  {"jelly", 2, 2, false}, {"neon", 2, 2, false},
+    {"sun", 0, 0, false}, {"swing", 2, 2, false}, {"wheel", 3, 3, false}, {"wander", 4, 4, false},
+};
+constexpr float kMaxDecorNumber = 40;  // well beyond the 32x18 scene
+constexpr float kMinDecorSize = 0.2f, kMaxDecorSize = 4;
+constexpr size_t kMaxDecorations = 32;
+
+DecorSpec decorLine(const LineReader& r, const std::vector<std::string>& w) {
+    if (w.size() < 4) r.fail("\"decor\" takes a kind, an emoji, a size and its numbers");
+    const auto kind = std::find_if(std::begin(kDecorKinds), std::end(kDecorKinds),
+                                   [&](const DecorKind& k) { return w[1] == k.name; });
+    if (kind == std::end(kDecorKinds)) r.fail("unknown decoration kind \"" + w[1] + "\"");
+    DecorSpec spec;
+    spec.kind = w[1];
+    spec.mirrored = w[2].starts_with('-');
+    spec.codepoint = r.codepoint(spec.mirrored ? w[2].substr(1) : w[2]);
+    spec.size = r.number(w[3], kMaxDecorSize);
+    if (spec.size < kMinDecorSize) r.fail("a decoration's size is at least 0.2");
+    const size_t count = w.size() - 4;
+    if (count < kind->minNumbers || count > kind->maxNumbers ||
+        (kind->pairsAfterSpeed && count % 2 == 0))
+        r.fail("\"decor " + spec.kind + "\" takes " +
+               (kind->pairsAfterSpeed ? "a speed and 2 or more x y points"
+                                      : std::to_string(kind->minNumbers) + " numbers"));
+    for (size_t i = 4; i < w.size(); ++i) spec.numbers.push_back(r.number(w[i], kMaxDecorNumber));
+    if (kind->pairsAfterSpeed && spec.numbers[0] <= 0) r.fail("a decoration's speed is above 0");
+    if (spec.kind == "wheel" && spec.numbers[0] <= 0) r.fail("a wheel's radius is above 0");
+    if (spec.kind == "wander" && (spec.numbers[2] <= 0 || spec.numbers[3] <= 0))
+        r.fail("a wandering area's width and height are above 0");
+    return spec;
 }
 
 void expectArgs(const LineReader& r, const std::vector<std::string>& w, size_t count) {
@@ -80,6 +130,10 @@ void applyLine(LevelDescription& d, const LineReader& r, const std::vector<std::
     } else if (key == "decoys") {
         if (w.size() < 2) r.fail("\"decoys\" needs at least one code point");
         for (size_t i = 1; i < w.size(); ++i) d.decoys.push_back(r.codepoint(w[i]));
+    } else if (key == "decor") {
+        if (d.decorations.size() == kMaxDecorations)
+            r.fail("more than " + std::to_string(kMaxDecorations) + " decorations");
+        d.decorations.push_back(decorLine(r, w));
     } else if (key == "animated") {
         expectArgs(r, w, 1);
         d.animatedGroups.push_back(w[1]);
@@ -105,6 +159,9 @@ void validate(const LevelDescription& d, const std::string& source) {
     }
     for (uint32_t cp : d.decoys)
         if (groupEmoji.contains(cp)) fail("a decoy uses a group's emoji, which would be unfair");
+    for (const auto& decor : d.decorations)
+        if (groupEmoji.contains(decor.codepoint))
+            fail("a decoration uses a group's emoji, which would be unfair");
     for (const auto& a : d.animatedGroups)
         if (!names.contains(a)) fail("\"animated\" names unknown group \"" + a + "\"");
 }

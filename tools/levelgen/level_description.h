@@ -12,6 +12,16 @@ struct GroupSpec {
     uint32_t codepoint;  // emoji drawn for the group
 };
 
+// A moving or glowing decoration: `decor KIND EMOJI SIZE NUMBERS...` (content/README.md).
+struct DecorSpec {
+    std::string kind;
+    uint32_t codepoint = 0;
+    bool mirrored =
+        false;       // the art is drawn mirrored (emoji that face left, for a rightward start)
+    float size = 1;  // world units of the sprite's longer side, over 1.28
+    std::vector<float> numbers;
+};
+
 struct LevelDescription {
     int number = 0;
     int variant = 0;  // 0 = the plain level
@@ -21,6 +31,7 @@ struct LevelDescription {
     std::vector<GroupSpec> groups;
     std::vector<uint32_t> decoys;
     std::vector<std::string> animatedGroups;  // one object of each named group sits in a holder
+    std::vector<DecorSpec> decorations;
 
     std::string sceneName() const;         // "Level 2"
     std::string archiveName() const;       // "level2" or "level2.3"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "tools/levelgen/card_animation.h"
@@ -18,6 +19,9 @@ namespace {
 using nlohmann::json;
 
 // Four decimals: a tenth of a picture pixel, and tidy files.
+constexpr float kFollowerPause = 1;  // seconds a follower rests at each marker
+constexpr float kWheelSpeed = 10;    // degrees per second
+
 double tidy(float v) {
     return std::round(static_cast<double>(v) * 10000) / 10000;
 }
@@ -83,7 +87,8 @@ public:
                                     background(),
                                     ground(),
                                     {{"name", "Decoys"}, {"children", decoys}},
-                                    {{"name", "Hidden Objects"}, {"children", hidden}}});
+                                    {{"name", "Hidden Objects"}, {"children", hidden}},
+                                    decorations()});
         for (const auto& o : hud.objects) objects.push_back(o);
         result_.scene = {{"name", in_.level.sceneName()}, {"objects", objects}};
         return std::move(result_);
@@ -234,6 +239,95 @@ private:
                             polygonCollider(in_.outlines[g], s.flipX, s.rotation, s.scale)}},
                           {"children", {child}}},
                          s.position, 0, 1);
+    }
+
+    json decorations() const {
+        json children = json::array();
+        for (size_t i = 0; i < in_.decorations.size(); ++i)
+            for (json& object : decorationObjects(in_.decorations[i], "decor" + std::to_string(i)))
+                children.push_back(std::move(object));
+        return {{"name", "Decorations"}, {"children", children}};
+    }
+
+    static json marker(const std::string& id, engine::Vec2 at) {
+        return {{"name", "Point"}, {"id", id}, {"position", {tidy(at.x), tidy(at.y)}}};
+    }
+
+    json decorSprite(int sprite, bool flipX, int order) const {
+        return {{"type", "SpriteRenderer"},
+                {"sprite", in_.spriteNames[static_cast<size_t>(sprite)]},
+                {"flipX", flipX},
+                {"sortingLayer", "Default"},
+                {"sortingOrder", kDecorSortingOrder + order}};
+    }
+
+    // The decoration's object, and before it the markers its path follows.
+    std::vector<json> decorationObjects(const Decoration& d, const std::string& id) const {
+        static const std::map<std::string, std::string> kFollowers = {{"bus", "BusPathFollow"},
+                                                                      {"fish", "FishPathFollow"},
+                                                                      {"koi", "Koi_Pathfollow"},
+                                                                      {"rickshaw", "RickyMoty"}};
+        const DecorSpec& spec = d.spec;
+        std::vector<json> objects;
+        json components = json::array({decorSprite(d.sprite, spec.mirrored, 0)});
+        json children = json::array();
+        const engine::Vec2 at = d.start;
+        if (isPathKind(spec.kind)) {
+            json points = json::array();
+            for (size_t k = 1; k + 1 < spec.numbers.size(); k += 2) {
+                const std::string markerId = id + "point" + std::to_string(points.size());
+                objects.push_back(marker(markerId, {spec.numbers[k], spec.numbers[k + 1]}));
+                points.push_back("#" + markerId);
+            }
+            const float speed = spec.numbers[0];
+            if (spec.kind == "swim")
+                components.push_back({{"type", "Swimming"},
+                                      {"point0", points[0]},
+                                      {"point1", points[1]},
+                                      {"speed", tidy(speed)}});
+            else
+                components.push_back({{"type", kFollowers.at(spec.kind)},
+                                      {"points", points},
+                                      {"moveSpeed", tidy(speed)},
+                                      {"delayTime", kFollowerPause}});
+        } else if (spec.kind == "sway") {
+            components.push_back({{"type", "Tree2DA"}, {"moveDistance", kSwayDistance}});
+        } else if (spec.kind == "jelly") {
+            components.push_back({{"type", "JellyAnimation"}});
+        } else if (spec.kind == "neon") {
+            components.push_back({{"type", "NeonGlowEffect"}});
+        } else if (spec.kind == "sun") {
+            children.push_back(
+                {{"name", "Glare"},
+                 {"components",
+                  {decorSprite(d.extraSprite, false, 1), {{"type", "SunGlareAnimation"}}}}});
+        } else if (spec.kind == "swing") {
+            objects.push_back(marker(id + "pivot", at));
+            components.push_back(
+                {{"type", "PendulumMovement"}, {"pivotPoint", "#" + id + "pivot"}});
+        } else if (spec.kind == "wheel") {
+            components = json::array({decorSprite(d.extraSprite, false, 0),
+                                      {{"type", "FerrisWheel"}, {"rotationSpeed", kWheelSpeed}}});
+            for (int c = 0; c < kWheelCabins; ++c) {
+                const float a =
+                    2 * std::numbers::pi_v<float> * static_cast<float>(c) / kWheelCabins;
+                const engine::Vec2 place = engine::Vec2{std::cos(a), std::sin(a)} * spec.numbers[0];
+                children.push_back(
+                    {{"name", "Cabin"},
+                     {"position", {tidy(place.x), tidy(place.y)}},
+                     {"components",
+                      {decorSprite(d.sprite, spec.mirrored, 1), {{"type", "Cabin"}}}}});
+            }
+        } else if (spec.kind == "wander") {
+            components.push_back({{"type", "RandomMovement"},
+                                  {"moveableAreaWidth", tidy(spec.numbers[2])},
+                                  {"moveableAreaHeight", tidy(spec.numbers[3])}});
+        }
+        json object = transform({{"name", spec.kind}, {"id", id}, {"components", components}}, at,
+                                0, d.objectScale);
+        if (!children.empty()) object["children"] = children;
+        objects.push_back(std::move(object));
+        return objects;
     }
 
     static void mergeHiddenObjectFields(json& objects, const json& fields) {

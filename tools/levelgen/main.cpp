@@ -7,6 +7,7 @@
 // --sounds adds every .wav of DIR as sounds/<name>, where the level's audio players find them;
 // --thumbnails every level<n>.png of DIR as pictures/thumbs/level<n>.png, for the complete panel.
 //   levelgen template --name ARCHIVE --template NAME --file JSON --out ZIP
+//   levelgen scroll   --thumbnails DIR --out ZIP   (prefab1: the home scene's level list)
 // Prints each level's fairness figures; exits 1 with the reason on any refusal, and 2 for a bad
 // command line (an unknown command or option, an option given twice or without its value).
 #include <algorithm>
@@ -63,11 +64,11 @@ BuiltLevel build(const CommandOptions& options) {
 void writePreviews(const BuiltLevel& built, const std::string& path) {
     namespace fs = std::filesystem;
     fs::create_directories(fs::path(path).parent_path());
-    engine::writePngFile(renderPreview(built.art, built.layout, kPreviewPixelsPerUnit, false),
-                         path);
+    const SceneLayout shown = withDecorationsAtStart(built.layout, built.decorations);
+    engine::writePngFile(renderPreview(built.art, shown, kPreviewPixelsPerUnit, false), path);
     fs::path marked(path);
     marked.replace_filename(marked.stem().string() + "_marked.png");
-    engine::writePngFile(renderPreview(built.art, built.layout, kPreviewPixelsPerUnit, true),
+    engine::writePngFile(renderPreview(built.art, shown, kPreviewPixelsPerUnit, true),
                          marked.string());
 }
 
@@ -77,10 +78,11 @@ void writeThumbnail(const CommandOptions& options) {
     namespace fs = std::filesystem;
     const EmojiFont font(options.get("--font", kDefaultFont));
     const LevelDescription level = loadLevelDescription(options.get("--level"));
-    const LevelArt art = paintLevelArt(level, font);
+    const LevelPlan plan = planLevel(level, font);
     const std::string path = options.get("--out");
     fs::create_directories(fs::path(path).parent_path());
-    engine::writePngFile(renderThumbnail(art, planLayout(level, art)), path);
+    engine::writePngFile(
+        renderThumbnail(plan.art, withDecorationsAtStart(plan.layout, plan.decorations)), path);
 }
 
 void runBuiltin(const CommandOptions& options) {
@@ -99,6 +101,10 @@ void runTemplate(const CommandOptions& options) {
                          options.get("--file"));
 }
 
+void runScroll(const CommandOptions& options) {
+    writeScrollArchive(options.get("--out"), loadThumbnails(options.get("--thumbnails")));
+}
+
 struct Command {
     std::string name;
     std::set<std::string> flags;
@@ -112,10 +118,11 @@ const Command kCommands[] = {
     {"level", {"--level", "--hud", "--out", "--font", "--sounds", "--thumbnails"}, runLevel},
     {"thumbnail", {"--level", "--out", "--font"}, writeThumbnail},
     {"template", {"--name", "--template", "--file", "--out"}, runTemplate},
+    {"scroll", {"--thumbnails", "--out"}, runScroll},
 };
 
 constexpr const char* kUsage =
-    "usage: levelgen builtin|level|thumbnail|template --option value ...\n";
+    "usage: levelgen builtin|level|thumbnail|template|scroll --option value ...\n";
 
 int run(int argc, char** argv) {
     const std::string name = argc > 1 ? argv[1] : "";

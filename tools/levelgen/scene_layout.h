@@ -29,11 +29,16 @@ struct LevelArt {
     engine::Image background;
     float backgroundScale = 1;  // world units = pixels / kPixelsPerUnit * backgroundScale
     engine::Image ground;       // under the backdrop, at the backdrop's scale
+    engine::Vec2 skyLight;      // world position of the backdrop's sun or moon
     std::vector<engine::Image> sprites;
 };
 
 // Instances in emission order; on equal sortingOrder a later one draws above an earlier one.
 using SceneLayout = std::vector<SpriteInstance>;
+
+// Every pose one moving decoration can take, sampled along its path; each pose's sortingOrder
+// places it among the layout. The fairness check measures objects against the worst one.
+using DecorationSweep = std::vector<SpriteInstance>;
 
 // True when `upper` draws above `lower` (both indices into the layout).
 inline bool drawsAbove(const SceneLayout& layout, size_t upper, size_t lower) {

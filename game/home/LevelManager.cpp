@@ -1,0 +1,58 @@
+#include "game/home/LevelManager.h"
+
+#include "engine/scene/runtime.h"
+#include "engine/ui/text.h"
+#include "game/cloud/FirebaseManager.h"
+#include "game/home/MainMenu.h"
+#include "game/home/PopupManager.h"
+
+namespace game {
+
+namespace {
+
+using FirebaseMgr::FirebaseManager;
+
+bool labelReads(engine::GameObject* overlay, std::string_view wording) {
+    const engine::Text* label = download::labelOf(overlay);
+    return label && label->text == wording;
+}
+
+}  // namespace
+
+void LevelManager::reflect(engine::Fields& f) {
+    f.field("lvlMgrDownloadOverlay", lvlMgrDownloadOverlay)
+        .method("LoadLevel", &LevelManager::LoadLevel)
+        .method("RelpayLevel", &LevelManager::RelpayLevel)
+        .method("LoadPopup", &LevelManager::LoadPopup)
+        .method("RetryDownload", &LevelManager::RetryDownload);
+}
+
+// The cloud component outlives the scene, so it is told every frame which overlays are shown.
+void LevelManager::update() {
+    if (auto* cloud = engine::findObjectOfType<FirebaseManager>())
+        cloud->downloadOverlay = lvlMgrDownloadOverlay;
+}
+
+void LevelManager::LoadLevel(int buildIndex) {
+    if (auto* menu = engine::findObjectOfType<MainMenu>()) menu->LoadLevel(buildIndex);
+}
+
+void LevelManager::RelpayLevel(int buildIndex) {
+    if (auto* menu = engine::findObjectOfType<MainMenu>()) menu->ReplayLevel(buildIndex);
+}
+
+void LevelManager::LoadPopup() {
+    if (auto* popups = engine::findObjectOfType<PopupManager>()) popups->LoadLockedLevelPopup();
+}
+
+// A failed download is asked for again here; the request relabels the overlay at once, so the
+// label is read a second time to hand the level to the cloud component's open-or-download.
+void LevelManager::RetryDownload(int buildIndex) {
+    engine::GameObject* overlay = download::overlayOf(lvlMgrDownloadOverlay, buildIndex);
+    FirebaseManager* cloud = engine::findObjectOfType<FirebaseManager>();
+    if (!cloud) return;
+    if (labelReads(overlay, download::kFailed)) startCoroutine(cloud->loadServerLevel(buildIndex));
+    if (labelReads(overlay, download::kDownloading)) cloud->checkIfDownloaded(buildIndex);
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+// Forwards the level list's taps: play and replay to MainMenu, a tap on a download overlay to
+// the cloud component, and keeps the cloud component pointed at this list's overlays.
+#include "engine/scene/component.h"
+#include "game/home/DownloadOverlay.h"
+
+namespace game {
+
+class LevelManager : public engine::Component {
+public:
+    download::Overlays lvlMgrDownloadOverlay;  // entry n - 1 for level n
+
+    void reflect(engine::Fields& f) override;
+    void update() override;
+
+    void LoadLevel(int buildIndex);
+    void RelpayLevel(int buildIndex);
+    void LoadPopup();
+    void RetryDownload(int buildIndex);
+};
+
+}  // namespace game

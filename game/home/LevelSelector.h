@@ -1,0 +1,44 @@
+#pragma once
+// One entry of the level list: locked, playable, current or completed, with a bar of the share
+// of its objects found. Its look is decided once, when it starts, from the stored numbers.
+#include "engine/scene/component.h"
+
+namespace engine {
+class Button;
+namespace ui {
+class Image;
+}
+}  // namespace engine
+
+namespace game {
+
+class LevelSelector : public engine::Component {
+public:
+    static constexpr float kFillRate = 3.5f;  // per second, share of the way left to the target
+
+    int maxCountProgressBar = 60;
+    int countProgressBar = 0;
+    engine::Ref<engine::ui::Image> progressBarImage;
+    float progressFill = 0;
+    engine::Ref<engine::GameObject> LevelComplete;
+    engine::Ref<engine::GameObject> LevelLocked;
+    engine::Ref<engine::GameObject> LevelActive;
+    engine::Ref<engine::Button> PlayButton;
+    engine::Ref<engine::Button> ReplayButton;
+    engine::Ref<engine::GameObject> downloadOverlay;
+    int LevelNo = 1;
+
+    void reflect(engine::Fields& f) override;
+    void start() override;
+    void update() override;
+
+    // The locked look for a level the game does not offer yet.
+    void updateLevelsBox();
+    void setProgressBar();
+
+private:
+    void showUnlocked(int offered);
+    void showComplete(int offered);
+};
+
+}  // namespace game

@@ -1,0 +1,199 @@
+#include "game/home/MainMenu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/runtime.h"
+#include "engine/services/device.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/analytics/EventLogger.h"
+#include "game/cloud/FirebaseManager.h"
+#include "game/cloud/FirebaseSceneLoader.h"
+#include "game/core/Keys.h"
+#include "game/home/DownloadOverlay.h"
+#include "game/home/LevelManager.h"
+#include "game/home/LevelSelector.h"
+
+namespace game {
+
+namespace {
+
+using engine::Prefs;
+using FirebaseMgr::FirebaseManager;
+
+bool tutorialComplete() {
+    return Prefs::hasKey(keys::StandardModeOnBoarding);
+}
+
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+void MainMenu::reflect(engine::Fields& f) {
+    f.field("loadingUI", loadingUI)
+        .field("mainMenuUI", mainMenuUI)
+        .field("cloudObj", cloudObj)
+        .field("homeBtn", homeBtn)
+        .field("coins", coins)
+        .method("LoadLevel", &MainMenu::LoadLevel)
+        .method("ReplayLevel", &MainMenu::ReplayLevel)
+        .method("OpenLevel", &MainMenu::OpenLevel)
+        .method("OpenLoadScene", &MainMenu::OpenLoadScene)
+        .method("Play", &MainMenu::Play)
+        .method("LoadAsyncScene", &MainMenu::LoadAsyncScene)
+        .method("LoadScene", &MainMenu::LoadScene);
+}
+
+// The cloud components reach the menu through its link while the home scene is open.
+void MainMenu::awake() {
+    HomeMenuLink::set(this);
+}
+
+void MainMenu::onDestroy() {
+    if (HomeMenuLink::current() == this) HomeMenuLink::set(nullptr);
+}
+
+void MainMenu::showCloudTransition() {
+    setShown(cloudObj, true);
+}
+
+void MainMenu::start() {
+    Prefs::setInt(keys::activeLevels, Prefs::getInt(keys::activeLevels, 1));
+    Prefs::deleteKey(keys::CURRENT_MAP_ID);
+    Prefs::save();
+    FirebaseManager* cloud = engine::findObjectOfType<FirebaseManager>();
+    if (cloud) cloud->UpdateSessionUserProperties();
+    if (auto* entry = engine::findObjectOfType<LevelSelector>()) entry->updateLevelsBox();
+    // Overlays keep their visibility; only their wording is made current.
+    if (cloud && Is_Internet_Available())
+        for (const auto& overlay : cloud->downloadOverlay)
+            if (auto* label = download::labelOf(overlay.get()))
+                label->text = download::kDownloading;
+    if (coins) coins->text = std::to_string(Prefs::getInt(keys::coins, 0));
+    bgm = engine::findObjectOfType<engine::AudioSource>();
+    if (homeBtn) homeBtn->click();
+}
+
+void MainMenu::update() {
+    if (bgm) bgm->volume = Prefs::getInt(keys::Music, keys::defaults::setting) == 1 ? 1.f : 0.f;
+    // Set by a level on its way home: the player sees the level list, not the loading screen.
+    if (Prefs::hasKey(keys::RemoveLoading)) {
+        Prefs::deleteKey(keys::RemoveLoading);
+        if (tutorialComplete()) {
+            setShown(loadingUI, false);
+            setShown(mainMenuUI, true);
+        }
+    }
+}
+
+void MainMenu::LoadLevel(int buildIndex) {
+    if (buildIndex > Prefs::getInt(keys::currentActiveLevels, 3)) {
+        if (auto* levels = engine::findObjectOfType<LevelManager>()) levels->LoadPopup();
+        engine::Log::info("LOCKED_MAP " + std::to_string(buildIndex));
+        if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+            logger->LockedMapEvent(buildIndex);
+        return;
+    }
+    Prefs::setInt(keys::SelectedLevel, buildIndex);
+    Prefs::save();
+    OpenLevel();
+}
+
+void MainMenu::ReplayLevel(int LevelNo) {
+    Prefs::setInt(keys::levelFoundCount(LevelNo), 0);
+    Prefs::setInt(keys::ToReplay, 1);
+    if (LevelNo == 1) Prefs::deleteKey(keys::FirstRatePopup);
+    Prefs::deleteKey(keys::ratePopup(LevelNo));
+    Prefs::save();
+    LoadLevel(LevelNo);
+}
+
+void MainMenu::OpenLevel() {
+    const int n = Prefs::getInt(keys::SelectedLevel, 1);
+    Prefs::setInt(keys::CURRENT_MAP_ID, n);
+    Prefs::setInt(keys::CurrentLevel, n);
+    Prefs::save();
+    engine::Log::info("MAP_STARTED " + std::to_string(n));
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>()) logger->MapStartedEvent();
+    const FirebaseManager* cloud = engine::findObjectOfType<FirebaseManager>();
+    if (!cloud) return;
+    if (n < 1 || static_cast<size_t>(n) > cloud->levelVariant.size()) {
+        engine::Log::error(
+            "Index out of bounds error: buildIndex is not within the range of levelVariant "
+            "array.");
+        return;
+    }
+    if (cloud->levelVariant[static_cast<size_t>(n - 1)] == 0 && n == 1) {
+        if (tutorialComplete()) setShown(cloudObj, true);
+        invoke("OpenLoadScene", kOpenDelaySeconds);
+        return;
+    }
+    openDownloadedLevel(n);
+}
+
+void MainMenu::openDownloadedLevel(int level) {
+    FirebaseManager* cloud = engine::findObjectOfType<FirebaseManager>();
+    if (contains(cloud->loadedLevels, "level" + std::to_string(level))) {
+        if (auto* loader = engine::findObjectOfType<FirebaseMgr::FirebaseSceneLoader>())
+            loader->retrieveServerLevel(level);
+        return;
+    }
+    engine::GameObject* overlay = download::overlayOf(cloud->downloadOverlay, level);
+    engine::Text* label = download::labelOf(overlay);
+    if (!label) return;
+    const bool online = Is_Internet_Available();
+    label->text = online ? download::kDownloading : download::kOffline;
+    overlay->setActive(true);
+    // Started here, so the download stops when the player leaves the home scene.
+    if (online) startCoroutine(cloud->loadServerLevel(level));
+}
+
+void MainMenu::OpenLoadScene() {
+    if (auto* cloud = engine::findObjectOfType<FirebaseManager>())
+        cloud->isAlreadyDownloading = false;
+    engine::Runtime::current().scenes().loadScene(Prefs::getInt(keys::SelectedLevel, 1));
+}
+
+void MainMenu::Play() {
+    setShown(mainMenuUI, true);
+}
+
+// The loaded scene replaces the home scene by itself when it is ready.
+void MainMenu::LoadAsyncScene() {
+    if (tutorialComplete()) setShown(cloudObj, true);
+    asyncLoad =
+        engine::Runtime::current().scenes().loadSceneAsync(Prefs::getInt(keys::SelectedLevel, 1));
+}
+
+void MainMenu::LoadScene(int sceneName) {
+    if (isLoading) return;
+    isLoading = true;
+    startCoroutine(
+        reportLoadProgress(engine::Runtime::current().scenes().loadSceneAsync(sceneName)));
+}
+
+// The platform's progress stops at 0.9 until the new scene takes over, so 0.9 reads as 100 %.
+engine::Routine MainMenu::reportLoadProgress(std::shared_ptr<engine::AsyncLoad> load) {
+    while (load && !load->isDone()) {
+        const float percent = std::clamp(load->progress() / 0.9f, 0.f, 1.f) * 100;
+        engine::Log::info("Loading progress: " + std::to_string(percent) + "%");
+        co_await engine::nextFrame();
+    }
+    isLoading = false;
+}
+
+bool MainMenu::Is_Internet_Available() {
+    return engine::device().networkReachable();
+}
+
+}  // namespace game

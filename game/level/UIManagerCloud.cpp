@@ -1,0 +1,52 @@
+// UIManager: what the HUD asks of the cloud component, the level downloads around the current
+// level and the completion panel from the downloaded templates.
+#include "engine/archive/archive_assets.h"
+#include "engine/archive/archive_loader.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/runtime.h"
+#include "game/cloud/FirebaseManager.h"
+#include "game/core/Keys.h"
+#include "game/level/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kPanelArchive = "prefab2";
+constexpr std::string_view kPanelTemplate = "Level_Complete_Panel";
+constexpr int kPanelChildPosition = 15;
+
+}  // namespace
+
+void UIManager::startCloudContent() {
+    auto* cloud = FirebaseMgr::FirebaseManager::instance.get();
+    if (!cloud) return;
+    cloud->UpdateSessionUserProperties();
+    // The routine runs on the HUD, so it ends with the level scene.
+    if (!cloud->isAlreadyDownloading && engine::Prefs::hasKey(keys::StandardModeOnBoarding) &&
+        cloud->isDataLoaded)
+        startCoroutine(cloud->IterateThroughLevels());
+}
+
+// Once per visit, as soon as the cloud data are loaded; without the archive the panel of the
+// HUD's own file stays.
+void UIManager::loadDownloadedCompletionPanel() {
+    const auto* cloud = FirebaseMgr::FirebaseManager::instance.get();
+    if (!cloud || !cloud->isDataLoaded || isLevelCompleteLoading) return;
+    isLevelCompleteLoading = true;
+    auto archive = engine::ArchiveLoader::find(kPanelArchive);
+    if (!archive || !archive->hasTemplate(kPanelTemplate)) return;
+    const engine::SceneSource source{archive->name() + ":" + std::string(kPanelTemplate),
+                                     *archive->templateText(kPanelTemplate),
+                                     std::make_shared<engine::ArchiveAssets>(archive),
+                                     archive->templateDocument(kPanelTemplate)};
+    engine::GameObject* panel =
+        engine::Runtime::current().scenes().instantiate(source, &gameObject());
+    if (!panel) return;
+    if (endScreen) engine::destroy(endScreen.get());
+    endScreen = panel;
+    panel->setSiblingIndex(kPanelChildPosition);
+    panel->setActive(false);
+}
+
+}  // namespace game

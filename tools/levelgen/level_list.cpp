@@ -1,0 +1,152 @@
+#include "tools/levelgen/level_list.h"
+
+#include <string>
+
+#include "tools/levelgen/level_thumbnail.h"
+#include "tools/levelgen/ui_json.h"
+
+namespace levelgen {
+
+namespace {
+
+using namespace ui;
+
+constexpr int kColumns = 5;
+constexpr float kCardWidth = 224, kCardHeight = 236, kGap = 24, kRowGap = 18, kMargin = 32;
+const json kTopLeft = {0, 1};
+
+std::string id(const char* part, int level) {
+    return part + std::to_string(level);
+}
+
+json thumbnailFrame(int n) {
+    return object("Thumbnail",
+                  {rect({0.5, 1}, {0.5, 1}, {0, -8}, {208, 117}), picture(thumbnailPicture(n))});
+}
+
+json progressBar(int n) {
+    json fillImage = panel("#5fd35f");
+    fillImage["id"] = id("fill", n);
+    fillImage["fillAmount"] = 0;
+    fillImage["fillMethod"] = "horizontal";
+    return object("ProgressBar", {rect({0.5, 1}, {0.5, 1}, {0, -158}, {184, 16}), panel("#0d2333")},
+                  {object("Fill", {fill(2), fillImage})});
+}
+
+json badge(const std::string& name, const std::string& objectId, json placement,
+           const std::string& colour, const std::string& caption) {
+    json out = object(name, {std::move(placement), panel(colour)},
+                      {object("Caption", {fill(), label(caption, 17)})});
+    out["id"] = objectId;
+    return out;
+}
+
+json levelButton(const char* name, int n, const std::string& colour, const std::string& caption,
+                 const char* method) {
+    json out = captionButton(name, rect({0.5, 0}, {0.5, 0}, {0, 10}, {156, 44}), colour, caption,
+                             24, button("#levelManager", method, n));
+    out["id"] = id(name, n);
+    return out;
+}
+
+json lockCover(int n) {
+    json out = object(
+        "LevelLocked", {fill(), panel("#0a1622f2", true), button("#levelManager", "LoadPopup")},
+        {object("Padlock", {rect({0.5, 0.5}, {0.5, 0.5}, {0, 22}, {46, 40}), panel("#c9d3dc")},
+                {object("Keyhole",
+                        {rect({0.5, 0.5}, {0.5, 0.5}, {0, 0}, {10, 16}), panel("#0a1622")})}),
+         object("Shackle", {rect({0.5, 0.5}, {0.5, 0.5}, {0, 50}, {30, 22}), panel("#c9d3dc")},
+                {object("Hole", {rect({0.5, 0}, {0.5, 0}, {0, 0}, {18, 14}), panel("#0a1622")})}),
+         object("Caption", {rect({0.5, 0.5}, {0.5, 0.5}, {0, -30}, {200, 34}),
+                            label("LOCKED", 26, "#e8eef3")}),
+         object("Level", {rect({0.5, 0.5}, {0.5, 0.5}, {0, -66}, {200, 30}),
+                          label("Level " + std::to_string(n), 22, "#8fa6b8")})});
+    out["id"] = id("locked", n);
+    return out;
+}
+
+json downloadOverlay(int n) {
+    json out =
+        object("DownloadOverlay",
+               {fill(), panel("#123a5af4", true), button("#levelManager", "RetryDownload", n)},
+               {object("Label", {fill(10), label("Downloading...", 22)})});
+    out["id"] = id("overlay", n);
+    out["active"] = false;
+    return out;
+}
+
+json selector(int n) {
+    return {{"type", "LevelSelector"},
+            {"LevelNo", n},
+            {"progressBarImage", "#" + id("fill", n)},
+            {"LevelComplete", "#" + id("complete", n)},
+            {"LevelLocked", "#" + id("locked", n)},
+            {"LevelActive", "#" + id("current", n)},
+            {"PlayButton", "#" + id("PlayButton", n)},
+            {"ReplayButton", "#" + id("ReplayButton", n)},
+            {"downloadOverlay", "#" + id("overlay", n)}};
+}
+
+json entry(int n) {
+    const int column = (n - 1) % kColumns, row = (n - 1) / kColumns;
+    const json at = {kMargin + column * (kCardWidth + kGap), -(12 + row * (kCardHeight + kRowGap))};
+    json complete = badge("LevelComplete", id("complete", n),
+                          rect({1, 1}, {1, 1}, {-8, -97}, {120, 28}), "#2e9e4f", "COMPLETED");
+    complete["active"] = false;
+    json current = badge("LevelActive", id("current", n), rect({0, 1}, {0, 1}, {8, -8}, {96, 28}),
+                         "#f0a92e", "CURRENT");
+    current["active"] = false;
+    json replay = levelButton("ReplayButton", n, "#e07b2c", "REPLAY", "RelpayLevel");
+    replay["active"] = false;
+    return object(
+        "Level" + std::to_string(n),
+        {rect(kTopLeft, kTopLeft, at, {kCardWidth, kCardHeight}), panel("#f4efe4"), selector(n)},
+        {thumbnailFrame(n),
+         object("Title", {rect({0.5, 1}, {0.5, 1}, {0, -126}, {200, 28}),
+                          label("Level " + std::to_string(n), 24, "#22384a")}),
+         progressBar(n), levelButton("PlayButton", n, "#2e9e4f", "PLAY", "LoadLevel"),
+         std::move(replay), std::move(complete), std::move(current), lockCover(n),
+         downloadOverlay(n)});
+}
+
+}  // namespace
+
+json levelListScroll() {
+    json entries = json::array(), overlays = json::array();
+    for (int n = 1; n <= kListedLevels; ++n) {
+        entries.push_back(entry(n));
+        overlays.push_back("#" + id("overlay", n));
+    }
+    const int rows = (kListedLevels + kColumns - 1) / kColumns;
+    const float contentHeight = 12 + rows * (kCardHeight + kRowGap);
+    json content = object("Content",
+                          {{{"type", "RectTransform"},
+                            {"id", "listContent"},
+                            {"anchorMin", {0, 1}},
+                            {"anchorMax", {1, 1}},
+                            {"pivot", {0.5, 1}},
+                            {"anchoredPosition", {0, 0}},
+                            {"sizeDelta", {0, contentHeight}}}},
+                          std::move(entries));
+    json scroll = object(
+        "Scroll",
+        {{{"type", "RectTransform"},
+          {"id", "listViewport"},
+          {"anchorMin", {0, 0}},
+          {"anchorMax", {1, 1}},
+          {"pivot", {0.5, 0.5}},
+          {"anchoredPosition", {0, 8}},
+          {"sizeDelta", {0, -200}}},
+         panel("#00000000", true),
+         {{"type", "ScrollRect"},
+          {"content", "#listContent"},
+          {"viewport", "#listViewport"},
+          {"horizontal", false},
+          {"vertical", true}},
+         {{"type", "LevelManager"}, {"id", "levelManager"}, {"lvlMgrDownloadOverlay", overlays}}},
+        {std::move(content)});
+    scroll["id"] = "scroll";
+    return scroll;
+}
+
+}  // namespace levelgen

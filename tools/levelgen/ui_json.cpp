@@ -1,0 +1,54 @@
+#include "tools/levelgen/ui_json.h"
+
+namespace levelgen::ui {
+
+json rect(json anchor, json pivot, json at, json size) {
+    return {{"type", "RectTransform"},
+            {"anchorMin", anchor},
+            {"anchorMax", anchor},
+            {"pivot", std::move(pivot)},
+            {"anchoredPosition", std::move(at)},
+            {"sizeDelta", std::move(size)}};
+}
+
+json fill(float inset) {
+    return {{"type", "RectTransform"},    {"anchorMin", {0, 0}},
+            {"anchorMax", {1, 1}},        {"pivot", {0.5, 0.5}},
+            {"anchoredPosition", {0, 0}}, {"sizeDelta", {-2 * inset, -2 * inset}}};
+}
+
+json panel(const std::string& colour, bool takesPresses) {
+    return {{"type", "Image"}, {"color", colour}, {"raycastTarget", takesPresses}};
+}
+
+json picture(const std::string& sprite) {
+    return {{"type", "Image"}, {"sprite", sprite}, {"color", "#ffffff"}, {"raycastTarget", false}};
+}
+
+json label(const std::string& text, float fontSize, const std::string& colour,
+           const std::string& alignment) {
+    return {{"type", "Text"},
+            {"text", text},
+            {"fontSize", fontSize},
+            {"color", colour},
+            {"alignment", alignment}};
+}
+
+json object(const std::string& name, json components, json children) {
+    json out = {{"name", name}, {"components", std::move(components)}};
+    if (!children.empty()) out["children"] = std::move(children);
+    return out;
+}
+
+json button(const std::string& target, const std::string& method, json argument) {
+    return {{"type", "Button"},
+            {"onClick", {{{"target", target}, {"method", method}, {"argument", argument}}}}};
+}
+
+json captionButton(const std::string& name, json placement, const std::string& colour,
+                   const std::string& caption, float fontSize, json press) {
+    return object(name, {std::move(placement), panel(colour, true), std::move(press)},
+                  {object("Caption", {fill(), label(caption, fontSize)})});
+}
+
+}  // namespace levelgen::ui

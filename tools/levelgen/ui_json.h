@@ -1,0 +1,27 @@
+#pragma once
+// Small builders of UI objects for the generated scenes and templates: rectangles in reference
+// pixels of the 1280x720 canvas, plain panels, labels and buttons.
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace levelgen::ui {
+
+using nlohmann::json;
+
+// anchor and pivot as [x, y] in 0..1 of the parent; at and size in reference pixels.
+json rect(json anchor, json pivot, json at, json size);
+// Stretched over the parent, less `inset` pixels on every side.
+json fill(float inset = 0);
+json panel(const std::string& colour, bool takesPresses = false);
+json picture(const std::string& sprite);
+json label(const std::string& text, float fontSize, const std::string& colour = "#ffffff",
+           const std::string& alignment = "center");
+// An object with a name, its components and its children.
+json object(const std::string& name, json components, json children = json::array());
+// A Button whose press calls `method` on the object or component `target` ("#id").
+json button(const std::string& target, const std::string& method, json argument = nullptr);
+// A coloured button with a centred caption.
+json captionButton(const std::string& name, json placement, const std::string& colour,
+                   const std::string& caption, float fontSize, json press);
+
+}  // namespace levelgen::ui
