@@ -17,6 +17,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/services/ads.h"
+#include "engine/services/analytics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -283,6 +284,7 @@ void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
     state["settings"] = settingsState();
     state["panels"] = openPanels(homePanels());
     state["cloud"] = cloudState();
+    state["outbox"] = engine::analytics().outboxCount();  // events not yet acknowledged
     const std::string& path = args.text(0);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << state.dump(2) << '\n';

@@ -16,6 +16,7 @@ std::span<const engine::Module* const> allModules() {
                                &stepLoggerModule, &scriptCommandsModule, &levelScriptCommandsModule,
                                &hudScriptCommandsModule, &cloudScriptCommandsModule,
                                &game::decorModule, &game::adsModule, &game::diagModule});
+        all.push_back(&game::analyticsModule);
         return all;
     }();
     return list;

@@ -10,5 +10,7 @@ extern const engine::Module decorModule;  // moving decorations of the level art
 extern const engine::Module adsModule;    // the ad controller and placements
 extern const engine::Module cloudModule;  // the cloud services and downloaded levels
 extern const engine::Module diagModule;   // frame-rate and memory figures, development helpers
+// the event logger, install referrer and social SDK start-up
+extern const engine::Module analyticsModule;
 
 }  // namespace game

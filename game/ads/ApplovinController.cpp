@@ -14,6 +14,7 @@
 #include "engine/services/device.h"
 #include "engine/services/settings.h"
 #include "game/ads/RevenueText.h"
+#include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
 #include "game/level/UIManager.h"
 
@@ -434,9 +435,21 @@ void ApplovinController::ShowMediationDebug() {
 
 // --- impressions and revenue ---
 
-void ApplovinController::OnAdRevenuePaidEvent(const std::string&, const engine::AdInfo& info) {
+void ApplovinController::OnAdRevenuePaidEvent(const std::string& adUnitId,
+                                              const engine::AdInfo& info) {
     countImpression(kindKey(info.formatName));
+    updateUserProperties();
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->AdWatchedEvent(revenueText(info.revenue), info.formatName,
+                               revenuePlacement(adUnitId, info), info.networkName,
+                               info.waterfallName);
     addRevenue(info.revenue);
+    updateUserProperties();
+}
+
+void ApplovinController::updateUserProperties() {
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->UpdateUserProperties();
 }
 
 std::string ApplovinController::revenuePlacement(const std::string& adUnitId,

@@ -69,6 +69,7 @@ public:
     // The placement a paid impression is reported under: "App_Open", "Banner", the ad's own
     // placement for interstitials and rewarded ads, "" for a unit that is none of ours.
     std::string revenuePlacement(const std::string& adUnitId, const engine::AdInfo& info) const;
+    static void updateUserProperties();
     void OnRewardedAdLoadedEvent(const std::string& adUnitId, const engine::AdInfo& info);
     void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const engine::AdError& error);
     void OnRewardedAdDisplayedEvent(const std::string& adUnitId, const engine::AdInfo& info);

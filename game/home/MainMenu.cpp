@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/ApplovinController.h"
+#include "game/analytics/EventLogger.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/cloud/FirebaseSceneLoader.h"
 #include "game/core/Keys.h"
@@ -101,6 +102,8 @@ void MainMenu::LoadLevel(int buildIndex) {
     if (buildIndex > Prefs::getInt(keys::currentActiveLevels, 3)) {
         if (auto* levels = engine::findObjectOfType<LevelManager>()) levels->LoadPopup();
         engine::Log::info("LOCKED_MAP " + std::to_string(buildIndex));
+        if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+            logger->LockedMapEvent(buildIndex);
         return;
     }
     Prefs::setInt(keys::SelectedLevel, buildIndex);
@@ -123,6 +126,7 @@ void MainMenu::OpenLevel() {
     Prefs::setInt(keys::CurrentLevel, n);
     Prefs::save();
     engine::Log::info("MAP_STARTED " + std::to_string(n));
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>()) logger->MapStartedEvent();
     const FirebaseManager* cloud = engine::findObjectOfType<FirebaseManager>();
     if (!cloud) return;
     if (n < 1 || static_cast<size_t>(n) > cloud->levelVariant.size()) {

@@ -8,6 +8,7 @@
 #include "engine/services/link_opener.h"
 #include "engine/services/settings.h"
 #include "engine/ui/utf8_text.h"
+#include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
 #include "game/home/IARManager.h"
 #include "game/home/PanelSlide.h"
@@ -131,6 +132,8 @@ void RateUsPanel::StarsGiven(int stars) {
 }
 
 void RateUsPanel::FiveStarClosePanel() {
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->RateUsEvent(starsReceived, "NULL");
     markRated();
     slide_ = Slide::Closing;
 }
@@ -145,12 +148,16 @@ void RateUsPanel::SubmitFeedback() {
     takeFeedback();
     engine::Log::info("Rating sent: " + std::to_string(starsReceived) + " stars, feedback \"" +
                       feedbackReceived + "\"");
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->RateUsEvent(starsReceived, feedbackReceived);
     slide_ = Slide::Closing;
 }
 
 void RateUsPanel::SubmitFeedbackOnly() {
     takeFeedback();
     engine::Log::info("Feedback sent: \"" + feedbackReceived + "\"");
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->FeedbackEvent(feedbackReceived);
     slide_ = Slide::Closing;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/link_opener.h"
 #include "engine/services/settings.h"
+#include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
 #include "game/home/PanelSlide.h"
 #include "game/level/UIManager.h"
@@ -94,6 +95,8 @@ float Settings::openY() const {
 void Settings::onEnable() {
     if (panelRectTransform) panelRectTransform->anchoredPosition.y = disableThresholdY;
     slide_ = Slide::Opening;
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->SettingOpenEvent(inHomeScene() ? "homepage" : "map");
     allowCameraDrag(false);
 }
 

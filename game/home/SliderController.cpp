@@ -12,6 +12,7 @@
 #include "engine/services/device.h"
 #include "engine/ui/slider.h"
 #include "game/ads/ApplovinController.h"
+#include "game/analytics/EventLogger.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
 #include "game/home/MainMenu.h"
@@ -109,6 +110,8 @@ void SliderController::finish() {
         Prefs::setInt(keys::loadingEventCalled, 1);
         Prefs::save();
         engine::Log::info("LOADING_TIME " + std::to_string(engine::Time::time()));
+        if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+            logger->LoadingTimeEvent(engine::Time::time());
     }
     if (Prefs::hasKey(keys::StandardModeOnBoarding)) {
         if (loadingPanel) loadingPanel->setActive(false);

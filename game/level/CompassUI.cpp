@@ -10,6 +10,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/text.h"
+#include "game/analytics/EventLogger.h"
+#include "game/core/BoosterKind.h"
 #include "game/core/Keys.h"
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
@@ -97,12 +99,21 @@ engine::Routine CompassUI::countdown() {
     if (GameManager::instance) GameManager::instance->isUpdate = true;
     countdown_ = {};
     gameObject().setActive(false);
-    // The booster-used event goes out with the event logger; its record is cleared here.
+    reportUse(*hud);
     hud->AdWatched = false;
     hud->isCompassUsed = false;
     engine::Prefs::deleteKey(keys::compassBoosterCount);
     engine::Prefs::deleteKey(keys::objsByCompass);
     engine::Prefs::save();
+}
+
+// Sent only while a hidden object is still active in the scene.
+void CompassUI::reportUse(const UIManager& hud) const {
+    EventLogger* logger = engine::findObjectOfType<EventLogger>();
+    if (!logger || !engine::findObjectOfType<HiddenObjects>()) return;
+    logger->BoosterUsedEvent(hud.AdWatched, engine::Prefs::getInt(keys::compassBoosterCount, 0),
+                             boosterId(BoosterKind::Compass),
+                             engine::Prefs::getString(keys::objsByCompass, ""));
 }
 
 }  // namespace game

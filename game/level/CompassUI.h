@@ -15,6 +15,8 @@ class Text;
 
 namespace game {
 
+class UIManager;
+
 class CompassUI : public engine::Component {
 public:
     static constexpr float kDuration = 15;          // seconds the needle shows
@@ -41,6 +43,7 @@ private:
     engine::Routine countdown();
     void pointNeedle();
     engine::Vec3 screenCentre() const;
+    void reportUse(const UIManager& hud) const;
 
     engine::RoutineHandle countdown_;
 };

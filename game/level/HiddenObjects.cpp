@@ -7,6 +7,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/rect_transform.h"
+#include "game/analytics/EventLogger.h"
+#include "game/core/BoosterKind.h"
 #include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 #include "game/core/LevelSums.h"
@@ -78,9 +80,14 @@ void HiddenObjects::applyFindToAutoHints() {
     }
 }
 
-// No event logger exists yet, so a hinted find has nobody to report to.
 void HiddenObjects::reportHintedFind() const {
-    engine::Log::error("EventLogger is missing!");
+    EventLogger* logger = engine::findObjectOfType<EventLogger>();
+    if (!logger) {
+        engine::Log::error("EventLogger is missing!");
+        return;
+    }
+    const GameManager* manager = GameManager::instance.get();
+    logger->AutoHintEvent(manager ? manager->typeEvent : 1, indexNo);
 }
 
 void HiddenObjects::hideHintTimer(GameManager& manager) {
@@ -123,13 +130,23 @@ void HiddenObjects::countObjectsForAnalytics() const {
     engine::Prefs::save();
 }
 
+// The find is credited to the booster active at the tap, and reported with it.
 void HiddenObjects::creditBooster() {
     UIManager* hud = UIManager::instance.get();
-    if (!hud) return;
-    if (hud->isMagnetUsed) return;
-    if (hud->isCompassUsed) {
+    EventLogger* logger = engine::findObjectOfType<EventLogger>();
+    const int groupCount = item ? item->GetCurrentCount() : 1;
+    BoosterKind booster = BoosterKind::None;
+    if (hud && hud->isMagnetUsed) {
+        booster = BoosterKind::Magnet;
+    } else if (hud && hud->isCompassUsed) {
+        booster = BoosterKind::Compass;
         recordCompassFind();
-    } else if (hud->isMagnifierUsed) {
+    } else if (hud && hud->isMagnifierUsed) {
+        booster = BoosterKind::Magnifier;
+        if (logger) logger->BoosterUsedEvent(hud->AdWatched, 1, boosterId(booster), indexNo);
+    }
+    if (logger) logger->ObjectFoundEvent(groupCount, boosterId(booster), indexNo);
+    if (booster == BoosterKind::Magnifier) {
         hud->AdWatched = false;
         hud->isMagnifierUsed = false;
     }

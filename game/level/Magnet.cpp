@@ -15,6 +15,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui.h"
+#include "game/analytics/EventLogger.h"
+#include "game/core/BoosterKind.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
@@ -187,10 +189,15 @@ void Magnet::collect(HiddenObjects& caught) {
         tap->CollectObject(collider->gameObject());
 }
 
-// No event logger exists yet: the log gets what its booster-used event would carry.
 void Magnet::reportUse() const {
-    engine::Log::info("Magnet collected " + std::to_string(objects.size()) + ": " +
-                      nlohmann::json(objsByMagnet).dump());
+    EventLogger* logger = engine::findObjectOfType<EventLogger>();
+    if (!logger) {
+        engine::Log::error("EventLogger is null. Check your scene setup or initialization.");
+        return;
+    }
+    const UIManager* hud = UIManager::instance.get();
+    logger->BoosterUsedEvent(hud && hud->AdWatchedForMagnet, static_cast<int>(objects.size()),
+                             boosterId(BoosterKind::Magnet), nlohmann::json(objsByMagnet).dump());
 }
 
 void Magnet::update() {

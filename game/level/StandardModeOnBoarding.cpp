@@ -3,6 +3,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/prefs/prefs.h"
+#include "engine/scene/runtime.h"
+#include "game/analytics/EventLogger.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
 #include "game/level/ZoomAndPan.h"
@@ -10,6 +12,11 @@
 namespace game {
 
 namespace {
+
+void logStep(int step) {
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->OnBoardingStepEvent(step);
+}
 
 void setShown(const engine::Ref<engine::GameObject>& overlay, bool shown) {
     if (overlay) overlay->setActive(shown);
@@ -45,12 +52,14 @@ void StandardModeOnBoarding::update() {
 }
 
 void StandardModeOnBoarding::Step1() {
+    logStep(0);
     isOnboarding = true;
     isOnBoardActivated = true;
     setShown(StandardModeOnBoard1, true);
 }
 
 void StandardModeOnBoarding::Step2() {
+    logStep(1);
     isOnboarding = true;
     isOnBoardActivated = false;
     setShown(StandardModeOnBoard1, false);
@@ -59,6 +68,7 @@ void StandardModeOnBoarding::Step2() {
 
 void StandardModeOnBoarding::Step3() {
     if (ZoomAndPan::instance) startCoroutine(ZoomAndPan::instance->MagnifingOnBoardStop());
+    logStep(2);
     isOnboarding = true;
     if (trayCollider) trayCollider->setEnabled(true);
     setShown(StandardModeOnBoard2, false);
@@ -70,10 +80,13 @@ void StandardModeOnBoarding::Step3() {
 // completing the tutorial a second time.
 void StandardModeOnBoarding::Step4() {
     isScrollable = false;
+    logStep(3);
     isOnboarding = false;
     setShown(StandardModeOnBoard3, false);
     engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
     engine::Prefs::save();
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->OnBoardingCompletedEvent();
     // The cloud's content downloads wait for the tutorial's end.
     if (auto* cloud = FirebaseMgr::FirebaseManager::instance.get()) cloud->isOnboardingOver = true;
 }

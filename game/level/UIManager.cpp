@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/ApplovinController.h"
+#include "game/analytics/EventLogger.h"
 #include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 #include "game/core/LevelSums.h"
@@ -118,6 +119,12 @@ void UIManager::update() {
     loadDownloadedCompletionPanel();
 }
 
+// The level's counters as the player leaves it.
+void UIManager::onDestroy() {
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->UpdateUserProperties();
+}
+
 void UIManager::IncreaseProgressBar() {
     ++countProgressBar;
     updateProgressText();
@@ -126,6 +133,7 @@ void UIManager::IncreaseProgressBar() {
     Prefs::save();
     const std::string completed = keys::rewarded(sceneName());
     if (countProgressBar != maxCountProgressBar || Prefs::hasKey(completed)) return;
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>()) logger->MapCompletedEvent();
     setShown(endScreen, true);
     Prefs::setInt(completed, 1);  // reaches the disk with the next frame's save
 }

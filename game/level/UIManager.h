@@ -75,6 +75,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
     // Counts one more object; the count that reaches the total completes the level.

@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/ApplovinController.h"
+#include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
@@ -159,6 +160,8 @@ void UIManager::tallyUse(BoosterKind kind) {
     countOneMore(totalBoosterDict, id);
     Prefs::setString(keys::TOTAL_BOOSTERS, tallyText(totalBoosterDict));
     Prefs::save();
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->UpdateUserProperties();
 }
 
 void UIManager::MagnetSpawning() {
@@ -266,6 +269,8 @@ void UIManager::MagnifierRewarded(int) {
 
 // Three of each, granted by the ad's reward once it has been watched.
 void UIManager::Claim2x() {
+    if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+        logger->WinRewardCollectedEvent("WinReward2x");
     askForRewardedAd("WinReward2x");
 }
 
