@@ -15,7 +15,7 @@
 #include "game/ads/RevenueText.h"
 #include "game/core/Keys.h"
 #include "game/level/UIManager.h"
-#include "tests/support/built_level_harness.h"
+#include "tests/ads/ad_scene.h"
 
 namespace hogtest {
 namespace {
@@ -26,28 +26,12 @@ using engine::ads;
 using engine::Prefs;
 using game::ApplovinController;
 
-class AdControllerTest : public BuiltLevelHarness {
+class AdControllerTest : public AdScene {
 protected:
     void SetUp() override {
-        BuiltLevelHarness::SetUp();
-        auto owned = std::make_unique<engine::SettableDevice>();
-        device = owned.get();
-        device->facts.reachability = engine::Reachability::ViaLocalArea;
-        engine::setDevice(std::move(owned));
-        // Past the first level's tutorial, so its overlays leave the HUD alone.
-        Prefs::setInt(keys::StandardModeOnBoarding, 1);
+        AdScene::SetUp();
         // As the home scene leaves it for a player on level 1.
         Prefs::setInt(keys::CurrentLevel, 1);
-    }
-    void TearDown() override {
-        engine::Settings::resetToDefaults();
-        BuiltLevelHarness::TearDown();
-    }
-    void useSettings(const std::string& json) {
-        const auto file = tempDir() / "settings.json";
-        std::ofstream(file) << json;
-        std::string error;
-        ASSERT_TRUE(engine::Settings::load(file, &error)) << error;
     }
     // The first scene, with the controller in it; the service starts in its first update.
     ApplovinController& openHome() {
@@ -66,8 +50,6 @@ protected:
         AdFormat format{};
         return ads().fullScreenShowing(&format) && format == expected;
     }
-
-    engine::SettableDevice* device = nullptr;
 };
 
 TEST_F(AdControllerTest, ServiceStartsWhileReachableAndLoadsTheFirstAds) {

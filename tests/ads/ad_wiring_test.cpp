@@ -18,7 +18,7 @@
 #include "game/ads/ApplovinController.h"
 #include "game/core/Keys.h"
 #include "game/level/UIManager.h"
-#include "tests/support/built_level_harness.h"
+#include "tests/ads/ad_scene.h"
 
 namespace hogtest {
 namespace {
@@ -30,26 +30,8 @@ using engine::Prefs;
 using game::ApplovinController;
 using nlohmann::json;
 
-class AdWiringTest : public BuiltLevelHarness {
+class AdWiringTest : public AdScene {
 protected:
-    void SetUp() override {
-        BuiltLevelHarness::SetUp();
-        auto owned = std::make_unique<engine::SettableDevice>();
-        device = owned.get();
-        device->facts.reachability = engine::Reachability::ViaLocalArea;
-        engine::setDevice(std::move(owned));
-        Prefs::setInt(keys::StandardModeOnBoarding, 1);
-    }
-    void TearDown() override {
-        engine::Settings::resetToDefaults();
-        BuiltLevelHarness::TearDown();
-    }
-    void useSettings(const std::string& text) {
-        const auto file = tempDir() / "settings.json";
-        std::ofstream(file) << text;
-        std::string error;
-        ASSERT_TRUE(engine::Settings::load(file, &error)) << error;
-    }
     // The home scene starts the controller and its ads; then level 1 as the home scene opens it.
     void openLevelFromHome() {
         ASSERT_TRUE(rt->scenes().loadSceneNow(0));
@@ -88,8 +70,6 @@ protected:
         engine::AppPause::pause();
         engine::AppPause::resume();
     }
-
-    engine::SettableDevice* device = nullptr;
 };
 
 TEST_F(AdWiringTest, FirstInGameInterstitialWaitsForTwentyObjectsAndTenSeconds) {
