@@ -4,8 +4,8 @@
 // archives' scenes, and the first scene.
 #include <memory>
 
-#include "app/options.h"
 #include "app/modules.h"
+#include "app/options.h"
 #include "engine/scene/runtime.h"
 
 namespace app {

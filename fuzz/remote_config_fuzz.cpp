@@ -10,8 +10,7 @@ HOG_FUZZ_JSON_MUTATOR
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     const auto values = engine::parseRemoteConfig(fuzz::asText(data, size), &error);
-    if (values ? values->size() > engine::kMaxRemoteConfigKeys || !error.empty()
-               : error.empty()) {
+    if (values ? values->size() > engine::kMaxRemoteConfigKeys || !error.empty() : error.empty()) {
         fprintf(stderr, "remote configuration: %s\n",
                 values ? "too many keys, or an error with values" : "a refusal without a reason");
         std::abort();

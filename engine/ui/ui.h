@@ -1,9 +1,9 @@
 #pragma once
 // Pointer hits on the UI and the routing of the primary pointer to its controls. A press goes to
 // the nearest interactable Button, Toggle, Slider or InputField at or above the topmost raycast
-// target under it; a press that moves more than kDragThreshold pixels inside a scroll view turns into that
-// view's drag and the control's press is cancelled. Presses outside every raycast target are
-// left to the game (UI::isPointerOverUI() is false there).
+// target under it; a press that moves more than kDragThreshold pixels inside a scroll view turns
+// into that view's drag and the control's press is cancelled. Presses outside every raycast target
+// are left to the game (UI::isPointerOverUI() is false there).
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
