@@ -8,21 +8,13 @@
 #include "engine/ui/image.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
+#include "game/core/Shown.h"
 
 namespace game {
 
 namespace {
 
 using engine::Prefs;
-
-template <class T>
-void setShown(const engine::Ref<T>& target, bool shown) {
-    if (!target) return;
-    if constexpr (std::is_same_v<T, engine::GameObject>)
-        target->setActive(shown);
-    else
-        target->gameObject().setActive(shown);
-}
 
 int offeredLevels() {
     return Prefs::getInt(keys::currentActiveLevels, 3);

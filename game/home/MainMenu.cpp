@@ -15,6 +15,7 @@
 #include "game/cloud/FirebaseManager.h"
 #include "game/cloud/FirebaseSceneLoader.h"
 #include "game/core/Keys.h"
+#include "game/core/Shown.h"
 #include "game/home/DownloadOverlay.h"
 #include "game/home/LevelManager.h"
 #include "game/home/LevelSelector.h"
@@ -28,10 +29,6 @@ using FirebaseMgr::FirebaseManager;
 
 bool tutorialComplete() {
     return Prefs::hasKey(keys::StandardModeOnBoarding);
-}
-
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
 }
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {

@@ -10,6 +10,7 @@
 #include "engine/ui/utf8_text.h"
 #include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
+#include "game/core/Shown.h"
 #include "game/home/IARManager.h"
 #include "game/home/PanelSlide.h"
 #include "game/home/Settings.h"
@@ -26,10 +27,6 @@ constexpr const char* kStorePagePrefix = "market://details?id=";
 bool inHomeScene() {
     const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
     return scene && scene->buildIndex == kHomeScene;
-}
-
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object && object->activeSelf() != shown) object->setActive(shown);
 }
 
 void allowCameraDrag(bool allowed) {

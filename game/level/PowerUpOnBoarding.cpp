@@ -4,16 +4,9 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/Keys.h"
 #include "game/core/ScreenSpace.h"
+#include "game/core/Shown.h"
 
 namespace game {
-
-namespace {
-
-void setShown(const engine::Ref<engine::GameObject>& overlay, bool shown) {
-    if (overlay) overlay->setActive(shown);
-}
-
-}  // namespace
 
 PowerUpOnBoarding* PowerUpOnBoarding::active() {
     PowerUpOnBoarding* controller = instance.get();

@@ -7,6 +7,7 @@
 #include "game/analytics/EventLogger.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
+#include "game/core/Shown.h"
 #include "game/level/ZoomAndPan.h"
 
 namespace game {
@@ -16,10 +17,6 @@ namespace {
 void logStep(int step) {
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->OnBoardingStepEvent(step);
-}
-
-void setShown(const engine::Ref<engine::GameObject>& overlay, bool shown) {
-    if (overlay) overlay->setActive(shown);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/core/Keys.h"
 #include "game/core/LevelSums.h"
 #include "game/core/ScreenSpace.h"
+#include "game/core/Shown.h"
 #include "game/core/Tally.h"
 #include "game/level/Item.h"
 #include "game/level/Magnet.h"
@@ -27,14 +28,6 @@ using engine::Prefs;
 
 int currentMapId() {
     return Prefs::getInt(keys::CURRENT_MAP_ID, 0);
-}
-
-void setShown(const engine::Ref<engine::GameObject>& panel, bool shown) {
-    if (panel) panel->setActive(shown);
-}
-
-void setShown(const engine::Ref<engine::Button>& button, bool shown) {
-    if (button) button->gameObject().setActive(shown);
 }
 
 bool noneOf(std::initializer_list<std::string_view> flags) {

@@ -14,6 +14,7 @@
 #include "game/ads/ApplovinController.h"
 #include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
+#include "game/core/Shown.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
 #include "game/level/Magnet.h"
@@ -30,14 +31,6 @@ using engine::Prefs;
 
 // Levels whose uses are also tallied under their own key.
 constexpr int kFirstTalliedLevel = 1, kLastTalliedLevel = 8;
-
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
-void setShown(const engine::Ref<engine::Button>& button, bool shown) {
-    if (button) button->gameObject().setActive(shown);
-}
 
 void showCount(const engine::Ref<engine::Text>& label, int count) {
     if (label) label->text = count <= 0 ? "+" : std::to_string(count);
