@@ -11,6 +11,7 @@
 #include "game/cloud/FirebaseSceneLoader.h"
 #include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
+#include "game/level/UIManager.h"
 
 namespace game {
 
@@ -35,7 +36,8 @@ void LevelCompletePanelController::reflect(engine::Fields& f) {
         .field("nextLevelName", nextLevelName)
         .field("levelSprites", levelSprites)
         .field("levelNames", levelNames)
-        .method("NextLevel", &LevelCompletePanelController::NextLevel);
+        .method("NextLevel", &LevelCompletePanelController::NextLevel)
+        .method("Claim2x", &LevelCompletePanelController::Claim2x);
 }
 
 // m is the level just completed. A level number below 1 names no entry rather than reading
@@ -69,6 +71,10 @@ void LevelCompletePanelController::NextLevel() {
         loader->retrieveServerLevel(Prefs::getInt(keys::CURRENT_MAP_ID, 1));
     else
         engine::Runtime::current().scenes().loadScene(kHomeScene);
+}
+
+void LevelCompletePanelController::Claim2x() {
+    if (UIManager::instance) UIManager::instance->Claim2x();
 }
 
 }  // namespace game

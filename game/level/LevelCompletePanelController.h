@@ -1,5 +1,6 @@
 #pragma once
-// The level-complete panel: the next level's picture and name, and its next-level button.
+// The level-complete panel: the next level's picture and name, its next-level button and its
+// doubled-reward offer.
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
 
     // Advances the level numbers and opens the home scene's level list.
     void NextLevel();
+    // The HUD's doubled reward, for a panel made apart from the HUD (a downloaded template).
+    void Claim2x();
 };
 
 }  // namespace game

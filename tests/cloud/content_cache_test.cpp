@@ -93,6 +93,23 @@ TEST_F(ContentCache, AFirstRunCachesTheTemplatesAndLevelTwoAndThePanelOpensLevel
     expectFirstRunCachesAndOpensLevelTwo();
 }
 
+// The panel that replaces the HUD's own once the templates are cached keeps its doubled reward.
+TEST_F(ContentCache, TheDownloadedCompletionPanelOffersTheDoubledReward) {
+    startBackend();
+    const std::string findLast = levelOneButOneFound();
+    const hogtest::HogRun run = play(
+        "wait 5\nset-pref RatingGiven int 1\n"
+        "set-pref Magnet int 0\nset-pref Compass int 0\nset-pref Magnifier int 0\n"
+        "set-pref CURRENT_MAP_ID int 1\nset-pref CurrentLevel int 1\nload-scene 1\nframes 3\n" +
+        findLast +
+        "wait 3\npress-button Claim2xButton\nwait 1\ndump-state ad.json\nwait 16\n"
+        "press-button AdCloseButton\nframes 2\ndump-prefs prefs.json\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(state("ad.json")["ads"]["showing"], "rewarded");
+    for (const char* kind : {"Magnet", "Compass", "Magnifier"})
+        EXPECT_EQ(pref("prefs.json", kind), 3) << kind;
+}
+
 // The read side is plain static files: the same run against a web server we did not write.
 TEST_F(ContentCache, TheSameFirstRunWorksAgainstNginxServingTheStoreFolder) {
     if (!fs::exists(hogtest::kNginx)) GTEST_SKIP() << hogtest::kNginx << " is missing";
