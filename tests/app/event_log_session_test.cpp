@@ -1,16 +1,18 @@
-// A player's first session through the hog binary against hog-backend and its collector: home,
-// the tutorial, level 1 to the end, home, quit and a restart. The collector holds the session's
-// events in order and each once, with the map statistics block; a collector that cannot be
-// reached for the first half, and SIGKILLs at random moments with the same data folder, change
-// nothing of what it ends with.
+// A player's first session through the hog binary against hog-backend, serving the built store,
+// and its collector: the tutorial, level 1 to the end, home, level 2 downloaded and played part
+// way, quit and a restart. The collector holds the session's events in order and each once, with
+// the catalogue's parameters; a collector that cannot be reached for the first half, and SIGKILLs
+// at random moments with the same data folder, change nothing of what it ends with.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,18 +24,40 @@ namespace hogtest {
 namespace {
 
 using nlohmann::json;
+using Objects = std::vector<std::pair<std::string, int>>;
 
 constexpr int kLevelOneObjects = 60;
+constexpr int kLevelTwoTaps = 10;
 
 const std::vector<std::string> kBlock = {"MAP_OBJECTS", "TOTAL_OBJECTS", "MAP_ADS",
                                          "TOTAL_ADS",   "MAP_BOOSTERS",  "TOTAL_BOOSTERS",
                                          "MAP_TIME",    "TOTAL_TIME"};
 
-json collected(const std::string& url) {
-    httplib::Client client(url);
-    const auto answer = client.Get("/collect/events");
-    return answer && answer->status == 200 ? json::parse(answer->body) : json::array();
-}
+// Each event the session can cause: its own parameters, in order, and whether the map statistics
+// block follows them.
+struct Shape {
+    std::vector<std::string> params;
+    bool block;
+};
+const std::map<std::string, Shape> kCatalogue = {
+    {"ONBOARDING_STEP", {{"STEP", "REPLAY", "MAP_ID"}, true}},
+    {"ONBOARDING_COMPLETE", {{"REPLAY", "MAP_ID"}, true}},
+    {"AUTO_HINT", {{"TYPE", "MAP_ID", "OBJECT_ID"}, true}},
+    {"OBJECT_FOUND", {{"OBJECT_COUNT", "BOOSTER_ID", "MAP_ID", "OBJECT_ID"}, true}},
+    {"BOOSTER_USED",
+     {{"AD_WATCHED", "BOOSTER_OBJECTS", "BOOSTER_ID", "MAP_ID", "OBJECT_ID"}, true}},
+    {"MAP_STARTED", {{"MAP_ID"}, true}},
+    {"MAP_COMPLETED", {{"MAP_ID"}, true}},
+    {"SETTING_OPEN", {{"SOURCE", "MAP_ID"}, true}},
+    {"LOADING_TIME",
+     {{"LOADING_TIME", "TOTAL_OBJECTS", "TOTAL_ADS", "TOTAL_BOOSTERS", "TOTAL_TIME"}, false}},
+    {"LOCKED_MODE", {{"MODE_ID"}, false}},
+    {"FIVE_OBJECTS_COLLECTED", {{}, false}},
+    {"FIFTEEN_OBJECTS_COLLECTED", {{}, false}},
+    {"THIRTY_OBJECTS_COLLECTED", {{}, false}},
+    {"FORTYFIVE_OBJECTS_COLLECTED", {{}, false}},
+    {"FIRST_MAP_COMPLETED", {{}, false}},
+};
 
 std::vector<std::string> paramNames(const json& event) {
     std::vector<std::string> names;
@@ -41,11 +65,18 @@ std::vector<std::string> paramNames(const json& event) {
     return names;
 }
 
+json param(const json& event, const std::string& name) {
+    for (const json& pair : event["params"])
+        if (pair[0] == name) return pair[1];
+    return nullptr;
+}
+
 class EventLogSession : public HogProcessTest {
 protected:
     void SetUp() override {
         HogProcessTest::SetUp();
-        std::filesystem::create_directories(dir() / "store");
+        std::filesystem::copy(std::filesystem::path(HOG_BUILD_DIR) / "store", dir() / "store",
+                              std::filesystem::copy_options::recursive);
         // No banner (the tray it raises would cover objects the zoomed-out taps aim at) and no
         // in-game interstitial (its lead-in screen holds the drags that bring objects into view).
         write("remote-config.json", R"({"BannerAllowed": "0", "ObjectsForInterstitial": "1000"})");
@@ -60,58 +91,110 @@ protected:
     // No house ad fills, so nothing covers the scene while the script taps it.
     void useCollector(const std::string& analyticsUrl) {
         std::filesystem::create_directories(dataDir());
-        write(
-            "data/settings.json",
-            json{{"backendUrl", backend->url()}, {"analyticsUrl", analyticsUrl}, {"adFillRate", 0}}
-                .dump());
+        write("data/settings.json", json{{"backendUrl", backend->url()},
+                                         {"countryLookupUrl", backend->url()},
+                                         {"analyticsUrl", analyticsUrl},
+                                         {"adFillRate", 0}}
+                                        .dump());
     }
 
-    // One run from the home scene.
-    HogRun play(const std::string& name, const std::string& script) {
+    json collected() const {
+        httplib::Client client(backend->url());
+        const auto answer = client.Get("/collect/events");
+        return answer && answer->status == 200 ? json::parse(answer->body) : json::array();
+    }
+
+    // One run from the home scene, SIGKILLed after `killAfter` seconds when that is above 0.
+    HogRun play(const std::string& name, const std::string& script, double killAfter = 0) {
         write(name, script);
         return run({"--headless", "--data", dataDir().string(), "--log",
-                    (dir() / "hog.log").string(), "--script", (dir() / name).string()});
+                    (dir() / "hog.log").string(), "--script", (dir() / name).string()},
+                   {}, "", killAfter);
     }
 
     // The rating prompt would hold the camera still in the middle of the finds: this player has
     // rated the game already. A first start goes from the loading screen into level 1's
-    // tutorial; a later one waits for the level list and plays level 1.
-    static std::string firstStart() { return "set-pref RatingGiven int 1\nwait 9\n"; }
-    static std::string toTheLevel() { return "wait 12\npress-button Level1/PlayButton\nwait 2\n"; }
-
-    std::string tutorialScript() const {
-        return firstStart() +
-               "tap 640 360\nwait 2\npress-button TutorialStep3\nwait 3\n"
-               "press-button TutorialStep4\nframes 2\nquit\n";
+    // tutorial, whose end starts the downloads.
+    void playTheTutorial() {
+        const HogRun tutorial = play("tutorial.script",
+                                     "set-pref RatingGiven int 1\nwait 9\n"
+                                     "tap 640 360\nwait 2\npress-button TutorialStep3\nwait 3\n"
+                                     "press-button TutorialStep4\nwait 5\nquit\n");
+        ASSERT_EQ(tutorial.exitCode, 0) << tutorial.output;
     }
 
-    // The objects still to find, as the level lists them.
-    std::vector<std::pair<std::string, int>> objectsLeft() {
-        const HogRun listed = play("list.script", toTheLevel() + "list-objects left.json\nquit\n");
+    // A later start waits for the level list and opens the level.
+    static std::string toTheLevel(int level) {
+        return "wait 12\npress-button Level" + std::to_string(level) + "/PlayButton\nwait 3\n";
+    }
+
+    // The objects of the level still to find, as it lists them.
+    Objects objectsLeft(int level) {
+        const HogRun listed =
+            play("list.script", toTheLevel(level) + "list-objects left.json\nquit\n");
         EXPECT_EQ(listed.exitCode, 0) << listed.output;
-        std::vector<std::pair<std::string, int>> left;
+        return listedObjects();
+    }
+    Objects listedObjects() const {
+        Objects left;
         for (const json& object : json::parse(read("left.json")))
             if (object.value("enabled", true))
                 left.emplace_back(object["group"].get<std::string>(), object["index"].get<int>());
         return left;
     }
 
-    static std::string findScript(const std::vector<std::pair<std::string, int>>& objects) {
-        // Zoomed out, every object can be brought into view.
-        std::string script = toTheLevel() + "wheel 10\nframes 30\n";
+    // Zoomed out, every object can be brought into view.
+    static std::string findScript(int level, const Objects& objects, const std::string& after) {
+        std::string script = toTheLevel(level) + "wheel 10\nframes 30\n";
         for (const auto& [group, index] : objects)
             script += "tap-object " + group + " " + std::to_string(index) + "\nframes 6\n";
-        return script + "wait 4\ndump-state done.json\nquit\n";
+        return script + "wait 4\n" + after;
     }
 
-    static std::string restartScript() { return "wait 12\nquit\n"; }
+    // Level 1's end, then the home scene: a locked mode, a locked level's popup and the settings.
+    void finishLevelOneAndVisitHome(const Objects& left) {
+        const HogRun found = play(
+            "finish.script",
+            findScript(1, left,
+                       "dump-state done.json\npress-button HomeButton\nwait 4\n"
+                       "press-button quickFireBtn\nframes 2\npress-button Level3/LevelLocked\n"
+                       "frames 2\npress-button settingsBtn\nwait 1\npress-button SettingsClose\n"
+                       "wait 1\nquit\n"));
+        ASSERT_EQ(found.exitCode, 0) << found.output;
+        EXPECT_EQ(json::parse(read("done.json"))["levelComplete"], true);
+    }
+
+    // Level 2's last taps, then a magnet that catches what it can.
+    void finishWithTheMagnet(const Objects& taps) {
+        const HogRun magnet = play(
+            "magnet.script",
+            findScript(2, taps, "press-button magnetBtn\nwait 6\ndump-state level2.json\nquit\n"));
+        ASSERT_EQ(magnet.exitCode, 0) << magnet.output;
+    }
+
+    void restart() {
+        const HogRun again = play("restart.script", "wait 12\ndump-state home.json\nquit\n");
+        ASSERT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_EQ(json::parse(read("home.json"))["scene"], "Home");
+    }
+
+    int levelTwoFound() const { return json::parse(read("level2.json"))["found"].get<int>(); }
 
     std::unique_ptr<BackendProcess> backend;
 };
 
-// The events of a whole session, in the collector's order, each with its parameters in the
-// catalogue's order.
-void expectTheSessionsEvents(const json& events) {
+void expectCatalogueShape(const json& event) {
+    const std::string name = event["name"];
+    const auto shape = kCatalogue.find(name);
+    ASSERT_NE(shape, kCatalogue.end()) << "not caused by this session: " << event.dump();
+    std::vector<std::string> expected = shape->second.params;
+    if (shape->second.block) expected.insert(expected.end(), kBlock.begin(), kBlock.end());
+    EXPECT_EQ(paramNames(event), expected) << event.dump();
+}
+
+// The events of the whole session, in the collector's order, each once, with its parameters in
+// the catalogue's order. `levelTwoFinds` objects of level 2 were found, some by the magnet.
+void expectTheSessionsEvents(const json& events, int levelTwoFinds) {
     std::set<std::string> ids;
     std::int64_t lastSeq = -1;
     std::map<std::string, int> counts;
@@ -124,23 +207,18 @@ void expectTheSessionsEvents(const json& events) {
         const std::string name = event["name"];
         ++counts[name];
         order.push_back(name);
-        const auto names = paramNames(event);
+        expectCatalogueShape(event);
         if (name == "OBJECT_FOUND") {
-            EXPECT_TRUE(foundObjects.insert(event["params"][3][1].get<std::string>()).second)
-                << "found twice: " << event.dump();
-        }
-        if (std::find(names.begin(), names.end(), "MAP_ID") != names.end() && name != "RATE_US" &&
-            name != "FEEDBACK") {
-            ASSERT_GE(names.size(), kBlock.size()) << event.dump();
-            EXPECT_EQ(std::vector<std::string>(names.end() - kBlock.size(), names.end()), kBlock)
-                << event.dump();
+            const auto object =
+                param(event, "MAP_ID").dump() + "/" + param(event, "OBJECT_ID").dump();
+            EXPECT_TRUE(foundObjects.insert(object).second) << "found twice: " << event.dump();
         }
     }
-    EXPECT_EQ(counts["OBJECT_FOUND"], kLevelOneObjects);
-    EXPECT_EQ(static_cast<int>(foundObjects.size()), kLevelOneObjects);
-    for (const char* once : {"FIVE_OBJECTS_COLLECTED", "FIFTEEN_OBJECTS_COLLECTED",
-                             "THIRTY_OBJECTS_COLLECTED", "FORTYFIVE_OBJECTS_COLLECTED",
-                             "FIRST_MAP_COMPLETED", "MAP_COMPLETED", "ONBOARDING_COMPLETE"})
+    EXPECT_EQ(counts["OBJECT_FOUND"], kLevelOneObjects + levelTwoFinds);
+    for (const char* once :
+         {"FIVE_OBJECTS_COLLECTED", "FIFTEEN_OBJECTS_COLLECTED", "THIRTY_OBJECTS_COLLECTED",
+          "FORTYFIVE_OBJECTS_COLLECTED", "FIRST_MAP_COMPLETED", "MAP_COMPLETED",
+          "ONBOARDING_COMPLETE", "LOCKED_MODE", "SETTING_OPEN", "BOOSTER_USED"})
         EXPECT_EQ(counts[once], 1) << once;
     EXPECT_EQ(counts["ONBOARDING_STEP"], 4);
     const auto at = [&](const std::string& name) {
@@ -148,6 +226,8 @@ void expectTheSessionsEvents(const json& events) {
     };
     EXPECT_EQ(at("FIRST_MAP_COMPLETED") + 1, at("MAP_COMPLETED"));
     EXPECT_LT(at("ONBOARDING_COMPLETE"), at("FIVE_OBJECTS_COLLECTED"));
+    EXPECT_LT(at("MAP_COMPLETED"), at("LOCKED_MODE"));
+    EXPECT_LT(at("SETTING_OPEN"), at("BOOSTER_USED"));
     // A milestone comes just before the find that reached it.
     for (const auto& [milestone, total] :
          std::vector<std::pair<std::string, int>>{{"FIVE_OBJECTS_COLLECTED", 5},
@@ -156,30 +236,92 @@ void expectTheSessionsEvents(const json& events) {
                                                   {"FORTYFIVE_OBJECTS_COLLECTED", 45}}) {
         const json& next = events[at(milestone) + 1];
         EXPECT_EQ(next["name"], "OBJECT_FOUND") << milestone;
-        EXPECT_EQ(next["params"][5], json::array({"TOTAL_OBJECTS", total})) << milestone;
+        EXPECT_EQ(param(next, "TOTAL_OBJECTS"), total) << milestone;
     }
+    const json& booster = events[at("BOOSTER_USED")];
+    EXPECT_EQ(param(booster, "MAP_ID"), "2");
+    EXPECT_EQ(param(booster, "AD_WATCHED"), "False");
+    EXPECT_EQ(param(booster, "BOOSTER_OBJECTS"), levelTwoFinds - kLevelTwoTaps);
+}
+
+// The session without loading-time events, which each start sends.
+json withoutLoadingTimes(const json& events) {
+    json kept = json::array();
+    for (const json& event : events)
+        if (event["name"] != "LOADING_TIME") kept.push_back(event);
+    return kept;
 }
 
 TEST_F(EventLogSession, AFirstSessionLeavesEachOfItsEventsOnceInTheCollector) {
-    ASSERT_EQ(play("tutorial.script", tutorialScript()).exitCode, 0);
-    const auto left = objectsLeft();
+    playTheTutorial();
+    const Objects left = objectsLeft(1);
     ASSERT_EQ(static_cast<int>(left.size()), kLevelOneObjects - 1);
-    const HogRun found = play("find.script", findScript(left));
-    ASSERT_EQ(found.exitCode, 0) << found.output;
-    EXPECT_EQ(json::parse(read("done.json"))["levelComplete"], true);
+    finishLevelOneAndVisitHome(left);
     EXPECT_EQ(json::parse(read("done.json"))["outbox"], 0) << "sent as the level is played";
-    ASSERT_EQ(play("restart.script", restartScript()).exitCode, 0);
+    Objects levelTwo = objectsLeft(2);
+    ASSERT_GT(levelTwo.size(), static_cast<size_t>(kLevelTwoTaps));
+    levelTwo.resize(kLevelTwoTaps);
+    finishWithTheMagnet(levelTwo);
+    restart();
 
-    json events = json::array();
-    for (const json& event : collected(backend->url()))
-        if (event["name"] != "LOADING_TIME") events.push_back(event);  // one a start
-    expectTheSessionsEvents(events);
+    const json events = withoutLoadingTimes(collected());
+    expectTheSessionsEvents(events, levelTwoFound());
     const std::vector<std::string> start = {
         "MAP_STARTED",     "ONBOARDING_STEP", "OBJECT_FOUND",       "ONBOARDING_STEP",
         "ONBOARDING_STEP", "ONBOARDING_STEP", "ONBOARDING_COMPLETE"};
     for (size_t i = 0; i < start.size(); ++i) EXPECT_EQ(events[i]["name"], start[i]) << i;
-    EXPECT_EQ(events[0]["params"][0], json::array({"MAP_ID", "1"}));
-    EXPECT_EQ(events[2]["params"][1], json::array({"BOOSTER_ID", 0}));
+    EXPECT_EQ(param(events[0], "MAP_ID"), "1");
+    EXPECT_EQ(param(events[2], "BOOSTER_ID"), 0);
+}
+
+// The collector is out of reach for the tutorial and the first half of level 1; the process is
+// SIGKILLed at random moments while the levels are played, a few objects a run, and every run
+// picks up the same data folder. The runs that end a level or use the magnet end by themselves.
+TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
+    useCollector("http://127.0.0.1:9/collect");
+    playTheTutorial();
+    const auto started = std::chrono::steady_clock::now();
+    Objects left = objectsLeft(1);
+    const double runSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> moment(0.05 * runSeconds, 1.1 * runSeconds);
+    int kills = 0;
+    bool reachable = false;
+    // Finds a few of the objects left in a run that may be killed; the objects left after it.
+    const auto findSome = [&](int level, Objects some, int round) {
+        some.resize(std::min<size_t>(some.size(), 3));
+        const bool kill = round % 3 != 2;  // now and then a run that ends by itself
+        const HogRun found =
+            play("find.script", findScript(level, some, "list-objects left.json\nquit\n"),
+                 kill ? moment(random) : 0);
+        if (found.exitCode == 0) return listedObjects();
+        ++kills;
+        return objectsLeft(level);
+    };
+    for (int round = 0; round < 200 && left.size() > 3; ++round) {
+        if (!reachable && static_cast<int>(left.size()) <= kLevelOneObjects / 2) {
+            EXPECT_TRUE(collected().empty()) << "the collector was out of reach";
+            useCollector(backend->url() + "/collect");
+            reachable = true;
+        }
+        left = findSome(1, left, round);
+    }
+    ASSERT_TRUE(reachable);
+    finishLevelOneAndVisitHome(left);
+    Objects levelTwo = objectsLeft(2);
+    const size_t stillToTap = levelTwo.size() - kLevelTwoTaps;
+    for (int round = 0; round < 100 && levelTwo.size() > stillToTap + 3; ++round) {
+        levelTwo.resize(levelTwo.size() - stillToTap);
+        levelTwo = findSome(2, levelTwo, round);
+    }
+    levelTwo.resize(levelTwo.size() - stillToTap);
+    finishWithTheMagnet(levelTwo);
+    restart();
+
+    EXPECT_GE(kills, 20);
+    // Each run of a level starts it again from the home scene, with its MAP_STARTED.
+    expectTheSessionsEvents(withoutLoadingTimes(collected()), levelTwoFound());
 }
 
 }  // namespace

@@ -48,10 +48,13 @@ std::string HogProcessTest::read(const std::string& name) const {
 }
 
 HogRun HogProcessTest::run(const std::vector<std::string>& args,
-                           const std::filesystem::path& workDir, const std::string& env) {
+                           const std::filesystem::path& workDir, const std::string& env,
+                           double killAfterSeconds) {
     const auto outputFile = dir_ / "output.txt";
+    const std::string killer =
+        killAfterSeconds > 0 ? "timeout -s KILL " + std::to_string(killAfterSeconds) + " " : "";
     std::string command = "cd " + quoted((workDir.empty() ? dir_ : workDir).string()) + " && env " +
-                          env + " " + quoted(HOG_BINARY);
+                          env + " " + killer + quoted(HOG_BINARY);
     for (const auto& arg : args) command += " " + quoted(arg);
     command += " >" + quoted(outputFile.string()) + " 2>&1";
     int status = std::system(command.c_str());

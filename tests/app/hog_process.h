@@ -25,9 +25,10 @@ protected:
     std::string read(const std::string& name) const;
 
     // hog with these arguments, run in `workDir` (default: the temporary folder), under `env`
-    // (words for env(1), such as "-u DISPLAY").
+    // (words for env(1), such as "-u DISPLAY"); SIGKILLed after `killAfterSeconds` when that is
+    // above 0 and the run has not ended by then.
     HogRun run(const std::vector<std::string>& args, const std::filesystem::path& workDir = {},
-               const std::string& env = "");
+               const std::string& env = "", double killAfterSeconds = 0);
     // hog --headless with the script text, the scene (default: a small scene file) and the
     // temporary data folder and log.
     HogRun runScript(const std::string& script, std::vector<std::string> extraArgs = {});
