@@ -1,6 +1,7 @@
 #include "game/cloud/FirebaseManager.h"
 
 #include "engine/prefs/prefs.h"
+#include "engine/services/app_pause.h"
 #include "engine/services/device.h"
 #include "game/cloud/CloudTexts.h"
 #include "game/core/Keys.h"
@@ -42,6 +43,11 @@ void FirebaseManager::reflect(engine::Fields& f) {
 
 void FirebaseManager::awake() {
     initialDayTime = Prefs::getFloat(keys::dayLength(Prefs::getInt(keys::DayCount, 0)), 0);
+    // A trip to the background records twice: the pause and the resume alike.
+    pauseListener_ =
+        engine::AppPause::addListener([manager = engine::Ref<FirebaseManager>(this)](bool) {
+            if (manager) manager->UpdateSessionUserProperties();
+        });
 }
 
 void FirebaseManager::start() {
@@ -111,6 +117,7 @@ void FirebaseManager::applyCountryInterval() {
 
 void FirebaseManager::onDestroy() {
     if (instance != this) return;
+    engine::AppPause::removeListener(pauseListener_);
     if (configListener_ != 0)
         engine::backend().remoteConfig().removeUpdateListener(configListener_);
     engine::backend().messaging().stop();

@@ -122,6 +122,7 @@ private:
     void afterLevelLoad(int level);
 
     int configListener_ = 0;  // the update listener's id; 0 while none is subscribed
+    int pauseListener_ = 0;   // records the session at each pause and resume
     bool offlineLoadDone_ = false;
 };
 

@@ -37,6 +37,22 @@ TEST_F(SessionRun, TheDayRingFollowsTheClockGivenAtLaunch) {
     engine::Prefs::close();
 }
 
+// On the loading screen, where nothing else records after the start, the pause and the resume
+// each do.
+TEST_F(SessionRun, APauseAndAResumeEachRecordTheSessionsLength) {
+    pointAt("http://127.0.0.1:9");
+    const hogtest::HogRun run = play(
+        "wait 1\ndump-prefs before.json\nwait 1\npause\ndump-prefs paused.json\nwait 2\n"
+        "resume\ndump-prefs resumed.json\n",
+        false);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string slot = "SessionLength" + pref("before.json", "SessionCount").dump();
+    EXPECT_LT(pref("before.json", slot).get<float>(), 0.5) << "recorded as the run starts";
+    const float paused = pref("paused.json", slot).get<float>();
+    EXPECT_NEAR(paused, 2, 0.1);
+    EXPECT_GT(pref("resumed.json", slot).get<float>(), paused + 1);
+}
+
 TEST_F(SessionRun, PushMessagesAreLoggedOnlyWhenWantedAndAllowed) {
     startBackend();
     bool posted = false;
