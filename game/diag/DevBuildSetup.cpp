@@ -3,11 +3,11 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/runtime.h"
-#include "engine/services/ads.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/ApplovinController.h"
 #include "game/core/BoosterKind.h"
 #include "game/diag/SettingFlag.h"
 
@@ -51,7 +51,7 @@ void DevBuildSetup::addButton(const char* name, const char* label, float top,
 }
 
 void DevBuildSetup::ApplovinDebug() {
-    engine::ads().showMediationDebugger();
+    if (ApplovinController* ads = ApplovinController::instance.get()) ads->ShowMediationDebug();
 }
 
 void DevBuildSetup::IncreaseBoosters() {

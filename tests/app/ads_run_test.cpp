@@ -39,6 +39,15 @@ TEST_F(HogProcessTest, ScriptPausesAndResumesTheApplication) {
     EXPECT_EQ(count(result.log, "Application resumed"), 1u);
 }
 
+// The development build's button opens the debugger through the ad controller of scene 0.
+TEST_F(HogProcessTest, TheDevelopmentButtonOpensTheMediationDebugger) {
+    auto config = write("dev.json", R"({"devBuild": true})");
+    auto result =
+        runScript("wait 2\npress-button ApplovinDebug\npress-button AdDebuggerCloseButton\n",
+                  {"--scene", "0", "--config", config.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
 // The sample scene's buttons ask the ad controller for each ad; the controller starts the
 // service only while the machine has a network interface up, as the game does.
 TEST_F(HogProcessTest, HouseAdsAreClosedByTheirButton) {
