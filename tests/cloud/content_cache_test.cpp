@@ -31,19 +31,24 @@ protected:
                std::to_string(last["index"].get<int>()) + "\n";
     }
 
+    // Rated before: the rating prompt of a level 1 past its 15th find would hold the view. Level 1
+    // opens with every object but the last found, and the script finds that one.
+    std::string completeLevelOne() {
+        const std::string findLast = levelOneButOneFound();
+        return "set-pref RatingGiven int 1\n"
+               "set-pref CURRENT_MAP_ID int 1\nset-pref CurrentLevel int 1\nload-scene 1\n"
+               "frames 3\n" +
+               findLast + "wait 3\n";
+    }
+
     // A first run after the tutorial against the server the settings name: it caches the
     // templates and level 2 byte for byte, and the completion panel of level 1 opens level 2.
     void expectFirstRunCachesAndOpensLevelTwo() {
-        const std::string findLast = levelOneButOneFound();
-        const hogtest::HogRun run = play(
-            "wait 5\ndump-state home.json\n"
-            // Rated before: the rating prompt of a level 1 past its 15th find would hold the view.
-            "set-pref RatingGiven int 1\n"
-            "set-pref CURRENT_MAP_ID int 1\nset-pref CurrentLevel int 1\nload-scene 1\nframes 3\n" +
-            findLast +
-            "wait 3\ndump-state complete.json\n"
-            "press-button NextLevelButton\nwait 2\ndump-state next.json\n"
-            "load-scene 0\nframes 3\ndump-state back.json\n");
+        const hogtest::HogRun run =
+            play("wait 5\ndump-state home.json\n" + completeLevelOne() +
+                 "dump-state complete.json\n"
+                 "press-button NextLevelButton\nwait 2\ndump-state next.json\n"
+                 "load-scene 0\nframes 3\ndump-state back.json\n");
         ASSERT_EQ(run.exitCode, 0) << run.output;
 
         for (const char* path :
@@ -96,14 +101,11 @@ TEST_F(ContentCache, AFirstRunCachesTheTemplatesAndLevelTwoAndThePanelOpensLevel
 // The panel that replaces the HUD's own once the templates are cached keeps its doubled reward.
 TEST_F(ContentCache, TheDownloadedCompletionPanelOffersTheDoubledReward) {
     startBackend();
-    const std::string findLast = levelOneButOneFound();
-    const hogtest::HogRun run = play(
-        "wait 5\nset-pref RatingGiven int 1\n"
-        "set-pref Magnet int 0\nset-pref Compass int 0\nset-pref Magnifier int 0\n"
-        "set-pref CURRENT_MAP_ID int 1\nset-pref CurrentLevel int 1\nload-scene 1\nframes 3\n" +
-        findLast +
-        "wait 3\npress-button Claim2xButton\nwait 1\ndump-state ad.json\nwait 16\n"
-        "press-button AdCloseButton\nframes 2\ndump-prefs prefs.json\n");
+    const hogtest::HogRun run =
+        play("wait 5\nset-pref Magnet int 0\nset-pref Compass int 0\nset-pref Magnifier int 0\n" +
+             completeLevelOne() +
+             "press-button Claim2xButton\nwait 1\ndump-state ad.json\nwait 16\n"
+             "press-button AdCloseButton\nframes 2\ndump-prefs prefs.json\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(state("ad.json")["ads"]["showing"], "rewarded");
     for (const char* kind : {"Magnet", "Compass", "Magnifier"})
