@@ -1,6 +1,6 @@
 // The house banner at the bottom centre must leave the player what they need: the home scene's
-// bottom bar and level list rest above it, and in a level every hidden object can still be panned
-// above the raised tray and tapped.
+// bottom bar, level list and sliding sheets rest above it, and in a level every hidden object can
+// still be panned above the raised tray and tapped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +84,18 @@ TEST_F(BannerClearanceTest, HomeBarAndLevelListRestAboveTheBannerAndComeBackWhen
     EXPECT_EQ(screenRectOf("BottomBar").y, 0) << "back down once the banner goes";
     EXPECT_NEAR(screenRectOf("Scroll").y, top(screenRectOf("BottomBar")), 0.5f);
     EXPECT_NEAR(top(screenRectOf("Scroll")), top(list), 0.5f);
+}
+
+// The settings sheet slides up from the bottom: it stops above the banner, so its lowest buttons
+// take presses.
+TEST_F(BannerClearanceTest, TheSettingsSheetStopsAboveTheBanner) {
+    openHomeWithTheBanner();
+    const Rect banner = bannerArea();
+    run("press-button settingsBtn\nwait 1\n");
+    for (const char* control : {"SettingsClose", "MusicToggle", "VibrationToggle", "SocialLink",
+                                "ContactLink", "RateUsButton", "FeedbackButton"})
+        EXPECT_FALSE(overlap(screenRectOf(control), banner)) << control << " is under the banner";
+    run("press-button RateUsButton\npress-button FeedbackButton\n");
 }
 
 class BannerInLevelTest : public BannerClearanceTest {
