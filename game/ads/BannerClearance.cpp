@@ -7,17 +7,26 @@
 namespace game {
 
 void BannerClearance::reflect(engine::Fields& f) {
-    f.field("bannerHeight", bannerHeight);
+    f.field("bannerHeight", bannerHeight).field("bottomEdgeOnly", bottomEdgeOnly);
 }
 
 void BannerClearance::start() {
     rect_ = gameObject().getComponent<engine::RectTransform>();
-    if (rect_) restingY_ = rect_->anchoredPosition.y;
+    if (!rect_) return;
+    restingPosition_ = rect_->anchoredPosition;
+    restingSize_ = rect_->sizeDelta;
 }
 
 void BannerClearance::update() {
     if (!rect_) return;
-    rect_->anchoredPosition.y = restingY_ + (engine::ads().bannerVisible() ? bannerHeight : 0);
+    const float lift = engine::ads().bannerVisible() ? bannerHeight : 0;
+    if (!bottomEdgeOnly) {
+        rect_->anchoredPosition.y = restingPosition_.y + lift;
+        return;
+    }
+    // The top edge, anchoredPosition.y + sizeDelta.y * (1 - pivot.y), stays where it rests.
+    rect_->sizeDelta.y = restingSize_.y - lift;
+    rect_->anchoredPosition.y = restingPosition_.y + lift * (1 - rect_->pivot.y);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
-// Keeps a control at the bottom of the HUD clear of the banner: while the banner is shown the
+// Keeps a control at the bottom of a screen clear of the banner: while the banner is shown the
 // control's rectangle rests bannerHeight reference pixels higher, and it comes back down when the
-// banner goes.
+// banner goes. With bottomEdgeOnly only the lower edge rises, so an area stretched between bars
+// (a list's viewport) gives up its lowest band and keeps its top.
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -12,7 +13,8 @@ namespace game {
 
 class BannerClearance : public engine::Component {
 public:
-    float bannerHeight = 100;  // reference pixels of the 1280 x 720 canvas
+    float bannerHeight = 100;     // reference pixels of the 1280 x 720 canvas
+    bool bottomEdgeOnly = false;  // false: the whole rectangle moves up
 
     void start() override;
     void update() override;
@@ -20,7 +22,8 @@ public:
 
 private:
     engine::Ref<engine::RectTransform> rect_;
-    float restingY_ = 0;
+    engine::Vec2 restingPosition_;
+    engine::Vec2 restingSize_;
 };
 
 }  // namespace game

@@ -143,7 +143,9 @@ json levelListScroll() {
           {"viewport", "#listViewport"},
           {"horizontal", false},
           {"vertical", true}},
-         {{"type", "LevelManager"}, {"id", "levelManager"}, {"lvlMgrDownloadOverlay", overlays}}},
+         {{"type", "LevelManager"}, {"id", "levelManager"}, {"lvlMgrDownloadOverlay", overlays}},
+         // The bottom bar rises over the banner; the list's lowest band gives way to it.
+         {{"type", "BannerClearance"}, {"bottomEdgeOnly", true}}},
         {std::move(content)});
     scroll["id"] = "scroll";
     return scroll;

@@ -105,14 +105,17 @@ json pressGuard() {
             {"components", {{{"type", "TrayMover"}}, {{"type", "BoxCollider2D"}}}}};
 }
 
-// The sheet inside its holder below the screen; `children` are laid out against the sheet.
+// The sheet inside its holder below the screen; `children` are laid out against the sheet. The
+// holder rises over a shown banner, so the sheet slides in and out as it does without one.
 json slidingSheet(const std::string& sheetId, float holderY, json size, json children) {
     json sheet = withId(
         object("Sheet",
                {rect({0.5, 0}, {0.5, 0}, {0, kClosedY}, std::move(size)), image(kSheetColour)},
                std::move(children)),
         sheetId);
-    return object("Slide", {rect({0.5, 0}, {0.5, 0}, {0, holderY}, {10, 10})}, {sheet});
+    return object("Slide",
+                  {rect({0.5, 0}, {0.5, 0}, {0, holderY}, {10, 10}), {{"type", "BannerClearance"}}},
+                  {sheet});
 }
 
 // A switch: a grey track reading OFF, covered while on by the green graphic reading ON.
