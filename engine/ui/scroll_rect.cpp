@@ -50,6 +50,15 @@ void ScrollRect::drag(Vec2 screen) {
     clampContent();
 }
 
+void ScrollRect::wheel(float steps) {
+    if (!content || dragging_) return;
+    if (vertical)
+        content->anchoredPosition.y -= steps * kWheelStep;
+    else if (horizontal)
+        content->anchoredPosition.x += steps * kWheelStep;
+    clampContent();
+}
+
 void ScrollRect::clampContent() {
     RectTransform* view = viewRect();
     std::optional<Vec2> scale = screenPixelsPerContentPixel();

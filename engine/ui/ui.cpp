@@ -45,6 +45,9 @@ public:
         if (Input::getMouseButtonDown(0)) press(at);
         if (Input::getMouseButton(0) || Input::getMouseButtonUp(0)) move(at);
         if (Input::getMouseButtonUp(0)) release(at);
+        if (const float steps = Input::mouseScrollDelta().y; steps != 0) {
+            if (ScrollRect* view = scrollAbove(UI::raycast(at))) view->wheel(steps);
+        }
     }
 
 private:

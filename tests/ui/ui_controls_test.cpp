@@ -188,6 +188,26 @@ TEST_F(UiControlsTest, DragInAScrollViewMovesContentWithinLimitsAndCancelsTheBut
     EXPECT_EQ(clicks, 1);
 }
 
+// This view scrolls sideways only: a wheel step toward the player shows what lies to the right,
+// within the same limits as a drag; the wheel elsewhere leaves it.
+TEST_F(UiControlsTest, WheelOverAScrollViewMovesItsContentWithinLimits) {
+    auto* content = findComponent<engine::RectTransform>("Content");
+    const auto wheelAt = [&](Vec2 p, float steps) {
+        moveTo(p);
+        Input::queueWheel(steps);
+        step();
+    };
+    wheelAt({980, 360}, -2);
+    EXPECT_NEAR(content->anchoredPosition.x, -120, 1e-3);
+    EXPECT_NEAR(content->anchoredPosition.y, 0, 1e-3);
+    wheelAt({640, 600}, -2);
+    EXPECT_NEAR(content->anchoredPosition.x, -120, 1e-3) << "not over the view";
+    wheelAt({980, 360}, -100);
+    EXPECT_NEAR(content->anchoredPosition.x, -600, 1e-3);
+    wheelAt({980, 360}, 100);
+    EXPECT_NEAR(content->anchoredPosition.x, 0, 1e-3);
+}
+
 TEST_F(UiControlsTest, ContentOfAHalvedScrollViewFollowsThePointer) {
     find("Scroll")->setLocalScale({0.5f, 0.5f});  // about its right edge's middle, (1280, 360)
     auto* content = findComponent<engine::RectTransform>("Content");
