@@ -1,8 +1,10 @@
 #include "game/home/LevelManager.h"
 
+#include "engine/prefs/prefs.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/text.h"
 #include "game/cloud/FirebaseManager.h"
+#include "game/core/Keys.h"
 #include "game/home/MainMenu.h"
 #include "game/home/PopupManager.h"
 
@@ -24,6 +26,7 @@ void LevelManager::reflect(engine::Fields& f) {
         .method("LoadLevel", &LevelManager::LoadLevel)
         .method("RelpayLevel", &LevelManager::RelpayLevel)
         .method("LoadPopup", &LevelManager::LoadPopup)
+        .method("LockedLevel", &LevelManager::LockedLevel)
         .method("RetryDownload", &LevelManager::RetryDownload);
 }
 
@@ -43,6 +46,17 @@ void LevelManager::RelpayLevel(int buildIndex) {
 
 void LevelManager::LoadPopup() {
     if (auto* popups = engine::findObjectOfType<PopupManager>()) popups->LoadLockedLevelPopup();
+}
+
+// A level the game does not offer yet goes the way of any level asked for, which shows the popup
+// and reports the locked level; one offered but not reached yet shows the popup alone, since
+// asking for it would open it.
+void LevelManager::LockedLevel(int buildIndex) {
+    auto* menu = engine::findObjectOfType<MainMenu>();
+    if (menu && buildIndex > engine::Prefs::getInt(keys::currentActiveLevels, 3))
+        menu->LoadLevel(buildIndex);
+    else
+        LoadPopup();
 }
 
 // A failed download is asked for again here; the request relabels the overlay at once, so the

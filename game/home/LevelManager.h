@@ -16,6 +16,8 @@ public:
     void LoadLevel(int buildIndex);
     void RelpayLevel(int buildIndex);
     void LoadPopup();
+    // A tap on a level's lock cover.
+    void LockedLevel(int buildIndex);
     void RetryDownload(int buildIndex);
 };
 

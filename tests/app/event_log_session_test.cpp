@@ -51,6 +51,7 @@ const std::map<std::string, Shape> kCatalogue = {
     {"SETTING_OPEN", {{"SOURCE", "MAP_ID"}, true}},
     {"LOADING_TIME",
      {{"LOADING_TIME", "TOTAL_OBJECTS", "TOTAL_ADS", "TOTAL_BOOSTERS", "TOTAL_TIME"}, false}},
+    {"LOCKED_MAP", {{"MAP_ID"}, false}},
     {"LOCKED_MODE", {{"MODE_ID"}, false}},
     {"FIVE_OBJECTS_COLLECTED", {{}, false}},
     {"FIFTEEN_OBJECTS_COLLECTED", {{}, false}},
@@ -151,13 +152,14 @@ protected:
         return script + "wait 4\n" + after;
     }
 
-    // Level 1's end, then the home scene: a locked mode, a locked level's popup and the settings.
+    // Level 1's end, then the home scene: a locked mode, a level the game does not offer yet and
+    // the settings.
     void finishLevelOneAndVisitHome(const Objects& left) {
         const HogRun found = play(
             "finish.script",
             findScript(1, left,
                        "dump-state done.json\npress-button HomeButton\nwait 4\n"
-                       "press-button quickFireBtn\nframes 2\npress-button Level3/LevelLocked\n"
+                       "press-button quickFireBtn\nframes 2\npress-button Level5/LevelLocked\n"
                        "frames 2\npress-button settingsBtn\nwait 1\npress-button SettingsClose\n"
                        "wait 1\nquit\n"));
         ASSERT_EQ(found.exitCode, 0) << found.output;
@@ -218,7 +220,7 @@ void expectTheSessionsEvents(const json& events, int levelTwoFinds) {
     for (const char* once :
          {"FIVE_OBJECTS_COLLECTED", "FIFTEEN_OBJECTS_COLLECTED", "THIRTY_OBJECTS_COLLECTED",
           "FORTYFIVE_OBJECTS_COLLECTED", "FIRST_MAP_COMPLETED", "MAP_COMPLETED",
-          "ONBOARDING_COMPLETE", "LOCKED_MODE", "SETTING_OPEN", "BOOSTER_USED"})
+          "ONBOARDING_COMPLETE", "LOCKED_MODE", "LOCKED_MAP", "SETTING_OPEN", "BOOSTER_USED"})
         EXPECT_EQ(counts[once], 1) << once;
     EXPECT_EQ(counts["ONBOARDING_STEP"], 4);
     const auto at = [&](const std::string& name) {
@@ -239,6 +241,7 @@ void expectTheSessionsEvents(const json& events, int levelTwoFinds) {
         EXPECT_EQ(param(next, "TOTAL_OBJECTS"), total) << milestone;
     }
     const json& booster = events[at("BOOSTER_USED")];
+    EXPECT_EQ(param(events[at("LOCKED_MAP")], "MAP_ID"), 5);
     EXPECT_EQ(param(booster, "MAP_ID"), "2");
     EXPECT_EQ(param(booster, "AD_WATCHED"), "False");
     EXPECT_EQ(param(booster, "BOOSTER_OBJECTS"), levelTwoFinds - kLevelTwoTaps);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -128,13 +129,20 @@ TEST_F(LevelListTest, TheLockedPopupHidesTwoSecondsAfterItShowsAndASecondTapDoes
     EXPECT_TRUE(shown("LockedPopup")) << "shown again after it hid";
 }
 
+// Level 2 is offered but not reached yet; level 5 is beyond the three the game offers, so its tap
+// is also reported.
 TEST_F(LevelListTest, TappingALockedEntryShowsThePopup) {
     comeBackFromALevel();
     openHome();
-    entry(2)->LevelLocked->getComponent<engine::Button>()->click();
-    step();
-    EXPECT_TRUE(shown("LockedPopup"));
-    EXPECT_EQ(activeScene(), "Home");
+    for (const int level : {2, 5}) {
+        engine::Log::clear();
+        entry(level)->LevelLocked->getComponent<engine::Button>()->click();
+        step();
+        EXPECT_TRUE(shown("LockedPopup")) << level;
+        EXPECT_EQ(activeScene(), "Home");
+        EXPECT_EQ(engine::Log::contains("LOCKED_MAP " + std::to_string(level)), level == 5);
+        stepSeconds(2.5f);
+    }
 }
 
 }  // namespace

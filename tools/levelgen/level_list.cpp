@@ -51,7 +51,8 @@ json levelButton(const char* name, int n, const std::string& colour, const std::
 
 json lockCover(int n) {
     json out = object(
-        "LevelLocked", {fill(), panel("#0a1622f2", true), button("#levelManager", "LoadPopup")},
+        "LevelLocked",
+        {fill(), panel("#0a1622f2", true), button("#levelManager", "LockedLevel", n)},
         {object("Padlock", {rect({0.5, 0.5}, {0.5, 0.5}, {0, 22}, {46, 40}), panel("#c9d3dc")},
                 {object("Keyhole",
                         {rect({0.5, 0.5}, {0.5, 0.5}, {0, 0}, {10, 16}), panel("#0a1622")})}),
