@@ -7,8 +7,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/script.h"
-#include "app/script_context.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/ads.h"
 #include "engine/services/app_pause.h"
@@ -41,14 +39,6 @@ protected:
         Prefs::setInt(keys::CurrentLevel, 1);
         openLevel();
         ASSERT_TRUE(game::UIManager::instance);
-    }
-    void run(const std::string& text) {
-        auto parsed = app::parseScript(text, "ads.script");
-        ASSERT_TRUE(parsed.script) << parsed.error;
-        app::ScriptContext context([this](int frames) { step(frames); },
-                                   [](const std::string&, std::string*) { return false; });
-        const app::ScriptOutcome outcome = app::runScript(*parsed.script, context);
-        ASSERT_TRUE(outcome.ok) << outcome.error;
     }
     void tapFirstObject() {
         const auto file = tempDir() / "objects.json";

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/script.h"
-#include "app/script_context.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
@@ -55,14 +53,6 @@ protected:
         for (int second = 0; second < 20 && !ads().bannerVisible(); ++second) stepSeconds(1);
         step();
         ASSERT_TRUE(ads().bannerVisible()) << "the home scene shows the banner";
-    }
-    void run(const std::string& text) {
-        auto parsed = app::parseScript(text, "banner.script");
-        ASSERT_TRUE(parsed.script) << parsed.error;
-        app::ScriptContext context([this](int frames) { step(frames); },
-                                   [](const std::string&, std::string*) { return false; });
-        const app::ScriptOutcome outcome = app::runScript(*parsed.script, context);
-        ASSERT_TRUE(outcome.ok) << outcome.error;
     }
 };
 

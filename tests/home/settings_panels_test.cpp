@@ -6,8 +6,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/script.h"
-#include "app/script_context.h"
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/review_flow.h"
@@ -42,14 +40,6 @@ protected:
         settings = rt->findObjectOfType<game::Settings>(true);
         ASSERT_NE(settings, nullptr);
         ASSERT_FALSE(settings->isOpen());
-    }
-    void run(const std::string& text) {
-        auto parsed = app::parseScript(text, "panels.script");
-        ASSERT_TRUE(parsed.script) << parsed.error;
-        app::ScriptContext context([this](int frames) { step(frames); },
-                                   [](const std::string&, std::string*) { return false; });
-        const app::ScriptOutcome outcome = app::runScript(*parsed.script, context);
-        ASSERT_TRUE(outcome.ok) << outcome.error;
     }
     json listObjects() {
         const auto file = tempDir() / "objects.json";

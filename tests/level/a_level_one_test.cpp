@@ -6,8 +6,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/script.h"
-#include "app/script_context.h"
 #include "engine/audio/silent_audio_device.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
@@ -29,17 +27,9 @@ constexpr int kObjects = 60;
 
 class LevelOneTest : public BuiltLevelHarness {
 protected:
-    app::ScriptOutcome run(const std::string& text) {
-        auto parsed = app::parseScript(text, "level1.script");
-        EXPECT_TRUE(parsed.script) << parsed.error;
-        if (!parsed.script) return {false, false, parsed.error};
-        app::ScriptContext context([this](int frames) { step(frames); },
-                                   [](const std::string&, std::string*) { return false; });
-        return app::runScript(*parsed.script, context);
-    }
     json listObjects() {
         const auto file = tempDir() / "objects.json";
-        EXPECT_TRUE(run("list-objects " + file.string() + "\n").ok);
+        EXPECT_TRUE(runScript("list-objects " + file.string() + "\n").ok);
         std::ifstream in(file);
         return json::parse(in);
     }
@@ -65,7 +55,7 @@ TEST_F(LevelOneTest, TappingEveryObjectOnceCompletesTheLevelAndASecondVisitResto
     ASSERT_EQ(objects.size(), static_cast<size_t>(kObjects));
     for (const auto& o : objects) EXPECT_TRUE(o["enabled"].get<bool>()) << o.dump();
 
-    const app::ScriptOutcome outcome = run(tapEveryObject(objects));
+    const app::ScriptOutcome outcome = runScript(tapEveryObject(objects));
     ASSERT_TRUE(outcome.ok) << outcome.error;
     for (const auto& o : objects)
         EXPECT_EQ(engine::Prefs::getInt(keys::foundState("Level 1", o["group"].get<std::string>(),
@@ -96,7 +86,7 @@ TEST_F(LevelOneTest, ABriskPlaythroughCountsEveryFind) {
     engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
     engine::Prefs::setInt(keys::RatingGiven, 1);  // rated before: no prompt holds the camera
     openLevel();
-    const app::ScriptOutcome outcome = run(tapEveryObject(listObjects(), "0.05"));
+    const app::ScriptOutcome outcome = runScript(tapEveryObject(listObjects(), "0.05"));
     ASSERT_TRUE(outcome.ok) << outcome.error;
     EXPECT_TRUE(listObjects().empty());
     EXPECT_EQ(engine::Prefs::getInt(keys::mapObjects(1), 0), kObjects);
@@ -113,9 +103,9 @@ TEST_F(LevelOneTest, AfterTheTutorialTheHintComesByTheIdleOrTheSecondTimer) {
         openLevel();
         ASSERT_TRUE(game::GameManager::instance);
         auto shown = [] { return game::GameManager::instance->FindObjTimer->activeSelf(); };
-        ASSERT_TRUE(run(dragging ? "drag 300 300 900 360 25\n" : "wait 19.9\n").ok);
+        ASSERT_TRUE(runScript(dragging ? "drag 300 300 900 360 25\n" : "wait 19.9\n").ok);
         EXPECT_FALSE(shown());
-        ASSERT_TRUE(run(dragging ? "drag 900 360 300 300 5.2\n" : "wait 0.2\n").ok);
+        ASSERT_TRUE(runScript(dragging ? "drag 900 360 300 300 5.2\n" : "wait 0.2\n").ok);
         EXPECT_TRUE(shown());
         EXPECT_EQ(game::GameManager::instance->typeEvent, dragging ? 2 : 1);
     }
@@ -137,7 +127,7 @@ TEST_F(LevelOneTest, ACompletedGroupsCardCelebratesAsItMoves) {
             script +=
                 "tap-object " + group + " " + std::to_string(o["index"].get<int>()) + "\nwait 2\n";
     script.resize(script.rfind("wait 2\n"));
-    ASSERT_TRUE(run(script).ok);
+    ASSERT_TRUE(runScript(script).ok);
     game::Item* card = nullptr;
     for (auto* c : rt->findObjectsOfType<game::Item>())
         if (c->nameOfItem == group) card = c;
@@ -171,7 +161,7 @@ TEST_F(LevelOneTest, ACompletedGroupsCardCelebratesAsItMoves) {
 
 TEST_F(LevelOneTest, TappingAnObjectThatIsNotThereIsAScriptError) {
     openLevel();
-    const app::ScriptOutcome outcome = run("tap-object Bell 999\n");
+    const app::ScriptOutcome outcome = runScript("tap-object Bell 999\n");
     EXPECT_FALSE(outcome.ok);
     EXPECT_NE(outcome.error.find("no hidden object Bell 999 in the scene"), std::string::npos)
         << outcome.error;

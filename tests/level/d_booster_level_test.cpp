@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/scene_sources.h"
-#include "app/script.h"
-#include "app/script_context.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/core/screen.h"
 #include "engine/physics/collider_2d.h"
@@ -69,11 +67,7 @@ protected:
     bool tap(const game::HiddenObjects& object) {
         const std::string text =
             "tap-object " + object.item->nameOfItem + " " + object.indexNo + "\n";
-        auto parsed = app::parseScript(text, "booster.script");
-        if (!parsed.script) return false;
-        app::ScriptContext context([this](int frames) { step(frames); },
-                                   [](const std::string&, std::string*) { return false; });
-        return app::runScript(*parsed.script, context).ok;
+        return runScript(text).ok;
     }
     size_t lenses() const { return rt->findObjectsOfType<game::ZoomEffectScript>().size(); }
 };

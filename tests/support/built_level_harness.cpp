@@ -1,6 +1,7 @@
 #include "tests/support/built_level_harness.h"
 
 #include "app/builtin_scenes.h"
+#include "app/script_context.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 
@@ -18,6 +19,19 @@ void BuiltLevelHarness::SetUp() {
 void BuiltLevelHarness::openLevel(int buildIndex) {
     ASSERT_TRUE(rt->scenes().loadSceneNow(buildIndex));
     step(2);
+}
+
+app::ScriptOutcome BuiltLevelHarness::runScript(const std::string& text) {
+    auto parsed = app::parseScript(text, "test.script");
+    if (!parsed.script) return {false, false, parsed.error};
+    app::ScriptContext context([this](int frames) { step(frames); },
+                               [](const std::string&, std::string*) { return false; });
+    return app::runScript(*parsed.script, context);
+}
+
+void BuiltLevelHarness::run(const std::string& text) {
+    const app::ScriptOutcome outcome = runScript(text);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
 }
 
 }  // namespace hogtest
