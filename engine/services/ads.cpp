@@ -59,7 +59,8 @@ struct Unit {
     float secondsLeft = 0;  // of the load, or of the banner's wait before it tries again
     std::string placement;  // the banner's
     std::map<std::string, std::string> extras;
-    bool visible = false;         // the banner only
+    bool visible = false;         // the banner only: shown by the game
+    bool hasAd = false;           // the banner only: a load has filled, so there is an ad to draw
     bool impressionPaid = false;  // the banner's current load has been paid for
     float refreshLeft = 0;        // seconds until a shown banner loads its next ad
 };
@@ -162,6 +163,13 @@ float refreshSeconds(const Unit& unit) {
     return static_cast<float>(std::clamp<double>(seconds, kMinRefreshSeconds, kMaxRefreshSeconds));
 }
 
+// A banner shown before any of its loads filled is an empty space, as a mediation banner is.
+bool drawsBanner(const Unit& unit) {
+    return unit.format == AdFormat::Banner && unit.visible && unit.hasAd;
+}
+
+void refreshBannerView();
+
 void payBannerImpression(Unit& unit) {
     if (unit.state != AdUnitState::Ready || !unit.visible || unit.impressionPaid) return;
     unit.impressionPaid = true;
@@ -177,7 +185,11 @@ void finishLoad(Unit& unit) {
         unit.state = AdUnitState::Ready;
         const AdInfo info = infoOf(unit.format, id, unit.placement);
         queue([&events, id, info] { events.loaded.emit(id, info); });
-        if (unit.format == AdFormat::Banner) payBannerImpression(unit);
+        if (unit.format == AdFormat::Banner) {
+            unit.hasAd = true;
+            payBannerImpression(unit);
+            refreshBannerView();
+        }
         return;
     }
     unit.state = AdUnitState::LoadFailed;
@@ -256,7 +268,7 @@ void clickFullScreen() {
 
 void clickBanner() {
     for (const Unit& unit : state().units) {
-        if (unit.format != AdFormat::Banner || !unit.visible) continue;
+        if (!drawsBanner(unit)) continue;
         const AdInfo info = infoOf(unit.format, unit.id, unit.placement);
         queue([info] { ads().events(AdFormat::Banner).clicked.emit(info.adUnitId, info); });
         return;
@@ -265,8 +277,7 @@ void clickBanner() {
 
 void refreshBannerView() {
     bool visible = false;
-    for (const Unit& unit : state().units)
-        visible = visible || (unit.format == AdFormat::Banner && unit.visible);
+    for (const Unit& unit : state().units) visible = visible || drawsBanner(unit);
     state().views.setBannerVisible(visible, clickBanner);
 }
 
@@ -449,9 +460,7 @@ void AdService::destroyBanner(const std::string& adUnitId) {
 }
 
 bool AdService::bannerVisible() const {
-    return std::any_of(state().units.begin(), state().units.end(), [](const Unit& unit) {
-        return unit.format == AdFormat::Banner && unit.visible;
-    });
+    return std::any_of(state().units.begin(), state().units.end(), drawsBanner);
 }
 
 bool AdService::fullScreenShowing(AdFormat* format) const {
@@ -482,7 +491,7 @@ bool AdService::mediationDebuggerShown() const {
 std::vector<AdUnitStatus> AdService::unitStatuses() const {
     std::vector<AdUnitStatus> statuses;
     for (const Unit& unit : state().units)
-        statuses.push_back({unit.format, unit.id, unit.state, unit.visible});
+        statuses.push_back({unit.format, unit.id, unit.state, drawsBanner(unit)});
     return statuses;
 }
 

@@ -210,6 +210,22 @@ TEST_F(AdsTest, RewardedScreenCountsDown) {
     EXPECT_EQ(status->text, "Reward granted! You can close the ad");
 }
 
+// A banner the game shows before any of its loads filled is an empty space; it appears with the
+// first ad that fills.
+TEST_F(AdsTest, ABannerWithoutAnAdDrawsNothingUntilALoadFills) {
+    useSettings(R"({"adFillRate": 0, "adLoadLatency": 0})");
+    ads().createBanner(banner);
+    ads().showBanner(banner);
+    stepSeconds(1);
+    EXPECT_EQ(takeSeen(), std::vector<std::string>{"loadFailed " + banner + " 204"});
+    EXPECT_FALSE(shown("AdBanner"));
+    EXPECT_FALSE(ads().bannerVisible());
+    useSettings(R"({"adFillRate": 100, "adLoadLatency": 0})");
+    stepSeconds(30);  // the banner's own retry
+    EXPECT_TRUE(shown("AdBanner"));
+    EXPECT_TRUE(ads().bannerVisible());
+}
+
 TEST_F(AdsTest, BannerPaysOnceWhenShownAndHides) {
     ads().createBanner(banner);
     ads().setBannerPlacement(banner, "Banner");
