@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/prefs.h"
 #include "tests/app/hog_process.h"
 #include "tests/support/backend_process.h"
 
@@ -135,6 +136,17 @@ protected:
             play("list.script", toTheLevel(level) + "list-objects left.json\nquit\n");
         EXPECT_EQ(listed.exitCode, 0) << listed.output;
         return listedObjects();
+    }
+    // Those of `objects` that the level's saved state does not hold as found.
+    Objects notFoundInTheStore(int level, const Objects& objects) const {
+        engine::Prefs::open(dataDir());
+        Objects left;
+        for (const auto& [group, index] : objects)
+            if (engine::Prefs::getInt(
+                    "Level " + std::to_string(level) + group + std::to_string(index), 0) != 1)
+                left.emplace_back(group, index);
+        engine::Prefs::close();
+        return left;
     }
     Objects listedObjects() const {
         Objects left;
@@ -291,16 +303,17 @@ TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
     std::uniform_real_distribution<double> moment(0.05 * runSeconds, 1.1 * runSeconds);
     int kills = 0;
     bool reachable = false;
-    // Finds a few of the objects left in a run that may be killed; the objects left after it.
-    const auto findSome = [&](int level, Objects some, int round) {
-        some.resize(std::min<size_t>(some.size(), 3));
+    // Taps up to three of the first `taps` objects left, in a run that may be killed; the objects
+    // left after it, as the run listed them or, after a kill, as the store holds them.
+    const auto findSome = [&](int level, const Objects& before, size_t taps, int round) {
+        const Objects some(before.begin(), before.begin() + std::min<size_t>(taps, 3));
         const bool kill = round % 3 != 2;  // now and then a run that ends by itself
         const HogRun found =
             play("find.script", findScript(level, some, "list-objects left.json\nquit\n"),
                  kill ? moment(random) : 0);
         if (found.exitCode == 0) return listedObjects();
         ++kills;
-        return objectsLeft(level);
+        return notFoundInTheStore(level, before);
     };
     for (int round = 0; round < 200 && left.size() > 3; ++round) {
         if (!reachable && static_cast<int>(left.size()) <= kLevelOneObjects / 2) {
@@ -308,18 +321,15 @@ TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
             useCollector(backend->url() + "/collect");
             reachable = true;
         }
-        left = findSome(1, left, round);
+        left = findSome(1, left, left.size(), round);
     }
     ASSERT_TRUE(reachable);
     finishLevelOneAndVisitHome(left);
     Objects levelTwo = objectsLeft(2);
-    const size_t stillToTap = levelTwo.size() - kLevelTwoTaps;
-    for (int round = 0; round < 100 && levelTwo.size() > stillToTap + 3; ++round) {
-        levelTwo.resize(levelTwo.size() - stillToTap);
-        levelTwo = findSome(2, levelTwo, round);
-    }
-    levelTwo.resize(levelTwo.size() - stillToTap);
-    finishWithTheMagnet(levelTwo);
+    const size_t forTheMagnet = levelTwo.size() - kLevelTwoTaps;
+    for (int round = 0; round < 100 && levelTwo.size() > forTheMagnet + 3; ++round)
+        levelTwo = findSome(2, levelTwo, levelTwo.size() - forTheMagnet, round);
+    finishWithTheMagnet(Objects(levelTwo.begin(), levelTwo.end() - forTheMagnet));
     restart();
 
     EXPECT_GE(kills, 20);
