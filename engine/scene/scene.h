@@ -2,6 +2,8 @@
 // Scenes, the build list and the scene manager: load by build index or path (at the end of the
 // frame, or in the background with progress), the active scene, objects that survive loads, and
 // object templates.
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <functional>
 #include <future>
