@@ -84,7 +84,7 @@ json loadingBar() {
                         {"maxValue", 100},
                         {"value", 0},
                         {"fillRect", "#loadingFill"}}},
-                      {object("Fill Area", {fill(4)},
+                      {object("Fill Area", json::array({fill(4)}),
                               {object("Fill", {{{"type", "RectTransform"},
                                                 {"id", "loadingFill"},
                                                 {"anchorMin", {0, 0}},

@@ -78,7 +78,7 @@ json button(const std::string& name, const std::string& caption, json position, 
                   {rect({0.5, 1}, {0.5, 1}, std::move(position), std::move(size)),
                    image(colour),
                    {{"type", "Button"}, {"onClick", std::move(calls)}}},
-                  {label(caption, 30)});
+                  json::array({label(caption, 30)}));
 }
 
 json closeButton(const std::string& name, const std::string& panel, const std::string& method) {
@@ -86,7 +86,7 @@ json closeButton(const std::string& name, const std::string& panel, const std::s
                   {rect({1, 1}, {1, 1}, {-16, -16}, {64, 64}),
                    image(kCloseColour),
                    {{"type", "Button"}, {"onClick", {call(panel, method)}}}},
-                  {label("X", 34)});
+                  json::array({label("X", 34)}));
 }
 
 json title(const std::string& content, float y) {
@@ -115,13 +115,14 @@ json slidingSheet(const std::string& sheetId, float holderY, json size, json chi
         sheetId);
     return object("Slide",
                   {rect({0.5, 0}, {0.5, 0}, {0, holderY}, {10, 10}), {{"type", "BannerClearance"}}},
-                  {sheet});
+                  json::array({sheet}));
 }
 
 // A switch: a grey track reading OFF, covered while on by the green graphic reading ON.
 json toggle(const std::string& name, const std::string& id, const std::string& method, float y) {
     const std::string onId = id + "On";
-    json on = withId(object("On", {stretch(), image("#3aa35c", false)}, {label("ON", 26)}), onId);
+    json on = withId(
+        object("On", {stretch(), image("#3aa35c", false)}, json::array({label("ON", 26)})), onId);
     json offLabel = object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")});
     return withId(object(name,
                          {rect({1, 1}, {1, 1}, {-64, y}, {128, 56}),
@@ -150,13 +151,13 @@ json settingsPanel() {
                  settingRow("Vibration", -262),
                  toggle("VibrationToggle", "vibrationToggle", "ToggleVibration", -262),
                  button("SocialLink", "Follow us", {-170, -360}, {300, 64},
-                        {call("settingsDriver", "OpenLink1")}),
+                        json::array({call("settingsDriver", "OpenLink1")})),
                  button("ContactLink", "Contact us", {170, -360}, {300, 64},
-                        {call("settingsDriver", "OpenLink2")}),
+                        json::array({call("settingsDriver", "OpenLink2")})),
                  button("RateUsButton", "Rate us", {-170, -448}, {300, 64},
-                        {call("settingsDriver", "RateUs")}),
+                        json::array({call("settingsDriver", "RateUs")})),
                  button("FeedbackButton", "Feedback", {170, -448}, {300, 64},
-                        {call("settingsDriver", "Feedback")})};
+                        json::array({call("settingsDriver", "Feedback")}))};
     json root =
         object("SettingsPanel",
                {stretch(),
@@ -235,7 +236,7 @@ json ratingPanel() {
                                              text("What should we make better?", 30, kInkColour)}),
                               feedbackField("rateFeedbackField", -60),
                               button("SendFeedback", "Send", {0, -140}, {240, 64},
-                                     {call("ratingDriver", "SubmitFeedback")})}),
+                                     json::array({call("ratingDriver", "SubmitFeedback")}))}),
                       "rateFeedbackEnding"));
     json children = {grip(), title("Enjoying the game?", -28),
                      closeButton("RateClose", "ratingDriver", "ClosePanel"), initial};
@@ -264,13 +265,14 @@ json ratingPanel() {
 }
 
 json feedbackPanel() {
-    json form = withId(object("Form", {rect({0.5, 1}, {0.5, 1}, {0, -110}, {600, 220})},
-                              {object("Ask", {rect({0.5, 1}, {0.5, 1}, {0, 0}, {600, 48}),
-                                              text("Tell us what you think", 30, kInkColour)}),
-                               feedbackField("feedbackField", -60),
-                               button("SendFeedback", "Send", {0, -140}, {240, 64},
-                                      {call("feedbackDriver", "SubmitFeedbackOnly")})}),
-                       "feedbackForm");
+    json form =
+        withId(object("Form", {rect({0.5, 1}, {0.5, 1}, {0, -110}, {600, 220})},
+                      {object("Ask", {rect({0.5, 1}, {0.5, 1}, {0, 0}, {600, 48}),
+                                      text("Tell us what you think", 30, kInkColour)}),
+                       feedbackField("feedbackField", -60),
+                       button("SendFeedback", "Send", {0, -140}, {240, 64},
+                              json::array({call("feedbackDriver", "SubmitFeedbackOnly")}))}),
+               "feedbackForm");
     json children = {grip(), title("Feedback", -28),
                      closeButton("FeedbackClose", "feedbackDriver", "ClosePanel"), form};
     json panel = {{"type", "RateUsPanel"},
