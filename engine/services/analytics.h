@@ -73,6 +73,7 @@ public:
 private:
     struct Batch;
     std::shared_ptr<Batch> nextBatch();
+    bool paramsReadable(const AnalyticsOutbox::Event& event);
     HttpRequest requestFor(const Batch& batch, double timeoutSeconds) const;
     // Whether the answer acknowledges the batch; the outbox is updated when it does.
     bool settle(const Batch& batch, const HttpResponse& response);
