@@ -39,10 +39,10 @@ public:
 // The text of a scene or template file and where its pictures come from.
 struct SceneSource {
     std::string label;  // names the file in messages
-    std::string text;
+    std::string text;   // may stay empty when the document is given
     std::shared_ptr<AssetSource> assets;
-    std::shared_ptr<const Json> document =
-        nullptr;  // the text already parsed, when the source has it
+    // The file already parsed, when the source has it; it is read in place of the text.
+    std::shared_ptr<const Json> document = nullptr;
 };
 
 struct BuildEntry {

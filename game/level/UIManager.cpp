@@ -3,6 +3,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/animator.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/app_pause.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -99,6 +100,10 @@ void UIManager::start() {
             parseTally(Prefs::getString(keys::TOTAL_BOOSTERS, ""), keys::TOTAL_BOOSTERS);
     loadBanner();
     sceneStartTime = engine::Time::time();
+    timeCountersCommittedAt = engine::Time::realtimeSinceStartup();
+    pauseListener_ = engine::AppPause::addListener([hud = engine::Ref<UIManager>(this)](bool) {
+        if (hud) hud->commitTimeCounters();
+    });
     updateProgressText();
     SetEnergyData();
 }
@@ -114,6 +119,7 @@ void UIManager::update() {
 
 // The level's counters as the player leaves it.
 void UIManager::onDestroy() {
+    engine::AppPause::removeListener(pauseListener_);
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->UpdateUserProperties();
 }
@@ -128,7 +134,8 @@ void UIManager::IncreaseProgressBar() {
     if (countProgressBar != maxCountProgressBar || Prefs::hasKey(completed)) return;
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>()) logger->MapCompletedEvent();
     setShown(endScreen, true);
-    Prefs::setInt(completed, 1);  // reaches the disk with the next frame's save
+    Prefs::setInt(completed, 1);
+    Prefs::save();
 }
 
 void UIManager::CloseAllItemsDialogs() {
@@ -227,10 +234,20 @@ void UIManager::openRatingPanel() {
     engine::Runtime::current().scenes().instantiate(kRatingPanel, &gameObject());
 }
 
+// The store holds this frame's counters, which events read; the disk gets them at most once a
+// second, with any other save (a find commits at once), and at pause and quit.
 void UIManager::updateTimeCounters() {
     const float minutes = (engine::Time::time() - sceneStartTime) / 60;
     Prefs::setFloat(keys::mapTime(currentMapId()), initialTime + minutes);
     Prefs::setFloat(keys::TOTAL_TIME, sumFloatOverLevels(&keys::mapTime));
+    const float now = engine::Time::realtimeSinceStartup();
+    if (now - timeCountersCommittedAt < kTimeCounterCommitSeconds) return;
+    timeCountersCommittedAt = now;
+    Prefs::save();
+}
+
+void UIManager::commitTimeCounters() {
+    updateTimeCounters();
     Prefs::save();
 }
 

@@ -71,6 +71,9 @@ public:
     std::string magnetSFX, compassSFX, magnifierSFX;  // clips played as each booster starts
     float sceneStartTime = 0;                         // game time, seconds
     float initialTime = 0;  // minutes spent in this level before this visit
+    static constexpr float kTimeCounterCommitSeconds = 1;
+    float timeCountersCommittedAt = 0;  // real time, seconds
+    int pauseListener_ = 0;
     bool isLevelCompleteLoading = false;
 
     void start() override;
@@ -140,6 +143,7 @@ private:
     void loadDownloadedCompletionPanel();
     void openRatingPanel();
     void updateTimeCounters();
+    void commitTimeCounters();
     void easeProgressBar();
     void placeActivateButton();
     std::string sceneName() const;
