@@ -4,6 +4,7 @@
 // also carries the magnifier's and the tutorials' camera flights, eased every frame after the
 // pointer and wheel steps. Scene singleton, on the main camera's object.
 #include "engine/scene/singleton.h"
+#include "game/ads/FullScreenAdGuard.h"
 
 namespace engine {
 class Camera;
@@ -89,6 +90,8 @@ private:
     void flyTo(engine::GameObject& object);
     void startFlightTo(const engine::GameObject& object);
     void closeHintStagesAfterFind() const;
+
+    FullScreenAdGuard adGuard_;
 };
 
 }  // namespace game
