@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/ui.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
@@ -75,7 +76,9 @@ void ZoomAndPan::reflect(engine::Fields& f) {
 void ZoomAndPan::update() {
     if (!cam) return;
     if (touchEnabled) handlePointer();
-    Zoom(engine::Input::mouseScrollDelta().y * kWheelSizePerStep);
+    // The wheel over the HUD belongs to the control under it (the tray scrolls), not the scene.
+    const float wheel = engine::UI::isPointerOverUI() ? 0 : engine::Input::mouseScrollDelta().y;
+    Zoom(wheel * kWheelSizePerStep);
     fly();
 }
 
@@ -156,9 +159,14 @@ void ZoomAndPan::fly() {
     }
 }
 
+engine::Collider2D* ZoomAndPan::nearestUnfound() const {
+    const engine::Vec2 centre = cam ? cam->gameObject().position().xy() : engine::Vec2{};
+    return engine::Physics2D::overlapCircle(centre, kMagnifierReach,
+                                            static_cast<uint32_t>(whatIsObject));
+}
+
 bool ZoomAndPan::Manified() {
-    engine::Collider2D* hit = engine::Physics2D::overlapCircle({0, 0}, kMagnifierReach,
-                                                               static_cast<uint32_t>(whatIsObject));
+    engine::Collider2D* hit = nearestUnfound();
     if (!hit) return false;
     flyTo(hit->gameObject());
     return true;
@@ -244,8 +252,7 @@ engine::Routine ZoomAndPan::Magnifing1Stop(engine::Ref<engine::GameObject> lens,
 void ZoomAndPan::ManifiedOnBoard() {
     engine::GameObject* object = OnBoardObj.get();
     if (!object) {
-        engine::Collider2D* hit = engine::Physics2D::overlapCircle(
-            {0, 0}, kMagnifierReach, static_cast<uint32_t>(whatIsObject));
+        engine::Collider2D* hit = nearestUnfound();
         if (!hit) return;
         object = &hit->gameObject();
     }

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Camera;
+class Collider2D;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -57,7 +58,10 @@ public:
     // p limited to the pan rectangle for the current size and aspect; z unchanged.
     engine::Vec3 ClampCamera(engine::Vec3 p) const;
 
-    static constexpr float kMagnifierReach = 100;  // world units around the origin
+    static constexpr float kMagnifierReach = 100;  // world units around the view's centre
+    // The unfound object nearest the view's centre within kMagnifierReach, which the magnifier,
+    // the automatic hints and a tutorial without a target take; nullptr when none is in reach.
+    engine::Collider2D* nearestUnfound() const;
     // The magnifier: takes an unfound object in reach as `target`, replaces the lens with a new
     // one on it and starts the flight in. False, with nothing changed, when none is in reach.
     bool Manified();
