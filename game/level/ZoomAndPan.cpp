@@ -69,6 +69,7 @@ void ZoomAndPan::reflect(engine::Fields& f) {
         .field("animatedOnBoardOverlay", animatedOnBoardOverlay)
         .field("touchEnabled", touchEnabled)
         .field("magnifyEffect", magnifyEffect)
+        .field("hintEffect", hintEffect)
         .field("whatIsObject", whatIsObject)
         .method("CanMovable", &ZoomAndPan::CanMovable);
 }
@@ -168,7 +169,14 @@ engine::Collider2D* ZoomAndPan::nearestUnfound() const {
 bool ZoomAndPan::Manified() {
     engine::Collider2D* hit = nearestUnfound();
     if (!hit) return false;
-    flyTo(hit->gameObject());
+    flyTo(hit->gameObject(), magnifyEffect);
+    return true;
+}
+
+bool ZoomAndPan::ManifiedForHint() {
+    engine::Collider2D* hit = nearestUnfound();
+    if (!hit) return false;
+    flyTo(hit->gameObject(), hintEffect ? hintEffect : magnifyEffect);
     return true;
 }
 
@@ -184,12 +192,11 @@ void ZoomAndPan::startFlightTo(const engine::GameObject& object) {
     targetPos = {object.position().x, object.position().y, kCameraDepth};
 }
 
-void ZoomAndPan::flyTo(engine::GameObject& object) {
+void ZoomAndPan::flyTo(engine::GameObject& object, const engine::Ref<engine::GameObject>& effect) {
     target = &object;
     startFlightTo(object);
     if (PS) engine::destroy(*PS);
-    PS = magnifyEffect ? engine::Runtime::current().scenes().instantiate(*magnifyEffect, nullptr)
-                       : nullptr;
+    PS = effect ? engine::Runtime::current().scenes().instantiate(*effect, nullptr) : nullptr;
     if (PS) {
         PS->setPosition(object.position());
         PS->setRotation(0);

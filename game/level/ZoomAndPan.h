@@ -38,6 +38,7 @@ public:
     bool isZoomActive = false;                      // a pinch is under way or has just ended
     bool secondPhaseOfMagnification = false;        // flying back to originalPos, zooming out
     engine::Ref<engine::GameObject> magnifyEffect;  // lens template
+    engine::Ref<engine::GameObject> hintEffect;     // the automatic hint's glow template
     int whatIsObject = 0;                           // layer mask of the hidden objects' colliders
     engine::Vec3 originalPos;
     engine::Vec3 targetPos;
@@ -67,6 +68,9 @@ public:
     bool Manified();
     // The same at the first use ever, with a warning when nothing is in reach.
     bool Manified1();
+    // The automatic hint's flight: the same, but the object is marked with hintEffect (the
+    // magnifier's lens when the scene sets none), so a free hint does not pass for the booster.
+    bool ManifiedForHint();
     // After a collection: ends the flight, removes the lens `lens` when `collected` (or its
     // holder) is the target, and frees the boosters 1.75 s later.
     engine::Routine MagnifingStop(engine::Ref<engine::GameObject> lens,
@@ -90,7 +94,7 @@ private:
     void fly();
     engine::Vec3 pointerWorld() const;
     float followFraction() const;
-    void flyTo(engine::GameObject& object);
+    void flyTo(engine::GameObject& object, const engine::Ref<engine::GameObject>& effect);
     void startFlightTo(const engine::GameObject& object);
     void closeHintStagesAfterFind() const;
 };

@@ -189,6 +189,7 @@ private:
                    {"smoothness", 8},
                    {"backgroundSprite", "#background"},
                    {"magnifyEffect", "#lensTemplate"},
+                   {"hintEffect", "#hintLensTemplate"},
                    {"whatIsObject", 1 << kHiddenObjectLayer}}}}};
     }
 
