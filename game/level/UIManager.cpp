@@ -16,6 +16,7 @@
 #include "game/core/ScreenSpace.h"
 #include "game/core/Shown.h"
 #include "game/core/Tally.h"
+#include "game/core/Toast.h"
 #include "game/level/Item.h"
 #include "game/level/Magnet.h"
 #include "game/level/SaveSystem.h"
@@ -219,7 +220,10 @@ void UIManager::placeActivateButton() {
 }
 
 void UIManager::backtohome() {
-    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) return;
+    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) {
+        Toast::say(kTutorialFirstText);
+        return;
+    }
     if (ApplovinController* ads = ApplovinController::instance.get())
         ads->ShowInterstitialAd("home");
     Prefs::setInt(keys::RemoveLoading, 1);

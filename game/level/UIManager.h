@@ -36,6 +36,8 @@ public:
     static constexpr int kRatingBeforeEnd = 5;      // objects before the total
     static constexpr int kEndScreenChildIndex = 15;
     static constexpr float kActivateButtonDrop = 3;  // world units under the magnet
+    // What a booster or the home button says when pressed before the tutorial's end.
+    static constexpr const char* kTutorialFirstText = "This opens once the tutorial is done.";
 
     engine::Ref<engine::GameObject> magnet;  // template spawned on use
     engine::Ref<engine::GameObject> magnetAdDialog;
