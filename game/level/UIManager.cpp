@@ -3,6 +3,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/animator.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/app_pause.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +16,7 @@
 #include "game/core/ScreenSpace.h"
 #include "game/core/Shown.h"
 #include "game/core/Tally.h"
+#include "game/core/Toast.h"
 #include "game/level/Item.h"
 #include "game/level/Magnet.h"
 #include "game/level/SaveSystem.h"
@@ -102,6 +104,10 @@ void UIManager::start() {
             parseTally(Prefs::getString(keys::TOTAL_BOOSTERS, ""), keys::TOTAL_BOOSTERS);
     loadBanner();
     sceneStartTime = engine::Time::time();
+    timeCountersCommittedAt = engine::Time::realtimeSinceStartup();
+    pauseListener_ = engine::AppPause::addListener([hud = engine::Ref<UIManager>(this)](bool) {
+        if (hud) hud->commitTimeCounters();
+    });
     updateProgressText();
     SetEnergyData();
 }
@@ -117,6 +123,7 @@ void UIManager::update() {
 
 // The level's counters as the player leaves it.
 void UIManager::onDestroy() {
+    engine::AppPause::removeListener(pauseListener_);
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->UpdateUserProperties();
 }
@@ -134,7 +141,8 @@ void UIManager::IncreaseProgressBar() {
         // before the app closed gets here as its finds are restored.
         if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
             logger->MapCompletedEvent();
-        Prefs::setInt(completed, 1);  // reaches the disk with the next frame's save
+        Prefs::setInt(completed, 1);
+        Prefs::save();
         showCompletionPanel(true);
         return;
     }
@@ -212,7 +220,10 @@ void UIManager::placeActivateButton() {
 }
 
 void UIManager::backtohome() {
-    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) return;
+    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) {
+        Toast::say(kTutorialFirstText);
+        return;
+    }
     if (ApplovinController* ads = ApplovinController::instance.get())
         ads->ShowInterstitialAd("home");
     Prefs::setInt(keys::RemoveLoading, 1);
@@ -265,10 +276,20 @@ void UIManager::openRatingPanel() {
     engine::Runtime::current().scenes().instantiate(kRatingPanel, &gameObject());
 }
 
+// The store holds this frame's counters, which events read; the disk gets them at most once a
+// second, with any other save (a find commits at once), and at pause and quit.
 void UIManager::updateTimeCounters() {
     const float minutes = (engine::Time::time() - sceneStartTime) / 60;
     Prefs::setFloat(keys::mapTime(currentMapId()), initialTime + minutes);
     Prefs::setFloat(keys::TOTAL_TIME, sumFloatOverLevels(&keys::mapTime));
+    const float now = engine::Time::realtimeSinceStartup();
+    if (now - timeCountersCommittedAt < kTimeCounterCommitSeconds) return;
+    timeCountersCommittedAt = now;
+    Prefs::save();
+}
+
+void UIManager::commitTimeCounters() {
+    updateTimeCounters();
     Prefs::save();
 }
 

@@ -36,6 +36,8 @@ public:
     static constexpr int kRatingBeforeEnd = 5;      // objects before the total
     static constexpr int kEndScreenChildIndex = 15;
     static constexpr float kActivateButtonDrop = 3;  // world units under the magnet
+    // What a booster or the home button says when pressed before the tutorial's end.
+    static constexpr const char* kTutorialFirstText = "This opens once the tutorial is done.";
 
     engine::Ref<engine::GameObject> magnet;  // template spawned on use
     engine::Ref<engine::GameObject> magnetAdDialog;
@@ -71,6 +73,9 @@ public:
     std::string magnetSFX, compassSFX, magnifierSFX;  // clips played as each booster starts
     float sceneStartTime = 0;                         // game time, seconds
     float initialTime = 0;  // minutes spent in this level before this visit
+    static constexpr float kTimeCounterCommitSeconds = 1;
+    float timeCountersCommittedAt = 0;  // real time, seconds
+    int pauseListener_ = 0;
     bool isLevelCompleteLoading = false;
 
     void start() override;
@@ -145,6 +150,7 @@ private:
     void showWinRewardOffer();
     void openRatingPanel();
     void updateTimeCounters();
+    void commitTimeCounters();
     void easeProgressBar();
     void placeActivateButton();
     std::string sceneName() const;

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/ui.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
@@ -70,6 +71,7 @@ void ZoomAndPan::reflect(engine::Fields& f) {
         .field("animatedOnBoardOverlay", animatedOnBoardOverlay)
         .field("touchEnabled", touchEnabled)
         .field("magnifyEffect", magnifyEffect)
+        .field("hintEffect", hintEffect)
         .field("whatIsObject", whatIsObject)
         .method("CanMovable", &ZoomAndPan::CanMovable);
 }
@@ -78,7 +80,9 @@ void ZoomAndPan::update() {
     if (!cam) return;
     const bool adHoldsPointer = adGuard_.holdsPointer();
     if (touchEnabled && !adHoldsPointer) handlePointer();
-    Zoom(adHoldsPointer ? 0 : engine::Input::mouseScrollDelta().y * kWheelSizePerStep);
+    // The wheel over the HUD belongs to the control under it (the tray scrolls), not the scene.
+    const bool wheelOnScene = !adHoldsPointer && !engine::UI::isPointerOverUI();
+    Zoom(wheelOnScene ? engine::Input::mouseScrollDelta().y * kWheelSizePerStep : 0);
     fly();
 }
 
@@ -167,11 +171,23 @@ void ZoomAndPan::fly() {
     }
 }
 
+engine::Collider2D* ZoomAndPan::nearestUnfound() const {
+    const engine::Vec2 centre = cam ? cam->gameObject().position().xy() : engine::Vec2{};
+    return engine::Physics2D::overlapCircle(centre, kMagnifierReach,
+                                            static_cast<uint32_t>(whatIsObject));
+}
+
 bool ZoomAndPan::Manified() {
-    engine::Collider2D* hit = engine::Physics2D::overlapCircle({0, 0}, kMagnifierReach,
-                                                               static_cast<uint32_t>(whatIsObject));
+    engine::Collider2D* hit = nearestUnfound();
     if (!hit) return false;
-    flyTo(hit->gameObject());
+    flyTo(hit->gameObject(), magnifyEffect);
+    return true;
+}
+
+bool ZoomAndPan::ManifiedForHint() {
+    engine::Collider2D* hit = nearestUnfound();
+    if (!hit) return false;
+    flyTo(hit->gameObject(), hintEffect ? hintEffect : magnifyEffect);
     return true;
 }
 
@@ -187,12 +203,11 @@ void ZoomAndPan::startFlightTo(const engine::GameObject& object) {
     targetPos = {object.position().x, object.position().y, kCameraDepth};
 }
 
-void ZoomAndPan::flyTo(engine::GameObject& object) {
+void ZoomAndPan::flyTo(engine::GameObject& object, const engine::Ref<engine::GameObject>& effect) {
     target = &object;
     startFlightTo(object);
     if (PS) engine::destroy(*PS);
-    PS = magnifyEffect ? engine::Runtime::current().scenes().instantiate(*magnifyEffect, nullptr)
-                       : nullptr;
+    PS = effect ? engine::Runtime::current().scenes().instantiate(*effect, nullptr) : nullptr;
     if (PS) {
         PS->setPosition(object.position());
         PS->setRotation(0);
@@ -255,8 +270,7 @@ engine::Routine ZoomAndPan::Magnifing1Stop(engine::Ref<engine::GameObject> lens,
 void ZoomAndPan::ManifiedOnBoard() {
     engine::GameObject* object = OnBoardObj.get();
     if (!object) {
-        engine::Collider2D* hit = engine::Physics2D::overlapCircle(
-            {0, 0}, kMagnifierReach, static_cast<uint32_t>(whatIsObject));
+        engine::Collider2D* hit = nearestUnfound();
         if (!hit) return;
         object = &hit->gameObject();
     }
