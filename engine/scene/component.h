@@ -73,8 +73,10 @@ public:
     void cancelInvoke(const std::string& method);
     bool isInvoking(const std::string& method) const;
 
-    // Calls a declared method by name; false when there is none.
-    bool callMethod(std::string_view method, const Json& argument = nullptr);
+    // Calls a declared method by name; false when there is none. Without an argument the
+    // method gets null.
+    bool callMethod(std::string_view method);
+    bool callMethod(std::string_view method, const Json& argument);
 
     bool& enabledFlagForLoad() { return enabled_; }  // scene loading only
 

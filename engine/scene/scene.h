@@ -2,6 +2,8 @@
 // Scenes, the build list and the scene manager: load by build index or path (at the end of the
 // frame, or in the background with progress), the active scene, objects that survive loads, and
 // object templates.
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <functional>
 #include <future>
@@ -37,10 +39,10 @@ public:
 // The text of a scene or template file and where its pictures come from.
 struct SceneSource {
     std::string label;  // names the file in messages
-    std::string text;
+    std::string text;   // may stay empty when the document is given
     std::shared_ptr<AssetSource> assets;
-    std::shared_ptr<const Json> document =
-        nullptr;  // the text already parsed, when the source has it
+    // The file already parsed, when the source has it; it is read in place of the text.
+    std::shared_ptr<const Json> document = nullptr;
 };
 
 struct BuildEntry {

@@ -1,4 +1,6 @@
 #include "engine/scene/component_registry.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 
@@ -197,9 +199,9 @@ Json SceneBuilder::write(const GameObject& root, SaveContext& ctx, bool assignId
     out["active"] = root.activeSelf();
     out["tag"] = root.tag;
     out["layer"] = root.layer;
-    out["position"] = detail::writeFloats(&root.localPosition().x, 3);
+    detail::writeFloats(out["position"], &root.localPosition().x, 3);
     out["rotation"] = root.localRotation();
-    out["scale"] = detail::writeFloats(&root.localScale().x, 2);
+    detail::writeFloats(out["scale"], &root.localScale().x, 2);
     Json comps = Json::array();
     for (const auto& c : root.components()) {
         if (c->typeName().empty() || c->isDestroying()) continue;

@@ -77,6 +77,7 @@ private:
     std::shared_ptr<Batch> nextBatch();
     // One event of the outbox as the body's JSON.
     std::string eventText(const AnalyticsOutbox::Event& event);
+    bool paramsReadable(const AnalyticsOutbox::Event& event);
     HttpRequest requestFor(const Batch& batch, double timeoutSeconds) const;
     // Whether the answer acknowledges the batch; the outbox is updated when it does.
     bool settle(const Batch& batch, const HttpResponse& response);

@@ -1,5 +1,7 @@
 #include "engine/ui/image.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine::ui {
 
 const SpritePicture* Image::picture() {
@@ -38,8 +40,8 @@ void FieldCodec<ui::FillMethod>::read(const Json& in, ui::FillMethod& value, Loa
     detail::typeError(ctx, name, "\"horizontal\", \"vertical\" or \"radial\"");
 }
 
-Json FieldCodec<ui::FillMethod>::write(const ui::FillMethod& value, SaveContext&) {
-    return kFillNames[static_cast<int>(value)];
+void FieldCodec<ui::FillMethod>::write(Json& out, const ui::FillMethod& value, SaveContext&) {
+    out = kFillNames[static_cast<int>(value)];
 }
 
 }  // namespace engine
