@@ -2,6 +2,8 @@
 // Scenes, the build list and the scene manager: load by build index or path (at the end of the
 // frame, or in the background with progress), the active scene, objects that survive loads, and
 // object templates.
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <functional>
 #include <future>
@@ -138,11 +140,6 @@ public:
     static std::unique_ptr<GameObject> buildTemplate(const Json& file, const std::string& label,
                                                      const std::shared_ptr<AssetSource>& assets,
                                                      std::string* error);
-    // Whether the file would load, judged by building it and dropping the result at once: each
-    // component declares its fields through an instance, so the check reads them exactly as a
-    // load does. Nothing enters a scene and no lifecycle step runs. Main thread only.
-    static bool checkScene(const Json& file, const std::string& label, std::string* error);
-    static bool checkTemplate(const Json& file, const std::string& label, std::string* error);
     // Frees objects that build() made and that never entered a scene.
     static void discard(std::unique_ptr<GameObject> root);
     // Writes an object subtree in the scene-file form.

@@ -96,24 +96,36 @@ std::shared_ptr<AnalyticsClient::Batch> AnalyticsClient::nextBatch() {
     const auto events = outbox_.oldest(kBatchEvents, kBatchBytes);
     batch->properties = outbox_.pendingProperties();
     if (events.empty() && batch->properties.empty()) return nullptr;
+    std::string properties = "],\"userProperties\":{";
+    for (size_t i = 0; i < batch->properties.size(); ++i) {
+        if (i > 0) properties += ',';
+        properties +=
+            jsonString(batch->properties[i].name) + ":" + jsonString(batch->properties[i].value);
+    }
+    properties += "}}";
     std::string& body = batch->body;
     body = "{\"events\":[";
     for (const AnalyticsOutbox::Event& event : events) {
+        const std::string text = eventText(event);
+        // Escaped text can be several times its stored size, so the cut is made on the body.
+        if (batch->events > 0 && body.size() + 1 + text.size() + properties.size() > kMaxBodyBytes)
+            break;
         if (batch->events++ > 0) body += ',';
-        const bool readable = outbox_.appendedHere(event) || paramsReadable(event);
-        body += "{\"id\":" + jsonString(event.id) + ",\"seq\":" + std::to_string(event.seq) +
-                ",\"name\":" + jsonString(event.name) +
-                ",\"params\":" + (readable ? event.paramsJson : "[]") + "}";
+        body += text;
         batch->lastSeq = event.seq;
     }
-    body += "],\"userProperties\":{";
-    for (size_t i = 0; i < batch->properties.size(); ++i) {
-        if (i > 0) body += ',';
-        body +=
-            jsonString(batch->properties[i].name) + ":" + jsonString(batch->properties[i].value);
-    }
-    body += "}}";
+    body += properties;
     return batch;
+}
+
+std::string AnalyticsClient::eventText(const AnalyticsOutbox::Event& event) {
+    // Rows this client appended in this run are known to parse; an older row that no longer
+    // parses (the file was changed outside the game) goes with no parameters rather than jam
+    // the outbox.
+    const bool readable = outbox_.appendedHere(event) || paramsReadable(event);
+    return "{\"id\":" + jsonString(event.id) + ",\"seq\":" + std::to_string(event.seq) +
+           ",\"name\":" + jsonString(event.name) +
+           ",\"params\":" + (readable ? event.paramsJson : "[]") + "}";
 }
 
 HttpRequest AnalyticsClient::requestFor(const Batch& batch, double timeoutSeconds) const {

@@ -16,6 +16,7 @@
 #include "game/core/ScreenSpace.h"
 #include "game/core/Shown.h"
 #include "game/core/Tally.h"
+#include "game/core/Toast.h"
 #include "game/level/Item.h"
 #include "game/level/Magnet.h"
 #include "game/level/SaveSystem.h"
@@ -39,6 +40,9 @@ bool noneOf(std::initializer_list<std::string_view> flags) {
 
 constexpr int kHomeScene = 0;
 constexpr const char* kRatingPanel = "RateUsPanel";
+constexpr std::string_view kWinRewardButton = "Claim2xButton";
+constexpr std::string_view kInnerWinRewardButton = "Panel/Claim2xButton";
+constexpr int kWinRewardCount = 3;  // of each booster
 
 void loadBanner() {
     if (ApplovinController* ads = ApplovinController::instance.get()) ads->LoadBanner();
@@ -130,12 +134,47 @@ void UIManager::IncreaseProgressBar() {
     progressFill = static_cast<float>(countProgressBar) / static_cast<float>(maxCountProgressBar);
     Prefs::setInt(keys::levelFoundCount(Prefs::getInt(keys::CurrentLevel, 1)), countProgressBar);
     Prefs::save();
+    if (countProgressBar != maxCountProgressBar) return;
     const std::string completed = keys::rewarded(sceneName());
-    if (countProgressBar != maxCountProgressBar || Prefs::hasKey(completed)) return;
-    if (EventLogger* logger = engine::findObjectOfType<EventLogger>()) logger->MapCompletedEvent();
+    if (!Prefs::hasKey(completed)) {
+        // The first completion: counted, with its reward. A level whose last find was saved
+        // before the app closed gets here as its finds are restored.
+        if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+            logger->MapCompletedEvent();
+        Prefs::setInt(completed, 1);
+        Prefs::save();
+        showCompletionPanel(true);
+        return;
+    }
+    // A completed level played again: the panel leads on, without a second reward. Restoring
+    // a level that was completed before shows nothing; its panel was shown then.
+    const bool restoring = SaveSystem::instance && SaveSystem::instance->restoring();
+    if (!restoring) showCompletionPanel(false);
+}
+
+void UIManager::showCompletionPanel(bool withReward) {
+    completionPending_ = true;
+    winRewardOffered_ = withReward;
     setShown(endScreen, true);
-    Prefs::setInt(completed, 1);
-    Prefs::save();
+    showWinRewardOffer();
+}
+
+// The panel's doubled reward shows while this completion's reward is still to be claimed. The
+// downloaded panel holds the button itself, the HUD's own one in its inner panel.
+void UIManager::showWinRewardOffer() {
+    if (!endScreen) return;
+    engine::GameObject* offer = endScreen->findChild(kWinRewardButton);
+    if (!offer) offer = endScreen->findChild(kInnerWinRewardButton);
+    if (offer) offer->setActive(winRewardOffered_);
+}
+
+void UIManager::WinRewardWatched() {
+    if (!winRewardOffered_) return;
+    winRewardOffered_ = false;
+    showWinRewardOffer();
+    MagnetRewardedWithoutAds(kWinRewardCount);
+    CompassRewardedWithoutAds(kWinRewardCount);
+    MagnifierRewardedWithoutAds(kWinRewardCount);
 }
 
 void UIManager::CloseAllItemsDialogs() {
@@ -181,7 +220,10 @@ void UIManager::placeActivateButton() {
 }
 
 void UIManager::backtohome() {
-    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) return;
+    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) {
+        Toast::say(kTutorialFirstText);
+        return;
+    }
     if (ApplovinController* ads = ApplovinController::instance.get())
         ads->ShowInterstitialAd("home");
     Prefs::setInt(keys::RemoveLoading, 1);

@@ -89,7 +89,9 @@ protected:
     engine::GameObject& endScreen() { return *find("Canvas")->findChild("End"); }
 };
 
-TEST_F(HudTest, LastCountedObjectCompletesTheLevelOncePerScene) {
+// The completion is recorded once per scene; a later visit that finds everything again (a
+// replay) still gets the panel, to lead on.
+TEST_F(HudTest, LastCountedObjectCompletesTheLevelAndAReplaysEndShowsThePanelAgain) {
     Prefs::setInt(keys::CurrentLevel, 1);
     open();
     count(59);
@@ -104,8 +106,10 @@ TEST_F(HudTest, LastCountedObjectCompletesTheLevelOncePerScene) {
 
     open();  // a later visit of the same scene, counted again from 0
     EXPECT_EQ(findComponent<engine::Text>("Progress")->text, "0 / 60");
-    count(60);
+    count(59);
     EXPECT_FALSE(endScreen().activeSelf());
+    count(1);
+    EXPECT_TRUE(endScreen().activeSelf());
 }
 
 TEST_F(HudTest, PlayTimeAddsToTheStoredMinutesAndTheTotal) {
