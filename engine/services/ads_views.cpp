@@ -1,5 +1,7 @@
 #include "engine/services/ads_views.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/game_object.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"

@@ -73,6 +73,9 @@ public:
     std::string magnetSFX, compassSFX, magnifierSFX;  // clips played as each booster starts
     float sceneStartTime = 0;                         // game time, seconds
     float initialTime = 0;  // minutes spent in this level before this visit
+    static constexpr float kTimeCounterCommitSeconds = 1;
+    float timeCountersCommittedAt = 0;  // real time, seconds
+    int pauseListener_ = 0;
     bool isLevelCompleteLoading = false;
 
     void start() override;
@@ -113,8 +116,11 @@ public:
     void ActivateMagnet();
     void backtohome();
     void NextLevel();
-    // The completion panel's doubled reward: asks for a rewarded ad.
+    // The completion panel's doubled reward: asks for a rewarded ad, while this completion's
+    // reward is unclaimed.
     void Claim2x();
+    // Its ad was watched to the end: three of each booster, and the offer goes.
+    void WinRewardWatched();
 
 private:
     struct BoosterSlot {
@@ -142,11 +148,17 @@ private:
     void openRatingPrompts();
     void startCloudContent();
     void loadDownloadedCompletionPanel();
+    void showCompletionPanel(bool withReward);
+    void showWinRewardOffer();
     void openRatingPanel();
     void updateTimeCounters();
+    void commitTimeCounters();
     void easeProgressBar();
     void placeActivateButton();
     std::string sceneName() const;
+
+    bool completionPending_ = false;  // the completion panel has been asked for in this visit
+    bool winRewardOffered_ = false;   // its doubled reward is still to be claimed
 };
 
 }  // namespace game

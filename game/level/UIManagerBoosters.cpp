@@ -261,8 +261,10 @@ void UIManager::MagnifierRewarded(int) {
     askForRewardedAd("Magnifier");
 }
 
-// Three of each, granted by the ad's reward once it has been watched.
+// Three of each, granted by the ad's reward once it has been watched (WinRewardWatched), once
+// per completion.
 void UIManager::Claim2x() {
+    if (!winRewardOffered_) return;
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->WinRewardCollectedEvent("WinReward2x");
     askForRewardedAd("WinReward2x");

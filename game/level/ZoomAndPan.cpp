@@ -1,5 +1,7 @@
 #include "game/level/ZoomAndPan.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
@@ -76,10 +78,11 @@ void ZoomAndPan::reflect(engine::Fields& f) {
 
 void ZoomAndPan::update() {
     if (!cam) return;
-    if (touchEnabled) handlePointer();
+    const bool adHoldsPointer = adGuard_.holdsPointer();
+    if (touchEnabled && !adHoldsPointer) handlePointer();
     // The wheel over the HUD belongs to the control under it (the tray scrolls), not the scene.
-    const float wheel = engine::UI::isPointerOverUI() ? 0 : engine::Input::mouseScrollDelta().y;
-    Zoom(wheel * kWheelSizePerStep);
+    const bool wheelOnScene = !adHoldsPointer && !engine::UI::isPointerOverUI();
+    Zoom(wheelOnScene ? engine::Input::mouseScrollDelta().y * kWheelSizePerStep : 0);
     fly();
 }
 
@@ -125,6 +128,9 @@ void ZoomAndPan::pan() {
         return;
     }
     if (direction.length() >= kDragThreshold) moving = true;
+    // The player's drag takes the camera from a hint's or the magnifier's flight in; the lens
+    // stays on its object. A tutorial's flight holds the drag itself.
+    if (moving && !isOnBoardActive) firstPhaseOfMagnification = false;
     engine::GameObject& camera = cam->gameObject();
     const Vec3 position = camera.position();
     const Vec3 desired = ClampCamera(position + direction);
@@ -145,18 +151,23 @@ Vec3 ZoomAndPan::ClampCamera(Vec3 p) const {
             limit(p.y, backgroundMinY + s - kBottomOverhang, backgroundMaxY - s), p.z};
 }
 
+// A flight never shows what lies beyond the picture: it zooms out no further than the player
+// can, and each step ends inside the pan limits of the size it reaches, so an object near the
+// edge is approached as far as the limits allow.
 void ZoomAndPan::fly() {
     engine::GameObject& camera = cam->gameObject();
     const Vec3 position = camera.position();
     if (firstPhaseOfMagnification) {
         originalOrthoSize = cam->orthographicSize;
-        camera.setPosition(position + (targetPos - position) * easeFraction(kFlyInMoveRate));
         cam->orthographicSize =
             originalOrthoSize + (zoomOutMin - originalOrthoSize) * easeFraction(kFlyInZoomRate);
+        camera.setPosition(
+            ClampCamera(position + (targetPos - position) * easeFraction(kFlyInMoveRate)));
     } else if (secondPhaseOfMagnification) {
-        camera.setPosition(position + (originalPos - position) * easeFraction(kFlyBackRate));
-        cam->orthographicSize +=
-            (kFlyBackSize - cam->orthographicSize) * easeFraction(kFlyBackRate);
+        const float outermost = std::min(kFlyBackSize, zoomOutMax);
+        cam->orthographicSize += (outermost - cam->orthographicSize) * easeFraction(kFlyBackRate);
+        camera.setPosition(
+            ClampCamera(position + (originalPos - position) * easeFraction(kFlyBackRate)));
     }
 }
 

@@ -4,6 +4,7 @@
 // also carries the magnifier's and the tutorials' camera flights, eased every frame after the
 // pointer and wheel steps. Scene singleton, on the main camera's object.
 #include "engine/scene/singleton.h"
+#include "game/ads/FullScreenAdGuard.h"
 
 namespace engine {
 class Camera;
@@ -97,6 +98,8 @@ private:
     void flyTo(engine::GameObject& object, const engine::Ref<engine::GameObject>& effect);
     void startFlightTo(const engine::GameObject& object);
     void closeHintStagesAfterFind() const;
+
+    FullScreenAdGuard adGuard_;
 };
 
 }  // namespace game

@@ -97,10 +97,10 @@ public:
     }
 
 private:
-    bool firstLevel() const { return in_.level.number == 1 && in_.level.variant == 0; }
-    bool animatedTutorialLevel() const {
-        return (in_.level.number == 2 || in_.level.number == 3) && in_.level.variant == 0;
-    }
+    // A variant stands in for its level, tutorials included: a new player may meet level 1's
+    // variant first.
+    bool firstLevel() const { return in_.level.number == 1; }
+    bool animatedTutorialLevel() const { return in_.level.number == 2 || in_.level.number == 3; }
 
     // The first level's tutorial shows a plain object whose card the tray shows at rest, the one
     // least covered by what draws above it, and of those the nearest the view's centre at the
@@ -360,7 +360,7 @@ private:
     }
 
     HudValues hudValues(const std::vector<std::string>& refs) const {
-        HudValues v{in_.level.sceneName(), in_.level.number, kObjectsPerGroup, {}, refs,
+        HudValues v{in_.level.title(),  in_.level.number, kObjectsPerGroup, {}, refs,
                     in_.levelThumbnails};
         for (size_t g = 0; g < in_.level.groups.size(); ++g)
             v.groups.push_back({in_.level.groups[g].name, in_.spriteNames[g]});
