@@ -66,6 +66,7 @@ public:
 private:
     void advanceTutorial(StandardModeOnBoarding& tutorial);
     void triggerInterstitial();
+    bool quietMoment() const;
     // The announcement before the in-game interstitial, then the controller's ad.
     engine::Routine showMidGameAd();
     void readPointer();
@@ -74,6 +75,8 @@ private:
     bool crossAllowed() const;
     void playEffect(const std::string& clip) const;
     int slotOfCard(const std::string& name) const;
+
+    float lastPointerTime_ = -1e9f;  // game time of the last frame a press was down or released
     engine::GameObject* slotObject(int pos) const;
     engine::RectTransform* trayContent() const;
     engine::Vec2 scrollTargetFor(int pos) const;

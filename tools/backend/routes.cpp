@@ -22,6 +22,7 @@ using httplib::Request;
 using httplib::Response;
 
 constexpr int kMaxWaitSeconds = 30;
+constexpr int kTurnedAwayRetrySeconds = 5;
 constexpr size_t kFileChunkBytes = size_t{256} << 10;
 constexpr uintmax_t kMaxRemoteConfigBytes = uintmax_t{1} << 20;
 constexpr int kMaxPostDepth = 4;
@@ -204,8 +205,12 @@ void mountMessages(httplib::Server& server, MessageBoard& board) {
                         kMaxWaitSeconds, &wait))
             return sendText(res, 400, "after and wait must be whole numbers (wait at most 30)");
         nlohmann::json messages = nlohmann::json::array();
-        for (const PushMessage& m : board.waitForMessages(after, static_cast<int>(wait)))
+        bool turnedAway = false;
+        for (const PushMessage& m :
+             board.waitForMessages(after, static_cast<int>(wait), &turnedAway))
             messages.push_back({{"id", m.id}, {"from", m.from}, {"body", m.body}});
+        // A poll the board could not hold is told when to ask again, rather than ask at once.
+        if (turnedAway) res.set_header("Retry-After", std::to_string(kTurnedAwayRetrySeconds));
         sendJson(res, {{"token", board.token()}, {"messages", std::move(messages)}});
     });
     server.Post("/messages", [&board](const Request& req, Response& res) {

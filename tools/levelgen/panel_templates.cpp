@@ -118,18 +118,24 @@ json slidingSheet(const std::string& sheetId, float holderY, json size, json chi
                   {sheet});
 }
 
-// A switch: a grey track reading OFF, covered while on by the green graphic reading ON.
+// A switch: a grey track reading OFF, covered while on by the green graphic reading ON; only the
+// word of the state shows.
 json toggle(const std::string& name, const std::string& id, const std::string& method, float y) {
     const std::string onId = id + "On";
-    json on = withId(object("On", {stretch(), image("#3aa35c", false)}, {label("ON", 26)}), onId);
-    json offLabel = object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")});
+    json onLabel = withId(label("ON", 26), onId + "Label");
+    json on = withId(object("On", {stretch(), image("#3aa35c", false)}, {onLabel}), onId);
+    json offLabel = withId(object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")}), id + "Off");
     return withId(object(name,
                          {rect({1, 1}, {1, 1}, {-64, y}, {128, 56}),
                           image("#9a9088"),
                           {{"type", "Toggle"},
                            {"isOn", true},
                            {"graphic", "#" + onId},
-                           {"onValueChanged", {call("settingsDriver", method)}}}},
+                           {"onValueChanged", {call("settingsDriver", method)}}},
+                          {{"type", "ToggleLabels"},
+                           {"toggle", "#" + id},
+                           {"onLabel", "#" + onId + "Label"},
+                           {"offLabel", "#" + id + "Off"}}},
                          {offLabel, on}),
                   id);
 }
