@@ -81,6 +81,10 @@ void AnalyticsClient::setUserProperty(std::string_view name, std::string_view va
     outbox_.setProperty(fittedName, fittedValue);
 }
 
+bool AnalyticsClient::hasPending() {
+    return outbox_.count() > 0 || !outbox_.pendingProperties().empty();
+}
+
 std::shared_ptr<AnalyticsClient::Batch> AnalyticsClient::nextBatch() {
     auto batch = std::make_shared<Batch>();
     const auto events = outbox_.oldest(kBatchEvents, kBatchBytes);
@@ -180,6 +184,7 @@ bool AnalyticsClient::flush(double seconds) {
     }
     const double deadline = hostSeconds() + seconds;
     HttpClient own;
+    own.setOffline(http_.offline());
     for (;;) {
         auto batch = nextBatch();
         if (!batch) return true;
@@ -248,7 +253,8 @@ void pollAnalytics() {
 
 void flushAnalyticsAtQuit() {
     AnalyticsClient& client = analytics();
-    if (client.outboxCount() == 0) return;
+    // The session's last user properties go too when no event waits.
+    if (!client.hasPending()) return;
     if (!client.flush(kQuitFlushSeconds))
         Log::info("Analytics: " + std::to_string(client.outboxCount()) +
                   " events wait in the outbox for the next run");
