@@ -7,6 +7,7 @@
 // redo the first one's set-up, such as writing defaults over values it has since loaded).
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/context.h"
 #include "engine/core/log.h"
@@ -15,6 +16,12 @@
 #include "engine/scene/runtime.h"
 
 namespace engine {
+
+namespace detail {
+// "<user>: no <type> in the scene", out of line: GCC 12 reports a false -Warray-bounds on the
+// inlined string concatenation in some callers.
+void logMissingInstance(std::string_view user, const std::type_info& type);
+}  // namespace detail
 
 // The current context's instance of T; reads empty while there is none.
 template <class T>
@@ -32,8 +39,7 @@ public:
         T* found = get();
         if (!found && !state().missingLogged) {
             state().missingLogged = true;
-            Log::error(std::string(user) + ": no " + ComponentRegistry::nameOf(typeid(T)) +
-                       " in the scene");
+            detail::logMissingInstance(user, typeid(T));
         }
         return found;
     }

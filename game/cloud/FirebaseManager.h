@@ -120,6 +120,7 @@ private:
     void followConnectivity();
     void retryDependencyCheck();
     void startContentRoutines();
+    engine::Routine fetchFirstLevelVariant();
     void applyCountryInterval();
     void resetTablesToBuiltIn();
     void storeRemoteValues();

@@ -8,6 +8,7 @@
 
 #include "engine/scene/singleton.h"
 #include "engine/tween/animation_curve.h"
+#include "game/ads/FullScreenAdGuard.h"
 
 namespace engine {
 class Camera;
@@ -69,6 +70,7 @@ public:
 private:
     void advanceTutorial(StandardModeOnBoarding& tutorial);
     void triggerInterstitial();
+    bool quietMoment() const;
     // The announcement before the in-game interstitial, then the controller's ad.
     engine::Routine showMidGameAd();
     void readPointer();
@@ -77,6 +79,8 @@ private:
     bool crossAllowed() const;
     void playEffect(const std::string& clip) const;
     int slotOfCard(const std::string& name) const;
+
+    float lastPointerTime_ = -1e9f;  // game time of the last frame a press was down or released
     engine::GameObject* slotObject(int pos) const;
     engine::RectTransform* trayContent() const;
     engine::Vec2 scrollTargetFor(int pos) const;
@@ -85,6 +89,8 @@ private:
     static float jumpHeight(const engine::RectTransform& slot, engine::Vec2 slotPoint,
                             engine::Vec2 objectPoint);
     void land(engine::GameObject& collectedObject, engine::RectTransform& slot, int pos);
+
+    FullScreenAdGuard adGuard_;
 };
 
 }  // namespace game

@@ -70,6 +70,36 @@ TEST_F(RemoteConfig, TheInterstitialIntervalFollowsTheCountryAndTheStarredEntry)
     }
 }
 
+// The configuration the reference backend ships (content/remote-config.json, which
+// scripts/play.sh serves): a new player meets no interstitial (61 finds, one more than the first
+// level holds) and no banner in the first level and its tutorial, and interstitials come at
+// least 3 minutes apart wherever the player is, at every level.
+TEST_F(RemoteConfig, TheShippedConfigurationKeepsTheFirstLevelFreeOfAdsAndSpacesInterstitials) {
+    const json shipped =
+        json::parse(fileBytes(fs::path(HOG_SOURCE_DIR) / "content/remote-config.json"));
+    for (const char* country : {"US", "IN", "DE"}) {
+        SCOPED_TRACE(country);
+        startBackendWithConfig(shipped, {"--country", country});
+        std::string script = "wait 12\ndump-state tutorial.json\ndump-prefs prefs.json\n";
+        for (int level = 1; level <= 3; ++level)
+            script += "set-pref CURRENT_MAP_ID int " + std::to_string(level) +
+                      "\nframes 1\ndump-state level" + std::to_string(level) + ".json\n";
+        ASSERT_EQ(play(script, /*tutorialDone=*/false).exitCode, 0);
+        const json tutorial = state("tutorial.json");
+        EXPECT_EQ(tutorial["scene"], "Level 1");
+        EXPECT_EQ(tutorial["ads"]["banner"], "hidden");
+        EXPECT_TRUE(tutorial["ads"]["showing"].is_null());
+        EXPECT_EQ(pref("prefs.json", "ObjectsForInterstitial"), 61);
+        EXPECT_EQ(pref("prefs.json", "MapForBanner"), 2);
+        for (int level = 1; level <= 3; ++level)
+            EXPECT_GE(cloud("level" + std::to_string(level) + ".json")["InterstitialInterval"]
+                          .get<float>(),
+                      180)
+                << "level " << level;
+        stopBackend();
+    }
+}
+
 // Every misbehaviour of the server, and one that never answers in time: the loading screen is
 // released within 90 s of the template iteration's start, no partial or wrong-size file is left
 // and nothing that did not arrive whole is loaded.

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/review_flow.h"
 #include "engine/services/settable_device.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "game/core/Keys.h"
 #include "game/home/RateUsPanel.h"
 #include "game/home/Settings.h"
@@ -86,6 +89,27 @@ TEST_F(SettingsPanelsTest, TheSwitchesAreStoredAtOnceAndSilenceMusicEffectsAndVi
     run(tap(objects[1]) + "wait 3\n");
     EXPECT_EQ(device->vibrations.size(), 1u) << "no vibration once it is off";
     EXPECT_EQ(game::UIManager::instance->countProgressBar, 2);
+}
+
+// Each switch draws the one word of its state: "OFF" alone once off, "ON" alone once on again.
+TEST_F(SettingsPanelsTest, ASwitchDrawsOnlyTheWordOfItsState) {
+    const auto drawnWords = [&] {
+        std::vector<std::string> words;
+        std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (const auto* text = o.getComponent<engine::Text>(); text && text->enabled())
+                words.push_back(text->text);
+            for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+        };
+        visit(settings->musicToggle->gameObject());
+        return words;
+    };
+    run("press-button settingsBtn\nwait 1\n");
+    EXPECT_EQ(drawnWords(), std::vector<std::string>{"ON"});
+    run("press-button MusicToggle\nframes 1\n");
+    EXPECT_EQ(drawnWords(), std::vector<std::string>{"OFF"});
+    run("press-button MusicToggle\nframes 1\n");
+    EXPECT_EQ(drawnWords(), std::vector<std::string>{"ON"});
 }
 
 struct DragCase {
