@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -189,7 +190,15 @@ void mountRemoteConfig(httplib::Server& server, const BackendOptions& options) {
 }
 
 void mountHealthAndCountry(httplib::Server& server, const BackendOptions& options) {
-    server.Get("/health", [](const Request&, Response& res) { sendText(res, 200, "ok"); });
+    // Requests run on the server's worker threads.
+    auto failuresLeft = std::make_shared<std::atomic<int>>(options.healthFailures);
+    server.Get("/health", [failuresLeft](const Request&, Response& res) {
+        int left = failuresLeft->load();
+        while (left > 0 && !failuresLeft->compare_exchange_weak(left, left - 1)) {
+        }
+        if (left > 0) return sendText(res, 503, "down (--health-failures)");
+        sendText(res, 200, "ok");
+    });
     server.Get("/json", [&options](const Request&, Response& res) {
         sendJson(res, {{"country", options.country}});
     });
