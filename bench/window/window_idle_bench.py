@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """A real window under Xvfb, idle: presents per second and the main thread's share of a core over
-20 s at home and in level 1, and the window's memory; medians of the runs.
+20 s at home and in level 1, and the window's memory; medians of the runs. And the window's
+private memory over a scripted run of level 1's 60 finds.
 
     bench/window/window_idle_bench.py [--build build] [--runs 5] [--seconds 20]
+                                      [--scenes home,level1,finds]
 
 Each run starts `hog` in a window on its own Xvfb display with a fresh data folder and a script
 that sets up a returning player and then waits, touching nothing. Once the first frame is shown
@@ -11,8 +13,13 @@ of the measured span; the presents are counted by libpresent_log.so, preloaded, 
 every SDL_RenderPresent. Goals: at home at most 2 presents a second and under 2 % of a core; in
 level 1 at most 30 presents a second and under 5 %. Memory is the process's private memory
 (Private_Clean + Private_Dirty of smaps_rollup) beside its resident size, at the end of the span.
+
+The finds run taps each of level 1's objects in turn, a second apart (the objects are listed by
+a headless run first), and reads the private memory every half second from the first find's
+landing to the end. Goal: it stays within 5 MB (from its lowest to its highest).
 """
 import argparse
+import json
 import os
 import statistics
 import subprocess
@@ -105,16 +112,77 @@ def one_run(build, scene, seconds, display):
                 "private_mib": private / 1024, "rss_mib": rss / 1024}
 
 
+def level_one_objects(build, folder):
+    listing = os.path.join(folder, "objects.json")
+    script = os.path.join(folder, "list.script")
+    with open(script, "w") as out:
+        out.write(f"set-pref StandardModeOnBoarding int 1\nframes 2\nlist-objects {listing}\n")
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    subprocess.run([os.path.join(build, "hog"), "--headless", "--data",
+                    os.path.join(folder, "list-data"), "--scene", "1", "--script", script],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(listing) as objects:
+        return [(o["group"], o["index"]) for o in json.load(objects)]
+
+
+def finds_run(build, display):
+    with tempfile.TemporaryDirectory(prefix="hog-window-bench-") as folder:
+        objects = level_one_objects(build, folder)
+        script = os.path.join(folder, "finds.script")
+        with open(script, "w") as out:
+            out.write(SCENES["level1"]["script"] + "wait 3\n")
+            for group, index in objects:
+                out.write(f"tap-object {group} {index}\nwait 1\n")
+            out.write("wait 3\nquit\n")
+        log = os.path.join(folder, "hog.log")
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        env.pop("SDL_VIDEODRIVER", None)
+        hog = subprocess.Popen([os.path.join(build, "hog"), "--data", os.path.join(folder, "data"),
+                                "--log", log, "--script", script, "--scene", "1"], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        samples = []
+        try:
+            if not wait_for_line(log, "First frame presented", hog):
+                raise RuntimeError("no first frame: see " + log)
+            time.sleep(6)  # the first find has landed
+            while hog.poll() is None:
+                try:
+                    samples.append(memory_kib(hog.pid)[0] / 1024)
+                except (FileNotFoundError, ProcessLookupError):
+                    break
+                time.sleep(0.5)
+        finally:
+            if hog.poll() is None:
+                hog.kill()
+            hog.wait()
+        if len(samples) < 3:
+            raise RuntimeError("the finds run ended too soon: see " + log)
+        samples = samples[:-2]  # the last samples may catch the teardown at quit
+        return {"finds": len(objects), "first_mib": samples[0], "last_mib": samples[-1],
+                "range_mib": max(samples) - min(samples)}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--seconds", type=float, default=20)
-    parser.add_argument("--scenes", default="home,level1")
+    parser.add_argument("--scenes", default="home,level1,finds")
     options = parser.parse_args()
     xvfb, display = start_xvfb()
     try:
         for scene in options.scenes.split(","):
+            if scene == "finds":
+                runs = [finds_run(options.build, display) for _ in range(options.runs)]
+                print(f"finds: median of {len(runs)} runs of {runs[0]['finds']} finds in level 1: "
+                      f"private memory range "
+                      f"{statistics.median(r['range_mib'] for r in runs):.1f} MiB (goal <= 5), "
+                      f"after the first find "
+                      f"{statistics.median(r['first_mib'] for r in runs):.1f} MiB, at the end "
+                      f"{statistics.median(r['last_mib'] for r in runs):.1f} MiB")
+                print("  runs: " + "; ".join(f"{r['range_mib']:.1f} MiB" for r in runs))
+                sys.stdout.flush()
+                continue
             runs = [one_run(options.build, scene, options.seconds, display)
                     for _ in range(options.runs)]
             medians = {key: statistics.median(run[key] for run in runs) for key in runs[0]}
