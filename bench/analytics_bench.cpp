@@ -1,7 +1,8 @@
 // The analytics client's cost to the game: an event from the call to its outbox commit, against
-// the floor of a bare one-row SQLite insert committed on its own in the same mode (WAL,
-// synchronous=NORMAL, on the build's disk). And a batch of 500 events through the reference
-// collector on loopback, against a bare POST of the same bytes to a route that only answers.
+// the floor of a bare insert of the same row committed on its own in the same mode (WAL,
+// synchronous=NORMAL, on the build's disk). Goal: p99 at most 2x the floor's. And a batch of 500
+// events through the reference collector on loopback, against a bare POST of the same bytes to a
+// route that only answers. Goal: a batch of 500 in at most 10 ms.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sqlite3.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "engine/services/analytics.h"
+#include "tests/support/backend_process.h"
 #include "tools/backend/collector.h"
 
 namespace {
@@ -73,19 +76,30 @@ engine::AnalyticsParams objectFoundParams(std::int64_t i) {
             {"TOTAL_TIME", 41.5}};
 }
 
+// The same row into a table of the outbox's layout (its rowid the only index), each insert its
+// own transaction, the log copied back by nobody during the run (the outbox's worker does that).
 void BM_Floor_BareOneRowInsert(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open((freshDir("floor") / "floor.sqlite").string().c_str(), &db);
     for (const char* sql :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "CREATE TABLE t(v INTEGER)"})
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0",
+          "CREATE TABLE t(seq INTEGER PRIMARY KEY, id TEXT NOT NULL, name TEXT NOT NULL, "
+          "params_json TEXT NOT NULL, bytes INTEGER NOT NULL)"})
         sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t(v) VALUES(?1)", -1, &insert, nullptr);
-    int value = 0;
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?1, ?2, 'OBJECT_FOUND', ?3, ?4)", -1, &insert,
+                       nullptr);
+    std::int64_t seq = 0;
+    const std::string id(32, 'a');
+    std::string params;
     const auto us = timeEach(
-        state, [] {},
+        state, [&] { params = engine::paramsJson(objectFoundParams(++seq)); },
         [&] {
-            sqlite3_bind_int(insert, 1, ++value);
+            sqlite3_bind_int64(insert, 1, seq);
+            sqlite3_bind_text(insert, 2, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, params.data(), static_cast<int>(params.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(insert, 4, static_cast<sqlite3_int64>(params.size() + 44));
             if (sqlite3_step(insert) != SQLITE_DONE) std::fprintf(stderr, "bench: insert failed\n");
             sqlite3_reset(insert);
         });
@@ -117,10 +131,10 @@ void BM_Client_EventToOutboxCommit(benchmark::State& state) {
 // The reference collector on a loopback port, with a bare route beside it.
 class LoopbackCollector {
 public:
-    LoopbackCollector() {
+    explicit LoopbackCollector(const std::string& folder = "collector") {
         std::string error;
         collector_ =
-            backend::mountCollector(server_, freshDir("collector") / "collector.sqlite", &error);
+            backend::mountCollector(server_, freshDir(folder) / "collector.sqlite", &error);
         if (!collector_) std::fprintf(stderr, "bench: %s\n", error.c_str());
         server_.Post("/bare", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(R"({"acknowledged":500})", "application/json");
@@ -149,12 +163,17 @@ LoopbackCollector& collector() {
     return server;
 }
 
-// The body of a batch of 500 events as the client sends it, for the bare POST.
-std::string batchBody() {
+// The body of a batch of 500 events as the client sends it. Ids are random, as the client's are;
+// without a generator they are all the same (for the bare POST, which stores nothing).
+std::string batchBody(std::mt19937_64* ids = nullptr) {
     std::string body = "{\"events\":[";
     for (size_t i = 0; i < kBatchEvents; ++i) {
         if (i) body += ',';
-        body += "{\"id\":\"" + std::string(32, 'a') + "\",\"seq\":" + std::to_string(i) +
+        char id[33];
+        std::snprintf(id, sizeof id, "%016llx%016llx",
+                      static_cast<unsigned long long>(ids ? (*ids)() : 0xaaaa),
+                      static_cast<unsigned long long>(ids ? (*ids)() : 0xaaaa));
+        body += "{\"id\":\"" + std::string(id) + "\",\"seq\":" + std::to_string(i) +
                 ",\"name\":\"OBJECT_FOUND\",\"params\":" +
                 engine::paramsJson(objectFoundParams(static_cast<std::int64_t>(i))) + "}";
     }
@@ -202,8 +221,60 @@ void BM_Client_BatchOf500ToCollector(benchmark::State& state) {
     state.counters["median_vs_bare_post"] = percentile(us, 50) / 1000 / bareBatchMedianMs;
 }
 
+// Milliseconds of one POST of 500 new events, as the engine's client makes it.
+double postMs(engine::HttpClient& http, const std::string& url, const std::string& body) {
+    engine::HttpRequest request;
+    request.method = engine::HttpMethod::Post;
+    request.url = url;
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = body;
+    int status = 0;
+    const auto start = std::chrono::steady_clock::now();
+    http.request(request, [&](const engine::HttpResponse& r) { status = r.status; });
+    http.poll(engine::PollMode::WaitForPending);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (status != 200) std::fprintf(stderr, "bench: a POST was answered %d\n", status);
+    return took.count();
+}
+
+double postAt1kMedianMs = 0;
+
+// POSTs of 500 new events to hog-backend's collector already holding `stored` events: the
+// median of those made while it holds from `stored` to `stored` + 10,000.
+void BM_Collector_PostOf500(benchmark::State& state) {
+    const auto stored = static_cast<size_t>(state.range(0));
+    const auto folder = freshDir("growth-" + std::to_string(stored));
+    std::filesystem::create_directories(folder / "store");
+    hogtest::BackendProcess server(
+        hogtest::backendBinary(),
+        {"--store", (folder / "store").string(), "--db", (folder / "collector.sqlite").string()});
+    const std::string url = server.url() + "/collect";
+    engine::HttpClient http;
+    std::mt19937_64 ids(stored);
+    for (size_t n = 0; n < stored; n += kBatchEvents) postMs(http, url, batchBody(&ids));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const std::string body = batchBody(&ids);
+        const double took = postMs(http, url, body);
+        state.SetIterationTime(took / 1000);
+        ms.push_back(took);
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = percentile(ms, 50);
+    if (stored <= 1000) postAt1kMedianMs = median;
+    state.counters["median_ms"] = median;
+    state.counters["events_per_s"] = kBatchEvents / (median / 1000);
+    if (postAt1kMedianMs > 0) state.counters["median_vs_at_1k"] = median / postAt1kMedianMs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_Collector_PostOf500)
+    ->Arg(1000)
+    ->Arg(100'000)
+    ->Iterations(kBatches / 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_BareOneRowInsert)
     ->Iterations(kEvents)
     ->UseManualTime()

@@ -61,6 +61,7 @@ public:
             error_ = "cannot create " + path_.string();
         if (expectedBytes > kMaxDownloadBytes)
             error_ = "the file's size is above " + std::to_string(kMaxDownloadBytes) + " bytes";
+        if (error_.empty()) reserve();
     }
     ~PartFile() {
         closeFile();
@@ -113,6 +114,21 @@ public:
     }
 
 private:
+    // The whole size at once: the writes then fill blocks already given to the file, and a disk
+    // without room for it fails here, before anything is fetched. A file system that cannot
+    // preallocate just grows the file as it is written.
+    void reserve() {
+        if (expectedBytes_ <= 0) return;
+        int rc;
+        do {
+            rc = ::fallocate(fd_, 0, 0, static_cast<off_t>(expectedBytes_));
+        } while (rc != 0 && errno == EINTR);
+        if (rc == 0 || errno == EOPNOTSUPP) return;
+        error_ = errno == ENOSPC ? "no room on the disk for " + std::to_string(expectedBytes_) +
+                                       " bytes in " + path_.string()
+                                 : "cannot create " + path_.string();
+    }
+
     void closeFile() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -145,12 +161,13 @@ bool isPartialDownloadOf(const fs::path& candidate, const fs::path& destination)
 
 HttpRequestId downloadFile(std::string url, fs::path destination, int64_t expectedBytes,
                            std::function<void(const FileDownloadResult&)> done,
-                           double timeoutSeconds) {
+                           double timeoutSeconds, double stallSeconds) {
     removeStaleParts(destination);
     auto part = std::make_shared<PartFile>(newPartPath(destination), expectedBytes);
     HttpRequest request;
     request.url = std::move(url);
     request.timeoutSeconds = timeoutSeconds;
+    request.stallSeconds = stallSeconds;
     auto onAnswer = [part, destination = std::move(destination),
                      done = std::move(done)](const HttpResponse& response) {
         const FileDownloadResult result = part->finish(response, destination);

@@ -18,12 +18,20 @@
 #include <functional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/routine.h"
 
 namespace engine {
+
+// The pictures (names as sprite_picture.h reads them) and sounds (names under "sounds/") that a
+// component draws or plays from its object's assets.
+struct AssetNames {
+    std::vector<std::string> pictures;
+    std::vector<std::string> sounds;
+};
 
 class Component : public Object {
 public:
@@ -48,6 +56,8 @@ public:
     virtual void onDestroy() {}
     // Declares the fields set in scene files and the methods callable by name.
     virtual void reflect(Fields&) {}
+    // Adds the pictures and sounds it names, so an archive is checked for them before use.
+    virtual void nameAssets(AssetNames&) const {}
 
     // Timed routines: run at once up to their first wait; end when this component is destroyed.
     RoutineHandle startCoroutine(Routine routine);
@@ -85,6 +95,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool refused_ = false;        // a singleton's copy refused at awake: none of its steps run
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
     bool hasUpdate_ = false;
     bool hasLateUpdate_ = false;

@@ -172,20 +172,6 @@ std::unique_ptr<GameObject> SceneBuilder::buildTemplate(const Json& file, const 
     return std::move(roots->front());
 }
 
-bool SceneBuilder::checkScene(const Json& file, const std::string& label, std::string* error) {
-    auto roots = build(file, label, nullptr, error);
-    if (!roots) return false;
-    for (auto& root : *roots) discard(std::move(root));
-    return true;
-}
-
-bool SceneBuilder::checkTemplate(const Json& file, const std::string& label, std::string* error) {
-    auto root = buildTemplate(file, label, nullptr, error);
-    if (!root) return false;
-    discard(std::move(root));
-    return true;
-}
-
 void SceneBuilder::discard(std::unique_ptr<GameObject> root) {
     if (Runtime::exists())
         Runtime::current().freeSubtree(std::move(root), false);

@@ -104,7 +104,7 @@ GameObject& HouseAdViews::banner() {
         makeRect("AdBannerPicture", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, kBannerSize});
     addPanel(panel, kBannerColor);
     addButton(panel, &bannerClicked_);
-    addLabel(panel, "AdBannerText", stretched(), "House ad · Hidden Objects", 30, kLight);
+    addLabel(panel, "AdBannerText", stretched(), "House ad · Hidden Finds", 30, kLight);
     banner_ = &canvas;
     return canvas;
 }

@@ -8,6 +8,10 @@ const SpritePicture* Image::picture() {
     return cache_.resolve(sprite, gameObject().assets(), "image '" + gameObject().name() + "'");
 }
 
+void Image::nameAssets(AssetNames& names) const {
+    if (!sprite.empty()) names.pictures.push_back(sprite);
+}
+
 void Image::reflect(Fields& f) {
     f.field("sprite", sprite)
         .field("color", color)

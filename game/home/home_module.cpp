@@ -1,4 +1,5 @@
 #include "engine/scene/component_registry.h"
+#include "game/home/BackKey.h"
 #include "game/home/BottomMenu.h"
 #include "game/home/ButtonManager.h"
 #include "game/home/ButtonScaler.h"
@@ -11,6 +12,7 @@
 #include "game/home/RateUsPanel.h"
 #include "game/home/Settings.h"
 #include "game/home/SliderController.h"
+#include "game/home/ToggleLabels.h"
 #include "game/modules.h"
 
 namespace game {
@@ -30,6 +32,8 @@ void addHomeTypes() {
     ComponentRegistry::add<Settings>("Settings");
     ComponentRegistry::add<RateUsPanel>("RateUsPanel");
     ComponentRegistry::add<IARManager>("IARManager");
+    ComponentRegistry::add<BackKey>("BackKey");
+    ComponentRegistry::add<ToggleLabels>("ToggleLabels");
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "engine/scene/singleton.h"
 #include "engine/tween/animation_curve.h"
+#include "game/ads/FullScreenAdGuard.h"
 
 namespace engine {
 class Camera;
@@ -49,6 +50,10 @@ public:
     void update() override;
     void reflect(engine::Fields& f) override;
 
+    // The collider of an ignored layer (a HUD press guard) that keeps a press at this world point
+    // from being a tap on the scene, or nullptr.
+    engine::Collider2D* pressGuardAt(engine::Vec2 world) const;
+
     // Collects a non-animated object, or the first child of an animated holder.
     void CollectObject(engine::GameObject& collectedObject);
     // For a hit collider whose object carries an animator: opens it, then collects its child.
@@ -65,6 +70,7 @@ public:
 private:
     void advanceTutorial(StandardModeOnBoarding& tutorial);
     void triggerInterstitial();
+    bool quietMoment() const;
     // The announcement before the in-game interstitial, then the controller's ad.
     engine::Routine showMidGameAd();
     void readPointer();
@@ -73,6 +79,8 @@ private:
     bool crossAllowed() const;
     void playEffect(const std::string& clip) const;
     int slotOfCard(const std::string& name) const;
+
+    float lastPointerTime_ = -1e9f;  // game time of the last frame a press was down or released
     engine::GameObject* slotObject(int pos) const;
     engine::RectTransform* trayContent() const;
     engine::Vec2 scrollTargetFor(int pos) const;
@@ -81,6 +89,8 @@ private:
     static float jumpHeight(const engine::RectTransform& slot, engine::Vec2 slotPoint,
                             engine::Vec2 objectPoint);
     void land(engine::GameObject& collectedObject, engine::RectTransform& slot, int pos);
+
+    FullScreenAdGuard adGuard_;
 };
 
 }  // namespace game

@@ -190,15 +190,15 @@ protected:
         return script + "wait 4\n" + after;
     }
 
-    // Level 1's end, then the home scene: a locked mode, a level the game does not offer yet and
-    // the settings.
+    // Level 1's end, then the home scene: a locked mode, a level the game does not offer yet and,
+    // once its popup (which holds every press) has gone, the settings.
     void finishLevelOneAndVisitHome(const Objects& left) {
         const HogRun found = play(
             "finish.script",
             findScript(1, left,
                        "dump-state done.json\npress-button HomeButton\nwait 4\n"
                        "press-button quickFireBtn\nframes 2\npress-button Level5/LevelLocked\n"
-                       "frames 2\npress-button settingsBtn\nwait 1\npress-button SettingsClose\n"
+                       "wait 2.5\npress-button settingsBtn\nwait 1\npress-button SettingsClose\n"
                        "wait 1\nquit\n"));
         ASSERT_EQ(found.exitCode, 0) << found.output;
         EXPECT_EQ(json::parse(read("done.json"))["levelComplete"], true);

@@ -118,19 +118,25 @@ json slidingSheet(const std::string& sheetId, float holderY, json size, json chi
                   json::array({sheet}));
 }
 
-// A switch: a grey track reading OFF, covered while on by the green graphic reading ON.
+// A switch: a grey track reading OFF, covered while on by the green graphic reading ON; only the
+// word of the state shows.
 json toggle(const std::string& name, const std::string& id, const std::string& method, float y) {
     const std::string onId = id + "On";
-    json on = withId(
-        object("On", {stretch(), image("#3aa35c", false)}, json::array({label("ON", 26)})), onId);
-    json offLabel = object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")});
+    json onLabel = withId(label("ON", 26), onId + "Label");
+    json on =
+        withId(object("On", {stretch(), image("#3aa35c", false)}, json::array({onLabel})), onId);
+    json offLabel = withId(object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")}), id + "Off");
     return withId(object(name,
                          {rect({1, 1}, {1, 1}, {-64, y}, {128, 56}),
                           image("#9a9088"),
                           {{"type", "Toggle"},
                            {"isOn", true},
                            {"graphic", "#" + onId},
-                           {"onValueChanged", {call("settingsDriver", method)}}}},
+                           {"onValueChanged", {call("settingsDriver", method)}}},
+                          {{"type", "ToggleLabels"},
+                           {"toggle", "#" + id},
+                           {"onLabel", "#" + onId + "Label"},
+                           {"offLabel", "#" + id + "Off"}}},
                          {offLabel, on}),
                   id);
 }
@@ -144,19 +150,21 @@ json settingsPanel() {
     json rows = {grip(),
                  title("Settings", -28),
                  closeButton("SettingsClose", "settingsDriver", "CloseSettings"),
-                 settingRow("Music", -110),
-                 toggle("MusicToggle", "musicToggle", "ToggleMusic", -110),
-                 settingRow("Sound effects", -186),
-                 toggle("SoundToggle", "soundToggle", "ToggleSound", -186),
-                 settingRow("Vibration", -262),
-                 toggle("VibrationToggle", "vibrationToggle", "ToggleVibration", -262),
-                 button("SocialLink", "Follow us", {-170, -360}, {300, 64},
+                 settingRow("Music", -100),
+                 toggle("MusicToggle", "musicToggle", "ToggleMusic", -100),
+                 settingRow("Sound effects", -166),
+                 toggle("SoundToggle", "soundToggle", "ToggleSound", -166),
+                 settingRow("Vibration", -232),
+                 toggle("VibrationToggle", "vibrationToggle", "ToggleVibration", -232),
+                 settingRow("Notifications", -298),
+                 toggle("NotificationsToggle", "notificationsToggle", "ToggleNotifications", -298),
+                 button("SocialLink", "Follow us", {-170, -380}, {300, 60},
                         json::array({call("settingsDriver", "OpenLink1")})),
-                 button("ContactLink", "Contact us", {170, -360}, {300, 64},
+                 button("ContactLink", "Contact us", {170, -380}, {300, 60},
                         json::array({call("settingsDriver", "OpenLink2")})),
-                 button("RateUsButton", "Rate us", {-170, -448}, {300, 64},
+                 button("RateUsButton", "Rate us", {-170, -446}, {300, 60},
                         json::array({call("settingsDriver", "RateUs")})),
-                 button("FeedbackButton", "Feedback", {170, -448}, {300, 64},
+                 button("FeedbackButton", "Feedback", {170, -446}, {300, 60},
                         json::array({call("settingsDriver", "Feedback")}))};
     json root =
         object("SettingsPanel",
@@ -167,6 +175,7 @@ json settingsPanel() {
                  {"musicToggle", "#musicToggle"},
                  {"soundToggle", "#soundToggle"},
                  {"vibrationToggle", "#vibrationToggle"},
+                 {"notificationsToggle", "#notificationsToggle"},
                  {"panelRectTransform", "#settingsSheet"},
                  {"thresholdY", kSettingsCloseBelowY},
                  {"disableThresholdY", kClosedY},
@@ -289,12 +298,50 @@ json feedbackPanel() {
         "feedbackPanel");
 }
 
+// The short message at the bottom centre, above the tray and a banner's clearance; nothing in it
+// takes a press.
+json toast() {
+    json words = withId(object("Text", {stretch(), text("", 26, "#ffffff")}), "toastText");
+    json box = hidden(withId(
+        object("Box", {rect({0.5, 0}, {0.5, 0}, {0, 300}, {760, 64}), image("#1c1612e0", false)},
+               json::array({words})),
+        "toastBox"));
+    return object("Toast",
+                  {stretch(), {{"type", "Toast"}, {"box", "#toastBox"}, {"label", "#toastText"}}},
+                  json::array({box}));
+}
+
+// The Back key's handler; in a level it carries the question whether to go home, a dimmed
+// backdrop that holds every press behind it.
+json backKey(bool inLevel) {
+    if (!inLevel) return object("BackKey", {stretch(), {{"type", "BackKey"}}});
+    json card =
+        object("Card", {rect({0.5, 0.5}, {0.5, 0.5}, {0, 0}, {620, 260}), image(kSheetColour)},
+               {title("Go back home?", -28),
+                object("Message", {rect({0.5, 1}, {0.5, 1}, {0, -96}, {560, 48}),
+                                   text("Your finds so far are kept.", 28, kInkColour)}),
+                button("GoHomeConfirm", "Go home", {-150, -168}, {260, 64},
+                       json::array({call("backKey", "GoHomeConfirm")})),
+                button("GoHomeCancel", "Keep playing", {150, -168}, {260, 64},
+                       json::array({call("backKey", "GoHomeCancel")}), kCloseColour)});
+    json dialog =
+        hidden(withId(object("GoHomeDialog", {stretch(), image("#00000090")}, {pressGuard(), card}),
+                      "goHomeDialog"));
+    return object(
+        "BackKey",
+        {stretch(), {{"type", "BackKey"}, {"id", "backKey"}, {"goHomeDialog", "#goHomeDialog"}}},
+        json::array({dialog}));
+}
+
 }  // namespace
 
 std::optional<json> panelObject(std::string_view name) {
     if (name == "SettingsPanel") return settingsPanel();
     if (name == "RateUsPanel") return ratingPanel();
     if (name == "FeedbackPanel") return feedbackPanel();
+    if (name == "Toast") return toast();
+    if (name == "LevelBackKey") return backKey(true);
+    if (name == "HomeBackKey") return backKey(false);
     return std::nullopt;
 }
 
