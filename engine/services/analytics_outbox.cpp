@@ -24,19 +24,19 @@ constexpr const char* kEventsTable =
     "CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY, id TEXT NOT NULL, "
     "name TEXT NOT NULL, params_json TEXT NOT NULL, bytes INTEGER NOT NULL)";
 constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
-    "revision INTEGER NOT NULL)",
+    ("CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
+     "revision INTEGER NOT NULL)"),
     "CREATE TABLE IF NOT EXISTS removed_through(seq INTEGER NOT NULL)",
     "INSERT INTO removed_through(seq) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM removed_through)",
 };
 // A version 0 file keeps its events and their numbers; the next number follows the last one
 // AUTOINCREMENT handed out, even when those events are gone.
 constexpr const char* kMigrationFromVersion0[] = {
-    "CREATE TABLE events_v1(seq INTEGER PRIMARY KEY, id TEXT NOT NULL, name TEXT NOT NULL, "
-    "params_json TEXT NOT NULL, bytes INTEGER NOT NULL)",
+    ("CREATE TABLE events_v1(seq INTEGER PRIMARY KEY, id TEXT NOT NULL, name TEXT NOT NULL, "
+     "params_json TEXT NOT NULL, bytes INTEGER NOT NULL)"),
     "INSERT INTO events_v1 SELECT seq, id, name, params_json, bytes FROM events ORDER BY seq",
-    "UPDATE removed_through SET seq = MAX(seq, COALESCE((SELECT seq FROM sqlite_sequence "
-    "WHERE name = 'events'), 0))",
+    ("UPDATE removed_through SET seq = MAX(seq, COALESCE((SELECT seq FROM sqlite_sequence "
+     "WHERE name = 'events'), 0))"),
     "DROP TABLE events",
     "ALTER TABLE events_v1 RENAME TO events",
 };
