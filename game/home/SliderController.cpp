@@ -92,10 +92,9 @@ void SliderController::placeScrollContent() {
     const auto archive = engine::ArchiveLoader::find(kScrollArchive);
     if (!archive || !archive->hasTemplate(kScrollTemplate)) return;
     if (ScrollObj) engine::destroy(*ScrollObj);
-    const engine::SceneSource source{archive->name() + ":" + kScrollTemplate,
-                                     *archive->templateText(kScrollTemplate),
-                                     std::make_shared<engine::ArchiveAssets>(archive),
-                                     archive->templateDocument(kScrollTemplate)};
+    const engine::SceneSource source{
+        archive->name() + ":" + kScrollTemplate, *archive->templateText(kScrollTemplate),
+        engine::ArchiveAssets::of(archive), archive->templateDocument(kScrollTemplate)};
     engine::GameObject* scroll =
         engine::Runtime::current().scenes().instantiate(source, levelSelectPanel.get());
     if (!scroll) return;
