@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -26,6 +27,7 @@ using httplib::Request;
 using httplib::Response;
 
 constexpr int kMaxWaitSeconds = 30;
+constexpr int kTurnedAwayRetrySeconds = 5;
 constexpr size_t kFileChunkBytes = size_t{256} << 10;
 constexpr uintmax_t kMaxRemoteConfigBytes = uintmax_t{1} << 20;
 constexpr int kMaxPostDepth = 4;
@@ -213,7 +215,15 @@ void mountRemoteConfig(httplib::Server& server, const BackendOptions& options) {
 }
 
 void mountHealthAndCountry(httplib::Server& server, const BackendOptions& options) {
-    server.Get("/health", [](const Request&, Response& res) { sendText(res, 200, "ok"); });
+    // Requests run on the server's worker threads.
+    auto failuresLeft = std::make_shared<std::atomic<int>>(options.healthFailures);
+    server.Get("/health", [failuresLeft](const Request&, Response& res) {
+        int left = failuresLeft->load();
+        while (left > 0 && !failuresLeft->compare_exchange_weak(left, left - 1)) {
+        }
+        if (left > 0) return sendText(res, 503, "down (--health-failures)");
+        sendText(res, 200, "ok");
+    });
     server.Get("/json", [&options](const Request&, Response& res) {
         sendJson(res, {{"country", options.country}});
     });
@@ -229,8 +239,12 @@ void mountMessages(httplib::Server& server, MessageBoard& board) {
                         kMaxWaitSeconds, &wait))
             return sendText(res, 400, "after and wait must be whole numbers (wait at most 30)");
         nlohmann::json messages = nlohmann::json::array();
-        for (const PushMessage& m : board.waitForMessages(after, static_cast<int>(wait)))
+        bool turnedAway = false;
+        for (const PushMessage& m :
+             board.waitForMessages(after, static_cast<int>(wait), &turnedAway))
             messages.push_back({{"id", m.id}, {"from", m.from}, {"body", m.body}});
+        // A poll the board could not hold is told when to ask again, rather than ask at once.
+        if (turnedAway) res.set_header("Retry-After", std::to_string(kTurnedAwayRetrySeconds));
         sendJson(res, {{"token", board.token()}, {"messages", std::move(messages)}});
     });
     server.Post("/messages", [&board](const Request& req, Response& res) {
