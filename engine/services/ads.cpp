@@ -260,6 +260,13 @@ void closeFullScreen() {
     queue([&events, info] { events.hidden.emit(info.adUnitId, info); });
 }
 
+// A rewarded ad closed before its countdown ends grants nothing, so its close asks first.
+bool closeLosesReward() {
+    const auto& showing = state().showing;
+    return showing && showing->format == AdFormat::Rewarded && !showing->rewardGranted &&
+           showing->countdownLeft > 0;
+}
+
 void clickFullScreen() {
     const auto& showing = state().showing;
     if (!showing) return;
@@ -416,7 +423,8 @@ void AdService::show(AdFormat format, const std::string& adUnitId, const std::st
     if (!unit || unit->state != AdUnitState::Ready) return fail({kNotReadyCode, "Ad not ready"});
     unit->state = AdUnitState::Showing;
     state().showing = Showing{format, adUnitId, placement, rewardedCountdown(), false};
-    state().views.openFullScreen(facts(format).title, {clickFullScreen, closeFullScreen});
+    state().views.openFullScreen(facts(format).title,
+                                 {clickFullScreen, closeFullScreen, closeLosesReward});
     state().views.setFullScreenStatus(countdownText(*state().showing));
     queue([&formatEvents, info] {
         formatEvents.displayed.emit(info.adUnitId, info);
