@@ -165,15 +165,17 @@ void CrossPosition::readPointer() {
     if (adGuard_.holdsPointer()) return;  // neither a find nor a miss
     if (engine::Input::getMouseButtonDown(0)) {
         mousePos = engine::Vec3(pointerWorld(), 0);
-        canCollect =
-            !engine::Physics2D::overlapCircle(mousePos.xy(), kTapRadius, mask(ignoredLayers)) ||
-            UIManager::instance->isMagnifierActive;
+        canCollect = !pressGuardAt(mousePos.xy()) || UIManager::instance->isMagnifierActive;
     }
     if (!engine::Input::getMouseButtonUp(0)) return;
     if (engine::Input::touchCount() > 1 || ZoomAndPan::instance->moving || !canCollect ||
         shown(UIManager::instance->forceMagnifierOverlay))
         return;
     evaluateTap();
+}
+
+engine::Collider2D* CrossPosition::pressGuardAt(engine::Vec2 world) const {
+    return engine::Physics2D::overlapCircle(world, kTapRadius, mask(ignoredLayers));
 }
 
 engine::Vec2 CrossPosition::pointerWorld() const {

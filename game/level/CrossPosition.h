@@ -50,6 +50,10 @@ public:
     void update() override;
     void reflect(engine::Fields& f) override;
 
+    // The collider of an ignored layer (a HUD press guard) that keeps a press at this world point
+    // from being a tap on the scene, or nullptr.
+    engine::Collider2D* pressGuardAt(engine::Vec2 world) const;
+
     // Collects a non-animated object, or the first child of an animated holder.
     void CollectObject(engine::GameObject& collectedObject);
     // For a hit collider whose object carries an animator: opens it, then collects its child.

@@ -108,6 +108,7 @@ TEST_F(RemoteConfig, FaultRunsReleaseTheLoadingScreenAndLeaveNoPartialFile) {
         const char* fault;
         std::vector<std::string> options;
         const char* logged;
+        const char* seconds = "91";  // of game time
     };
     const Case cases[] = {
         {"down", {"--fault", "down"}, "Could not resolve all Firebase dependencies"},
@@ -115,9 +116,12 @@ TEST_F(RemoteConfig, FaultRunsReleaseTheLoadingScreenAndLeaveNoPartialFile) {
         {"head-lies", {"--fault", "head-lies"}, ""},
         {"truncated", {"--fault", "truncated"}, ""},
         {"url-fault", {"--fault", "url-fault"}, ""},
+        // Each health check, and its retries after 1, 2 and 4 s, waits out its 10 s timeout in
+        // real time: a short run.
         {"slow",
          {"--fault", "slow", "--delay", "12"},
-         "Could not resolve all Firebase dependencies"},
+         "Could not resolve all Firebase dependencies",
+         "12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -125,7 +129,8 @@ TEST_F(RemoteConfig, FaultRunsReleaseTheLoadingScreenAndLeaveNoPartialFile) {
         fs::create_directories(dataDir());
         fs::remove(dir() / "hog.log");
         startBackend(c.options);
-        const hogtest::HogRun run = play("wait 91\ndump-state state.json\ndump-prefs prefs.json\n");
+        const hogtest::HogRun run = play("wait " + std::string(c.seconds) +
+                                         "\ndump-state state.json\ndump-prefs prefs.json\n");
         stopBackend();
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const json after = cloud("state.json");

@@ -209,10 +209,11 @@ TEST_F(SettingsPanelsTest, TheFifteenthFindPromptsOncePerSessionAndNeverAfterARa
     run(tap(objects[15]) + "wait 3\n");
     EXPECT_EQ(ratingPanels(), 0u) << "one prompt a session";
 
-    // A later session, level 1 replayed: the prompt comes back, and is answered with five stars.
+    // A later session, level 1 replayed: the prompt comes back (at the next frame, as more than
+    // 15 are found), and is answered with five stars.
     Prefs::deleteKey(keys::SessionRatingShown);
     Prefs::deleteKey(keys::FirstRatePopup);
-    run(tap(objects[16]) + "wait 3\n");
+    run("wait 3\n");
     ASSERT_EQ(ratingPanels(), 1u);
     run("press-button Star5\npress-button RateOnStore\nwait 1\n");
     EXPECT_EQ(Prefs::getInt(keys::RatingGiven, 0), 1);
