@@ -298,14 +298,17 @@ json feedbackPanel() {
         "feedbackPanel");
 }
 
-// The short message at the bottom centre, above the tray and a banner's clearance; nothing in it
-// takes a press.
+// The short message at the bottom centre, just above the tray (and a banner, which raises it
+// with the tray), clear of the view's middle where tutorials point; nothing in it takes a press.
 json toast() {
+    constexpr float kToastY = 184;  // reference pixels: the tray is 170 high
     json words = withId(object("Text", {stretch(), text("", 26, "#ffffff")}), "toastText");
-    json box = hidden(withId(
-        object("Box", {rect({0.5, 0}, {0.5, 0}, {0, 300}, {760, 64}), image("#1c1612e0", false)},
-               json::array({words})),
-        "toastBox"));
+    json box = hidden(withId(object("Box",
+                                    {rect({0.5, 0}, {0.5, 0}, {0, kToastY}, {760, 64}),
+                                     image("#1c1612e0", false),
+                                     {{"type", "BannerClearance"}, {"bannerHeight", 100}}},
+                                    {words}),
+                             "toastBox"));
     return object("Toast",
                   {stretch(), {{"type", "Toast"}, {"box", "#toastBox"}, {"label", "#toastText"}}},
                   json::array({box}));
