@@ -16,10 +16,13 @@ namespace {
 
 // The busy part of the scene where hidden objects go; what the HUD covers at the starting view
 // is kept clear besides (hud_clearance.h).
-constexpr float kHiddenMinX = -15.0f, kHiddenMaxX = 15.0f;
+constexpr float kHiddenMaxX = 15.0f;  // and -15
 constexpr float kHiddenMinY = -5.3f, kHiddenMaxY = 3.0f;
 constexpr float kGroundTop = 3.0f;  // world y below which the hills fill the backdrop
 constexpr float kGroundFoot = -kWorldHalfHeight;
+// An animated holder is what the animated-object tutorial flies the camera to, so it lies where
+// the camera can centre it at the closest zoom (its pan limits there reach x = +-7.1).
+constexpr float kCentredHalfWidth = 6.5f;
 constexpr float kMinObjectSpacing = 1.3f;  // world units between hidden objects' centres
 // Decoys use even orders 0..58, objects odd ones, both rising towards the front so that what is
 // nearer draws above; the foreground layer draws above them all.
@@ -104,8 +107,8 @@ private:
         s.sprite = group;
         s.group = group;
         s.animated = animated;
-        s.position = {rng_.uniform(kHiddenMinX, kHiddenMaxX),
-                      rng_.uniform(kHiddenMinY, kHiddenMaxY)};
+        const float halfWidth = animated ? kCentredHalfWidth : kHiddenMaxX;
+        s.position = {rng_.uniform(-halfWidth, halfWidth), rng_.uniform(kHiddenMinY, kHiddenMaxY)};
         const float near = nearness(s.position.y);
         s.rotation = rng_.uniform(-kMaxObjectTilt, kMaxObjectTilt);
         const PixelRect opaque = opaqueBounds(art_.sprites[static_cast<size_t>(group)], 127);
