@@ -25,6 +25,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui.h"
 #include "game/ads/ApplovinController.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/home/RateUsPanel.h"
 #include "game/home/Settings.h"
@@ -233,7 +234,10 @@ Json settingsState() {
     return {{"open", engine::findObjectOfType<game::Settings>() != nullptr},
             {"music", on(game::keys::Music)},
             {"sound", on(game::keys::Sound)},
-            {"vibration", on(game::keys::Vibration)}};
+            {"vibration", on(game::keys::Vibration)},
+            {"largeText", game::accessibility::largeText()},
+            {"reducedMotion", game::accessibility::reducedMotion()},
+            {"highContrast", game::accessibility::highContrast()}};
 }
 
 // The settings, rating and feedback panels shown now, by object name, after `shown` (the home

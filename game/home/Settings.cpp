@@ -7,6 +7,7 @@
 #include "engine/services/link_opener.h"
 #include "engine/services/settings.h"
 #include "game/analytics/EventLogger.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/home/PanelSlide.h"
 #include "game/level/UIManager.h"
@@ -23,8 +24,8 @@ bool inHomeScene() {
     return scene && scene->buildIndex == kHomeScene;
 }
 
-int readSetting(std::string_view key) {
-    return Prefs::getInt(key, keys::defaults::setting) == 1 ? 1 : 0;
+int readSetting(std::string_view key, int fallback = keys::defaults::setting) {
+    return Prefs::getInt(key, fallback) == 1 ? 1 : 0;
 }
 
 void store(std::string_view key, int& field, bool on) {
@@ -50,6 +51,12 @@ void Settings::reflect(engine::Fields& f) {
         .field("musicToggle", musicToggle)
         .field("soundToggle", soundToggle)
         .field("vibrationToggle", vibrationToggle)
+        .field("largeText", largeText)
+        .field("reducedMotion", reducedMotion)
+        .field("highContrast", highContrast)
+        .field("largeTextToggle", largeTextToggle)
+        .field("reducedMotionToggle", reducedMotionToggle)
+        .field("highContrastToggle", highContrastToggle)
         .field("panelRectTransform", panelRectTransform)
         .field("thresholdY", thresholdY)
         .field("disableThresholdY", disableThresholdY)
@@ -58,6 +65,9 @@ void Settings::reflect(engine::Fields& f) {
         .method("ToggleMusic", &Settings::ToggleMusic)
         .method("ToggleSound", &Settings::ToggleSound)
         .method("ToggleVibration", &Settings::ToggleVibration)
+        .method("ToggleLargeText", &Settings::ToggleLargeText)
+        .method("ToggleReducedMotion", &Settings::ToggleReducedMotion)
+        .method("ToggleHighContrast", &Settings::ToggleHighContrast)
         .method("CloseSettings", &Settings::CloseSettings)
         .method("OpenLink1", &Settings::OpenLink1)
         .method("OpenLink2", &Settings::OpenLink2)
@@ -74,6 +84,14 @@ void Settings::start() {
     showState(musicToggle, music);
     showState(soundToggle, sound);
     showState(vibrationToggle, vibration);
+    constexpr int off = keys::defaults::accessibilitySetting;
+    largeText = readSetting(keys::LargeText, off);
+    reducedMotion = readSetting(keys::ReducedMotion, off);
+    highContrast = readSetting(keys::HighContrast, off);
+    showState(largeTextToggle, largeText);
+    showState(reducedMotionToggle, reducedMotion);
+    showState(highContrastToggle, highContrast);
+    accessibility::applyTextScale();
 }
 
 void Settings::ToggleMusic(bool on) {
@@ -86,6 +104,19 @@ void Settings::ToggleSound(bool on) {
 
 void Settings::ToggleVibration(bool on) {
     store(keys::Vibration, vibration, on);
+}
+
+void Settings::ToggleLargeText(bool on) {
+    store(keys::LargeText, largeText, on);
+    accessibility::applyTextScale();
+}
+
+void Settings::ToggleReducedMotion(bool on) {
+    store(keys::ReducedMotion, reducedMotion, on);
+}
+
+void Settings::ToggleHighContrast(bool on) {
+    store(keys::HighContrast, highContrast, on);
 }
 
 float Settings::openY() const {

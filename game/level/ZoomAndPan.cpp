@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/runtime.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
@@ -141,18 +142,20 @@ Vec3 ZoomAndPan::ClampCamera(Vec3 p) const {
             limit(p.y, backgroundMinY + s - kBottomOverhang, backgroundMaxY - s), p.z};
 }
 
+// With reduced motion every flight is a cut: the camera is where the flight ends at once.
 void ZoomAndPan::fly() {
     engine::GameObject& camera = cam->gameObject();
     const Vec3 position = camera.position();
+    const bool cut = accessibility::reducedMotion();
+    auto step = [cut](float rate) { return cut ? 1.0f : easeFraction(rate); };
     if (firstPhaseOfMagnification) {
         originalOrthoSize = cam->orthographicSize;
-        camera.setPosition(position + (targetPos - position) * easeFraction(kFlyInMoveRate));
+        camera.setPosition(position + (targetPos - position) * step(kFlyInMoveRate));
         cam->orthographicSize =
-            originalOrthoSize + (zoomOutMin - originalOrthoSize) * easeFraction(kFlyInZoomRate);
+            originalOrthoSize + (zoomOutMin - originalOrthoSize) * step(kFlyInZoomRate);
     } else if (secondPhaseOfMagnification) {
-        camera.setPosition(position + (originalPos - position) * easeFraction(kFlyBackRate));
-        cam->orthographicSize +=
-            (kFlyBackSize - cam->orthographicSize) * easeFraction(kFlyBackRate);
+        camera.setPosition(position + (originalPos - position) * step(kFlyBackRate));
+        cam->orthographicSize += (kFlyBackSize - cam->orthographicSize) * step(kFlyBackRate);
     }
 }
 
@@ -183,6 +186,7 @@ void ZoomAndPan::flyTo(engine::GameObject& object) {
     PS = magnifyEffect ? engine::Runtime::current().scenes().instantiate(*magnifyEffect, nullptr)
                        : nullptr;
     if (PS) {
+        accessibility::applyHighlight(*PS);
         PS->setPosition(object.position());
         PS->setRotation(0);
         PS->setActive(true);

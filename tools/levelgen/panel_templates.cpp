@@ -149,13 +149,19 @@ json settingsPanel() {
                  toggle("SoundToggle", "soundToggle", "ToggleSound", -186),
                  settingRow("Vibration", -262),
                  toggle("VibrationToggle", "vibrationToggle", "ToggleVibration", -262),
-                 button("SocialLink", "Follow us", {-170, -360}, {300, 64},
+                 settingRow("Large text", -338),
+                 toggle("LargeTextToggle", "largeTextToggle", "ToggleLargeText", -338),
+                 settingRow("Reduced motion", -414),
+                 toggle("ReducedMotionToggle", "reducedMotionToggle", "ToggleReducedMotion", -414),
+                 settingRow("High contrast", -490),
+                 toggle("HighContrastToggle", "highContrastToggle", "ToggleHighContrast", -490),
+                 button("SocialLink", "Follow us", {-170, -588}, {300, 64},
                         {call("settingsDriver", "OpenLink1")}),
-                 button("ContactLink", "Contact us", {170, -360}, {300, 64},
+                 button("ContactLink", "Contact us", {170, -588}, {300, 64},
                         {call("settingsDriver", "OpenLink2")}),
-                 button("RateUsButton", "Rate us", {-170, -448}, {300, 64},
+                 button("RateUsButton", "Rate us", {-170, -676}, {300, 64},
                         {call("settingsDriver", "RateUs")}),
-                 button("FeedbackButton", "Feedback", {170, -448}, {300, 64},
+                 button("FeedbackButton", "Feedback", {170, -676}, {300, 64},
                         {call("settingsDriver", "Feedback")})};
     json root =
         object("SettingsPanel",
@@ -166,11 +172,14 @@ json settingsPanel() {
                  {"musicToggle", "#musicToggle"},
                  {"soundToggle", "#soundToggle"},
                  {"vibrationToggle", "#vibrationToggle"},
+                 {"largeTextToggle", "#largeTextToggle"},
+                 {"reducedMotionToggle", "#reducedMotionToggle"},
+                 {"highContrastToggle", "#highContrastToggle"},
                  {"panelRectTransform", "#settingsSheet"},
                  {"thresholdY", kSettingsCloseBelowY},
                  {"disableThresholdY", kClosedY},
                  {"closeSpeed", kSlideSpeed}}},
-               {pressGuard(), slidingSheet("settingsSheet", kSettingsHolderY, {760, 560}, rows)});
+               {pressGuard(), slidingSheet("settingsSheet", kSettingsHolderY, {760, 780}, rows)});
     return hidden(withId(root, "settingsPanel"));
 }
 
