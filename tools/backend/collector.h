@@ -5,7 +5,9 @@
 //                                 {name: value}}; stored in one transaction, an id already
 //                                 stored is skipped; answers {"acknowledged": n, "stored": new}
 //   GET  /collect/events          [{"id", "seq", "name", "params": [[name, value], ...]}, ...]
-//                                 in the order they first arrived, which is the game's order
+//                                 in the order they first arrived, which is the game's order;
+//                                 one page of ?limit=N (at most and by default kPageEvents) after
+//                                 ?after=CURSOR, the next page's cursor in a Next-Cursor header
 //   GET  /collect/user-properties {name: value}
 // Request bodies are capped in size and checked against the analytics limits before anything
 // is stored; a body that breaks one is refused whole with 400 and the reason.
@@ -18,6 +20,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,10 +43,21 @@ struct CollectBatch {
 };
 
 struct CollectLimits {
-    static constexpr size_t kBodyBytes = size_t{8} << 20;
+    static constexpr size_t kBodyBytes = size_t{2} << 20;
     static constexpr size_t kEvents = 1000;
     static constexpr size_t kIdBytes = 64;
     static constexpr size_t kProperties = 100;
+    static constexpr size_t kPageEvents = 10'000;
+    // A page also ends once its parameters' text passes this.
+    static constexpr size_t kPageParamBytes = size_t{8} << 20;
+    // Batches parsed at once: each parse holds the batch's whole tree; storing is one at a time
+    // anyway.
+    static constexpr std::ptrdiff_t kParsedAtOnce = 2;
+};
+
+struct EventPage {
+    nlohmann::json events = nlohmann::json::array();
+    std::optional<std::int64_t> nextCursor;  // nothing on the last page
 };
 
 // The batch in a request body, or nothing with *error set.
@@ -56,12 +70,15 @@ public:
     void mount(httplib::Server& server);
 
 private:
+    // The answer to a POST /collect body, with *status set unless it is 200.
+    nlohmann::json collect(std::string_view body, int* status);
     // The number of events new to the database, or nothing with *error set.
     std::optional<size_t> store(const CollectBatch& batch, std::string* error);
-    nlohmann::json events();
+    EventPage events(std::int64_t after, size_t limit);
     nlohmann::json userProperties();
     std::string failure(const char* what) const;
 
+    std::counting_semaphore<CollectLimits::kParsedAtOnce> parsing_{CollectLimits::kParsedAtOnce};
     std::mutex mutex_;  // the server answers on several threads; SQLite is used by one at a time
     engine::SqliteConnection db_;
 };
