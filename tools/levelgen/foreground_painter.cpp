@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/levelgen/canvas_painter.h"
+#include "tools/levelgen/picture_ops.h"
 #include "tools/levelgen/prng.h"
 
 namespace levelgen {
@@ -84,7 +85,8 @@ std::vector<engine::Image> paintForegroundPieces(const BackgroundTheme& theme, u
                 wave(paint, rng, theme.layers.front().colour, size);
                 break;
         }
-        pieces.push_back(std::move(piece));
+        // Trimmed to what is painted: the renderer pays for every pixel of a sprite's box.
+        pieces.push_back(crop(piece, opaqueBounds(piece, 0)));
     }
     return pieces;
 }

@@ -28,7 +28,7 @@ constexpr float kMinObjectSpacing = 1.3f;  // world units between hidden objects
 // nearer draws above; the foreground layer draws above them all.
 constexpr int kDecoyOrders = 30;
 constexpr int kForegroundOrder = 2 * kDecoyOrders;
-constexpr int kForegroundPieces = 34;
+constexpr int kForegroundPieces = 20;
 constexpr float kMaxObjectTilt = 22.0f;  // degrees: objects stand on the ground, roughly upright
 constexpr float kMaxDecoyTilt = 28.0f;
 constexpr int kCandidatesWanted = 12;

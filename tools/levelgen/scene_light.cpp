@@ -8,7 +8,7 @@ namespace levelgen {
 namespace {
 
 constexpr float kShadowAlpha = 0.42f;     // peak; well under the fairness opacity threshold
-constexpr float kShadowPadShare = 0.16f;  // canvas added below the sprite for its shadow
+constexpr float kShadowPadShare = 0.1f;  // canvas added below the sprite for its shadow
 constexpr float kFarDimming = 0.18f;      // how much dimmer the farthest sprite is
 constexpr float kFarHaze = 0.22f;         // how much of the haze colour the farthest one takes
 
