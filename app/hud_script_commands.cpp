@@ -237,6 +237,7 @@ Json settingsState() {
             {"music", on(game::keys::Music)},
             {"sound", on(game::keys::Sound)},
             {"vibration", on(game::keys::Vibration)},
+            {"notifications", engine::Prefs::getInt(game::keys::PNs, 0) == 1},
             {"largeText", game::accessibility::largeText()},
             {"reducedMotion", game::accessibility::reducedMotion()},
             {"highContrast", game::accessibility::highContrast()}};

@@ -43,7 +43,8 @@ TEST_F(SettingsPanelsRun, SwitchesTurnedOffStayOffInTheNextRunAndItDoesNotVibrat
     EXPECT_EQ(second.log.find("vibrate"), std::string::npos) << second.log;
     EXPECT_EQ(state("start.json")["settings"],
               json::parse(R"({"open": false, "music": false, "sound": false, "vibration": false,
-                        "largeText": true, "reducedMotion": true, "highContrast": true})"));
+                        "notifications": false, "largeText": true, "reducedMotion": true,
+                        "highContrast": true})"));
     EXPECT_EQ(state("start.json")["panels"], json::array());
     const json on = state("on.json");
     EXPECT_TRUE(on["settings"]["music"].get<bool>()) << "the switch showed off, so a press turns "

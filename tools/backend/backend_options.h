@@ -26,6 +26,7 @@ struct BackendOptions {
     std::string country = "US";
     Fault fault = Fault::None;
     double delaySeconds = 5;
+    int healthFailures = 0;                // the first this many /health requests answer 503
     std::filesystem::path database;        // the collector's; empty: a fresh temporary file
     std::filesystem::path adminTokenFile;  // empty: the operator's routes are open (loopback)
 };

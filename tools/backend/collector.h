@@ -28,13 +28,18 @@
 
 #include "engine/prefs/sqlite_connection.h"
 
+namespace engine {
+class WalCheckpointer;
+}
+
 namespace backend {
 
 struct CollectedEvent {
     std::string id;
     std::int64_t seq = 0;
     std::string name;
-    nlohmann::json params;  // [[name, text | integer | double | null], ...]
+    nlohmann::json params;   // [[name, text | integer | double | null], ...]
+    std::string paramsJson;  // what is stored: the params' text as the body held it
 };
 
 struct CollectBatch {
@@ -66,6 +71,11 @@ std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string
 // The database behind the routes; made by mountCollector().
 class Collector {
 public:
+    Collector() = default;
+    ~Collector();
+    Collector(const Collector&) = delete;
+    Collector& operator=(const Collector&) = delete;
+
     bool open(const std::filesystem::path& database, std::string* error);
     void mount(httplib::Server& server);
 
@@ -74,6 +84,10 @@ private:
     nlohmann::json collect(std::string_view body, int* status);
     // The number of events new to the database, or nothing with *error set.
     std::optional<size_t> store(const CollectBatch& batch, std::string* error);
+    bool setUpSchema();
+    static int onWalCommit(void* self, sqlite3*, const char*, int pages);
+    // The log is copied back once it holds this many pages (about a megabyte).
+    static constexpr int kCheckpointPages = 256;
     EventPage events(std::int64_t after, size_t limit);
     nlohmann::json userProperties();
     std::string failure(const char* what) const;
@@ -81,6 +95,7 @@ private:
     std::counting_semaphore<CollectLimits::kParsedAtOnce> parsing_{CollectLimits::kParsedAtOnce};
     std::mutex mutex_;  // the server answers on several threads; SQLite is used by one at a time
     engine::SqliteConnection db_;
+    std::unique_ptr<engine::WalCheckpointer> checkpointer_;
 };
 
 // Opens (or creates) the database and mounts the three routes on `server`. The collector must

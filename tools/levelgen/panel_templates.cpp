@@ -119,34 +119,40 @@ json slidingSheet(const std::string& sheetId, float holderY, json size, json chi
                   {sheet});
 }
 
-// A switch: a grey track reading OFF, covered while on by the green graphic reading ON.
+// A switch: a grey track reading OFF, covered while on by the green graphic reading ON; only the
+// word of the state shows.
 json toggle(const std::string& name, const std::string& id, const std::string& method, float y) {
     const std::string onId = id + "On";
-    json on = withId(object("On", {stretch(), image("#3aa35c", false)}, {label("ON", 26)}), onId);
-    json offLabel = object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")});
+    json onLabel = withId(label("ON", 26), onId + "Label");
+    json on = withId(object("On", {stretch(), image("#3aa35c", false)}, {onLabel}), onId);
+    json offLabel = withId(object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")}), id + "Off");
     return withId(object(name,
                          {rect({1, 1}, {1, 1}, {-64, y}, {128, 48}),
                           image("#9a9088"),
                           {{"type", "Toggle"},
                            {"isOn", true},
                            {"graphic", "#" + onId},
-                           {"onValueChanged", {call("settingsDriver", method)}}}},
+                           {"onValueChanged", {call("settingsDriver", method)}}},
+                          {{"type", "ToggleLabels"},
+                           {"toggle", "#" + id},
+                           {"onLabel", "#" + onId + "Label"},
+                           {"offLabel", "#" + id + "Off"}}},
                          {offLabel, on}),
                   id);
 }
 
 json settingRow(const std::string& caption, float y) {
-    return object(caption + "Label", {rect({0, 1}, {0, 1}, {64, y}, {400, 52}),
+    return object(caption + "Label", {rect({0, 1}, {0, 1}, {64, y}, {400, 48}),
                                       text(caption, 30, kInkColour, "left")});
 }
 
-// The six switches in rows 58 px apart and the four buttons in one row below them, so the
+// The seven switches in rows 52 px apart and the four buttons in one row below them, so the
 // sheet keeps the height that fits on the screen and every control is pressable without
 // scrolling.
 float rowY(int row) {
-    return -96.0f - 58.0f * static_cast<float>(row);
+    return -90.0f - 52.0f * static_cast<float>(row);
 }
-constexpr float kLinkRowY = -470;
+constexpr float kLinkRowY = -478;
 
 struct Switch {
     const char* caption;
@@ -159,6 +165,7 @@ constexpr Switch kSwitches[] = {
     {"Music", "MusicToggle", "musicToggle", "ToggleMusic"},
     {"Sound effects", "SoundToggle", "soundToggle", "ToggleSound"},
     {"Vibration", "VibrationToggle", "vibrationToggle", "ToggleVibration"},
+    {"Notifications", "NotificationsToggle", "notificationsToggle", "ToggleNotifications"},
     {"Large text", "LargeTextToggle", "largeTextToggle", "ToggleLargeText"},
     {"Reduced motion", "ReducedMotionToggle", "reducedMotionToggle", "ToggleReducedMotion"},
     {"High contrast", "HighContrastToggle", "highContrastToggle", "ToggleHighContrast"},
