@@ -25,6 +25,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui.h"
 #include "game/ads/ApplovinController.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/core/Toast.h"
 #include "game/home/BackKey.h"
@@ -236,7 +237,10 @@ Json settingsState() {
             {"music", on(game::keys::Music)},
             {"sound", on(game::keys::Sound)},
             {"vibration", on(game::keys::Vibration)},
-            {"notifications", engine::Prefs::getInt(game::keys::PNs, 0) == 1}};
+            {"notifications", engine::Prefs::getInt(game::keys::PNs, 0) == 1},
+            {"largeText", game::accessibility::largeText()},
+            {"reducedMotion", game::accessibility::reducedMotion()},
+            {"highContrast", game::accessibility::highContrast()}};
 }
 
 // The settings, rating and feedback panels and the go-home question shown now, by object name,
@@ -248,7 +252,7 @@ Json openPanels(Json homeScenePanels) {
     for (const auto* panel : engine::findObjectsOfType<game::RateUsPanel>())
         names.push_back(panel->gameObject().name());
     if (const auto* back = engine::findObjectOfType<game::BackKey>();
-        back && shown(back->goHomeDialog))
+        back && hudObjectShown(back->goHomeDialog))
         names.push_back(back->goHomeDialog->name());
     return names;
 }

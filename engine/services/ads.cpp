@@ -260,6 +260,13 @@ void closeFullScreen() {
     queue([&events, info] { events.hidden.emit(info.adUnitId, info); });
 }
 
+// A rewarded ad closed before its countdown ends grants nothing, so its close asks first.
+bool closeLosesReward() {
+    const auto& showing = adsState().showing;
+    return showing && showing->format == AdFormat::Rewarded && !showing->rewardGranted &&
+           showing->countdownLeft > 0;
+}
+
 void clickFullScreen() {
     const auto& showing = adsState().showing;
     if (!showing) return;
@@ -416,7 +423,8 @@ void AdService::show(AdFormat format, const std::string& adUnitId, const std::st
     if (!unit || unit->state != AdUnitState::Ready) return fail({kNotReadyCode, "Ad not ready"});
     unit->state = AdUnitState::Showing;
     adsState().showing = Showing{format, adUnitId, placement, rewardedCountdown(), false};
-    adsState().views.openFullScreen(facts(format).title, {clickFullScreen, closeFullScreen});
+    adsState().views.openFullScreen(facts(format).title,
+                                    {clickFullScreen, closeFullScreen, closeLosesReward});
     adsState().views.setFullScreenStatus(countdownText(*adsState().showing));
     queue([&formatEvents, info] {
         formatEvents.displayed.emit(info.adUnitId, info);

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
+#include "engine/ui/text_scale.h"
 #include "engine/ui/ui_tree.h"
 
 namespace engine {
@@ -152,14 +153,34 @@ void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) 
     }
 }
 
+namespace {
+
+// The size grown by the text scale, but no larger than the rectangle holds (and never below the
+// size asked for): large text stays inside its box.
+float scaledToFit(float size, const std::vector<std::string_view>& lines, const Rect& box,
+                  TextMetrics& metrics) {
+    const float scale = textScale();
+    if (scale <= 1) return size;
+    float widest = 0;
+    for (auto line : lines) widest = std::max(widest, metrics.lineWidth(line, size));
+    const float height = metrics.lineHeight(size) * static_cast<float>(lines.size());
+    float room = scale;
+    if (widest > 0 && box.w > 0) room = std::min(room, box.w / widest);
+    if (height > 0 && box.h > 0) room = std::min(room, box.h / height);
+    return size * std::max(1.0f, room);
+}
+
+}  // namespace
+
 void UiComposer::drawText(const Text& text, const UiNode& node, DrawList& out) {
     // Glyphs scale with the vertical scale; a label shrunk below half a pixel is not drawn.
     float size = text.fontSize * node.scaleFactor * std::fabs(node.scale.y);
     if (text.text.empty() || text.color.a <= 0 || size < 0.5f) return;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(size)));
     auto& metrics = TextMetrics::current();
-    float lineHeight = metrics.lineHeight(static_cast<float>(pixelSize));
     auto lines = text.lines();
+    size = scaledToFit(size, lines, node.rect, metrics);
+    int pixelSize = std::max(1, static_cast<int>(std::lround(size)));
+    float lineHeight = metrics.lineHeight(static_cast<float>(pixelSize));
     float blockHeight = lineHeight * static_cast<float>(lines.size());
     const Rect& r = node.rect;
     float top = r.y + r.h;  // bottom-left coordinates

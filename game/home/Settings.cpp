@@ -8,6 +8,7 @@
 #include "engine/services/settings.h"
 #include "game/analytics/EventLogger.h"
 #include "game/cloud/FirebaseManager.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/core/Toast.h"
 #include "game/home/PanelSlide.h"
@@ -25,8 +26,8 @@ bool openedAtHome() {
     return scene && scene->buildIndex == kHomeSceneIndex;
 }
 
-int readSetting(std::string_view key) {
-    return Prefs::getInt(key, keys::defaults::setting) == 1 ? 1 : 0;
+int readSetting(std::string_view key, int fallback = keys::defaults::setting) {
+    return Prefs::getInt(key, fallback) == 1 ? 1 : 0;
 }
 
 void store(std::string_view key, int& field, bool on) {
@@ -54,6 +55,12 @@ void Settings::reflect(engine::Fields& f) {
         .field("vibrationToggle", vibrationToggle)
         .field("notifications", notifications)
         .field("notificationsToggle", notificationsToggle)
+        .field("largeText", largeText)
+        .field("reducedMotion", reducedMotion)
+        .field("highContrast", highContrast)
+        .field("largeTextToggle", largeTextToggle)
+        .field("reducedMotionToggle", reducedMotionToggle)
+        .field("highContrastToggle", highContrastToggle)
         .field("panelRectTransform", panelRectTransform)
         .field("thresholdY", thresholdY)
         .field("disableThresholdY", disableThresholdY)
@@ -63,6 +70,9 @@ void Settings::reflect(engine::Fields& f) {
         .method("ToggleSound", &Settings::ToggleSound)
         .method("ToggleVibration", &Settings::ToggleVibration)
         .method("ToggleNotifications", &Settings::ToggleNotifications)
+        .method("ToggleLargeText", &Settings::ToggleLargeText)
+        .method("ToggleReducedMotion", &Settings::ToggleReducedMotion)
+        .method("ToggleHighContrast", &Settings::ToggleHighContrast)
         .method("CloseSettings", &Settings::CloseSettings)
         .method("OpenLink1", &Settings::OpenLink1)
         .method("OpenLink2", &Settings::OpenLink2)
@@ -81,6 +91,14 @@ void Settings::start() {
     showState(soundToggle, sound);
     showState(vibrationToggle, vibration);
     showState(notificationsToggle, notifications);
+    constexpr int off = keys::defaults::accessibilitySetting;
+    largeText = readSetting(keys::LargeText, off);
+    reducedMotion = readSetting(keys::ReducedMotion, off);
+    highContrast = readSetting(keys::HighContrast, off);
+    showState(largeTextToggle, largeText);
+    showState(reducedMotionToggle, reducedMotion);
+    showState(highContrastToggle, highContrast);
+    accessibility::applyTextScale();
 }
 
 void Settings::ToggleMusic(bool on) {
@@ -99,6 +117,19 @@ void Settings::ToggleNotifications(bool on) {
     store(keys::PNs, notifications, on);
     if (auto* cloud = FirebaseMgr::FirebaseManager::instance.get())
         cloud->FollowNotificationsSetting();
+}
+
+void Settings::ToggleLargeText(bool on) {
+    store(keys::LargeText, largeText, on);
+    accessibility::applyTextScale();
+}
+
+void Settings::ToggleReducedMotion(bool on) {
+    store(keys::ReducedMotion, reducedMotion, on);
+}
+
+void Settings::ToggleHighContrast(bool on) {
+    store(keys::HighContrast, highContrast, on);
 }
 
 float Settings::openY() const {

@@ -1,5 +1,6 @@
 #include "tools/levelgen/panel_templates.h"
 
+#include <iterator>
 #include <string>
 
 namespace levelgen {
@@ -127,7 +128,7 @@ json toggle(const std::string& name, const std::string& id, const std::string& m
         withId(object("On", {stretch(), image("#3aa35c", false)}, json::array({onLabel})), onId);
     json offLabel = withId(object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")}), id + "Off");
     return withId(object(name,
-                         {rect({1, 1}, {1, 1}, {-64, y}, {128, 56}),
+                         {rect({1, 1}, {1, 1}, {-64, y}, {128, 48}),
                           image("#9a9088"),
                           {{"type", "Toggle"},
                            {"isOn", true},
@@ -142,44 +143,61 @@ json toggle(const std::string& name, const std::string& id, const std::string& m
 }
 
 json settingRow(const std::string& caption, float y) {
-    return object(caption + "Label", {rect({0, 1}, {0, 1}, {64, y}, {400, 56}),
-                                      text(caption, 34, kInkColour, "left")});
+    return object(caption + "Label", {rect({0, 1}, {0, 1}, {64, y}, {400, 48}),
+                                      text(caption, 30, kInkColour, "left")});
 }
 
+// The seven switches in rows 52 px apart and the four buttons in one row below them, so the
+// sheet keeps the height that fits on the screen and every control is pressable without
+// scrolling.
+float rowY(int row) {
+    return -90.0f - 52.0f * static_cast<float>(row);
+}
+constexpr float kLinkRowY = -478;
+
+struct Switch {
+    const char* caption;
+    const char* name;
+    const char* id;
+    const char* method;
+};
+
+constexpr Switch kSwitches[] = {
+    {"Music", "MusicToggle", "musicToggle", "ToggleMusic"},
+    {"Sound effects", "SoundToggle", "soundToggle", "ToggleSound"},
+    {"Vibration", "VibrationToggle", "vibrationToggle", "ToggleVibration"},
+    {"Notifications", "NotificationsToggle", "notificationsToggle", "ToggleNotifications"},
+    {"Large text", "LargeTextToggle", "largeTextToggle", "ToggleLargeText"},
+    {"Reduced motion", "ReducedMotionToggle", "reducedMotionToggle", "ToggleReducedMotion"},
+    {"High contrast", "HighContrastToggle", "highContrastToggle", "ToggleHighContrast"},
+};
+
 json settingsPanel() {
-    json rows = {grip(),
-                 title("Settings", -28),
-                 closeButton("SettingsClose", "settingsDriver", "CloseSettings"),
-                 settingRow("Music", -100),
-                 toggle("MusicToggle", "musicToggle", "ToggleMusic", -100),
-                 settingRow("Sound effects", -166),
-                 toggle("SoundToggle", "soundToggle", "ToggleSound", -166),
-                 settingRow("Vibration", -232),
-                 toggle("VibrationToggle", "vibrationToggle", "ToggleVibration", -232),
-                 settingRow("Notifications", -298),
-                 toggle("NotificationsToggle", "notificationsToggle", "ToggleNotifications", -298),
-                 button("SocialLink", "Follow us", {-170, -380}, {300, 60},
-                        json::array({call("settingsDriver", "OpenLink1")})),
-                 button("ContactLink", "Contact us", {170, -380}, {300, 60},
-                        json::array({call("settingsDriver", "OpenLink2")})),
-                 button("RateUsButton", "Rate us", {-170, -446}, {300, 60},
-                        json::array({call("settingsDriver", "RateUs")})),
-                 button("FeedbackButton", "Feedback", {170, -446}, {300, 60},
-                        json::array({call("settingsDriver", "Feedback")}))};
+    json rows = {grip(), title("Settings", -28),
+                 closeButton("SettingsClose", "settingsDriver", "CloseSettings")};
+    for (size_t row = 0; row < std::size(kSwitches); ++row) {
+        const Switch& s = kSwitches[row];
+        const float y = rowY(static_cast<int>(row));
+        rows.push_back(settingRow(s.caption, y));
+        rows.push_back(toggle(s.name, s.id, s.method, y));
+    }
+    for (json link : {button("SocialLink", "Follow us", {-264, kLinkRowY}, {168, 60},
+                             json::array({call("settingsDriver", "OpenLink1")})),
+                      button("ContactLink", "Contact us", {-88, kLinkRowY}, {168, 60},
+                             json::array({call("settingsDriver", "OpenLink2")})),
+                      button("RateUsButton", "Rate us", {88, kLinkRowY}, {168, 60},
+                             json::array({call("settingsDriver", "RateUs")})),
+                      button("FeedbackButton", "Feedback", {264, kLinkRowY}, {168, 60},
+                             json::array({call("settingsDriver", "Feedback")}))})
+        rows.push_back(std::move(link));
+    json driver = {{"type", "Settings"}, {"id", "settingsDriver"}};
+    for (const Switch& s : kSwitches) driver[s.id] = std::string("#") + s.id;
+    driver["panelRectTransform"] = "#settingsSheet";
+    driver["thresholdY"] = kSettingsCloseBelowY;
+    driver["disableThresholdY"] = kClosedY;
+    driver["closeSpeed"] = kSlideSpeed;
     json root =
-        object("SettingsPanel",
-               {stretch(),
-                image("#00000090"),
-                {{"type", "Settings"},
-                 {"id", "settingsDriver"},
-                 {"musicToggle", "#musicToggle"},
-                 {"soundToggle", "#soundToggle"},
-                 {"vibrationToggle", "#vibrationToggle"},
-                 {"notificationsToggle", "#notificationsToggle"},
-                 {"panelRectTransform", "#settingsSheet"},
-                 {"thresholdY", kSettingsCloseBelowY},
-                 {"disableThresholdY", kClosedY},
-                 {"closeSpeed", kSlideSpeed}}},
+        object("SettingsPanel", {stretch(), image("#00000090"), driver},
                {pressGuard(), slidingSheet("settingsSheet", kSettingsHolderY, {760, 560}, rows)});
     return hidden(withId(root, "settingsPanel"));
 }
@@ -298,14 +316,17 @@ json feedbackPanel() {
         "feedbackPanel");
 }
 
-// The short message at the bottom centre, above the tray and a banner's clearance; nothing in it
-// takes a press.
+// The short message at the bottom centre, just above the tray (and a banner, which raises it
+// with the tray), clear of the view's middle where tutorials point; nothing in it takes a press.
 json toast() {
+    constexpr float kToastY = 184;  // reference pixels: the tray is 170 high
     json words = withId(object("Text", {stretch(), text("", 26, "#ffffff")}), "toastText");
-    json box = hidden(withId(
-        object("Box", {rect({0.5, 0}, {0.5, 0}, {0, 300}, {760, 64}), image("#1c1612e0", false)},
-               json::array({words})),
-        "toastBox"));
+    json box = hidden(withId(object("Box",
+                                    {rect({0.5, 0}, {0.5, 0}, {0, kToastY}, {760, 64}),
+                                     image("#1c1612e0", false),
+                                     {{"type", "BannerClearance"}, {"bannerHeight", 100}}},
+                                    {words}),
+                             "toastBox"));
     return object("Toast",
                   {stretch(), {{"type", "Toast"}, {"box", "#toastBox"}, {"label", "#toastText"}}},
                   json::array({box}));
