@@ -184,17 +184,17 @@ void UiComposer::drawText(const Text& text, const UiNode& node, DrawList& out) {
     float blockHeight = lineHeight * static_cast<float>(lines.size());
     const Rect& r = node.rect;
     float top = r.y + r.h;  // bottom-left coordinates
-    using V = TextAlignment::Vertical;
-    if (text.alignment.vertical == V::Middle) top = r.y + r.h / 2 + blockHeight / 2;
-    if (text.alignment.vertical == V::Lower) top = r.y + blockHeight;
+    using VAlign = TextAlignment::Vertical;
+    if (text.alignment.vertical == VAlign::Middle) top = r.y + r.h / 2 + blockHeight / 2;
+    if (text.alignment.vertical == VAlign::Lower) top = r.y + blockHeight;
     auto clip = toPixelClip(node.clip);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         float width = metrics.lineWidth(lines[i], static_cast<float>(pixelSize));
         float x = r.x;
-        using H = TextAlignment::Horizontal;
-        if (text.alignment.horizontal == H::Center) x = r.x + (r.w - width) / 2;
-        if (text.alignment.horizontal == H::Right) x = r.x + r.w - width;
+        using HAlign = TextAlignment::Horizontal;
+        if (text.alignment.horizontal == HAlign::Center) x = r.x + (r.w - width) / 2;
+        if (text.alignment.horizontal == HAlign::Right) x = r.x + r.w - width;
         Vec2 topLeft{std::round(x),
                      std::round(screenHeight() - top + lineHeight * static_cast<float>(i))};
         out.addText({std::string(lines[i]), pixelSize, text.color, topLeft, clip});

@@ -19,11 +19,11 @@ namespace {
 
 using engine::Prefs;
 
-constexpr int kHomeScene = 0;
+constexpr int kHomeSceneIndex = 0;
 
-bool inHomeScene() {
+bool openedAtHome() {
     const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
-    return scene && scene->buildIndex == kHomeScene;
+    return scene && scene->buildIndex == kHomeSceneIndex;
 }
 
 int readSetting(std::string_view key, int fallback = keys::defaults::setting) {
@@ -40,7 +40,7 @@ void showState(const engine::Ref<engine::Toggle>& toggle, int value) {
     if (toggle) toggle->setIsOn(value == 1, false);
 }
 
-void allowCameraDrag(bool allowed) {
+void letTheTrayMove(bool allowed) {
     if (UIManager::instance) UIManager::instance->TrayMoveable(allowed);
 }
 
@@ -133,20 +133,20 @@ void Settings::ToggleHighContrast(bool on) {
 }
 
 float Settings::openY() const {
-    return inHomeScene() ? kHomeOpenY : kLevelOpenY;
+    return openedAtHome() ? kHomeOpenY : kLevelOpenY;
 }
 
 void Settings::onEnable() {
     if (panelRectTransform) panelRectTransform->anchoredPosition.y = disableThresholdY;
     slide_ = Slide::Opening;
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
-        logger->SettingOpenEvent(inHomeScene() ? "homepage" : "map");
-    allowCameraDrag(false);
+        logger->SettingOpenEvent(openedAtHome() ? "homepage" : "map");
+    letTheTrayMove(false);
 }
 
 void Settings::onDisable() {
     slide_ = Slide::None;
-    allowCameraDrag(true);
+    letTheTrayMove(true);
 }
 
 void Settings::update() {
