@@ -29,6 +29,9 @@ const Color kCloseColor{0.85f, 0.85f, 0.88f, 1};
 const Color kDebuggerColor{0.05f, 0.05f, 0.05f, 1};
 const Color kLight{0.96f, 0.96f, 0.96f, 1};
 const Color kDark{0.1f, 0.1f, 0.12f, 1};
+const Color kDimColor{0, 0, 0, 0.6f};
+const Color kLossColor{0.71f, 0.29f, 0.23f, 1};
+const Color kKeepColor{0.18f, 0.55f, 0.34f, 1};
 
 constexpr TextAlignment kCentred{TextAlignment::Horizontal::Center,
                                  TextAlignment::Vertical::Middle};
@@ -124,10 +127,52 @@ GameObject& HouseAdViews::fullScreen() {
     GameObject& close =
         makeRect("AdCloseButton", canvas, {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, kCloseButtonSize});
     addPanel(close, kCloseColor);
-    addButton(close, &fullScreenHandlers_.closed);
+    closePressed_ = [this] { closePressed(); };
+    addButton(close, &closePressed_);
     addLabel(close, "AdCloseText", stretched(), "X", 48, kDark);
+    addCloseQuestion(canvas);
     fullScreen_ = &canvas;
     return canvas;
+}
+
+// Over the whole ad, dimmed: the question and its two answers.
+void HouseAdViews::addCloseQuestion(GameObject& canvas) {
+    GameObject& question = makeRect("AdCloseQuestion", canvas, stretched());
+    addPanel(question, kDimColor);
+    GameObject& card = makeRect("AdCloseCard", question,
+                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 260}});
+    addPanel(card, kCloseColor);
+    addLabel(card, "AdCloseQuestionText", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {0, 70}},
+             "Close and lose the reward?", 40, kDark);
+    closeConfirmed_ = [this] {
+        setCloseQuestion(false);
+        if (auto closed = fullScreenHandlers_.closed) closed();
+    };
+    closeCancelled_ = [this] { setCloseQuestion(false); };
+    GameObject& confirm =
+        makeRect("AdCloseConfirm", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-150, 30}, {260, 80}});
+    addPanel(confirm, kLossColor);
+    addButton(confirm, &closeConfirmed_);
+    addLabel(confirm, "AdCloseConfirmText", stretched(), "Close", 34, kLight);
+    GameObject& cancel =
+        makeRect("AdCloseCancel", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {150, 30}, {260, 80}});
+    addPanel(cancel, kKeepColor);
+    addButton(cancel, &closeCancelled_);
+    addLabel(cancel, "AdCloseCancelText", stretched(), "Keep watching", 30, kLight);
+    question.setActive(false);
+    closeQuestion_ = &question;
+}
+
+void HouseAdViews::closePressed() {
+    if (fullScreenHandlers_.closeLosesReward && fullScreenHandlers_.closeLosesReward()) {
+        setCloseQuestion(true);
+        return;
+    }
+    if (auto closed = fullScreenHandlers_.closed) closed();
+}
+
+void HouseAdViews::setCloseQuestion(bool shown) {
+    if (closeQuestion_) closeQuestion_->setActive(shown);
 }
 
 GameObject& HouseAdViews::debugger() {
@@ -161,6 +206,7 @@ void HouseAdViews::openFullScreen(const std::string& title, FullScreenHandlers h
     if (!Runtime::exists()) return;
     GameObject& canvas = fullScreen();
     fullScreenHandlers_ = std::move(handlers);
+    setCloseQuestion(false);
     if (fullScreenTitle_) fullScreenTitle_->text = title;
     if (fullScreenStatus_) fullScreenStatus_->text.clear();
     canvas.setActive(true);
@@ -171,6 +217,7 @@ void HouseAdViews::setFullScreenStatus(const std::string& status) {
 }
 
 void HouseAdViews::closeFullScreen() {
+    setCloseQuestion(false);
     if (fullScreen_) fullScreen_->setActive(false);
     fullScreenHandlers_ = {};
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the house ads put on screen: UI objects of their own in the persistent scene, above the
 // game's canvases, so the script's press-button reaches them like any control (the close
-// button is the object "AdCloseButton"). Made on first use and again after a runtime change.
+// button is the object "AdCloseButton"; when closing would lose a reward it first asks "Close and
+// lose the reward?", answered by "AdCloseConfirm" and "AdCloseCancel"). Made on first use and
+// again after a runtime change.
 #include <functional>
 #include <string>
 
@@ -18,6 +20,7 @@ public:
     struct FullScreenHandlers {
         std::function<void()> clicked;
         std::function<void()> closed;
+        std::function<bool()> closeLosesReward;  // true: the close button asks first
     };
 
     void setBannerVisible(bool visible, std::function<void()> clicked);
@@ -33,6 +36,9 @@ private:
     GameObject& banner();
     GameObject& fullScreen();
     GameObject& debugger();
+    void addCloseQuestion(GameObject& canvas);
+    void closePressed();
+    void setCloseQuestion(bool shown);
 
     Ref<GameObject> root_;
     Ref<GameObject> banner_;
@@ -43,6 +49,8 @@ private:
     Ref<Text> debuggerListing_;
     std::function<void()> bannerClicked_;
     FullScreenHandlers fullScreenHandlers_;
+    Ref<GameObject> closeQuestion_;
+    std::function<void()> closePressed_, closeConfirmed_, closeCancelled_;
     std::function<void()> debuggerClosed_;
 };
 

@@ -1,5 +1,9 @@
 #include "game/home/RateUsPanel.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/animator.h"
@@ -7,10 +11,12 @@
 #include "engine/scene/scene.h"
 #include "engine/services/link_opener.h"
 #include "engine/services/settings.h"
+#include "engine/ui/text.h"
 #include "engine/ui/utf8_text.h"
 #include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
 #include "game/core/Shown.h"
+#include "game/core/Toast.h"
 #include "game/home/IARManager.h"
 #include "game/home/PanelSlide.h"
 #include "game/home/Settings.h"
@@ -23,6 +29,11 @@ constexpr int kHomeScene = 0;
 // The game ships as the store's Android build (its archives are the Android ones), so the store
 // page is the market link of its package.
 constexpr const char* kStorePagePrefix = "market://details?id=";
+constexpr const char* kThanksText = "Thank you! We read every message.";
+constexpr const char* kLitStar = "\u2605";
+constexpr const char* kUnlitStar = "\u2606";
+constexpr engine::Color kLitStarColour{0.95f, 0.69f, 0.12f, 1};  // the panel's star gold
+constexpr engine::Color kUnlitStarColour{0.6f, 0.56f, 0.53f, 1};
 
 bool inHomeScene() {
     const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
@@ -36,6 +47,11 @@ void allowCameraDrag(bool allowed) {
 bool settingsPanelOpen() {
     const auto* settings = engine::findObjectOfType<Settings>();
     return settings && settings->isOpen();
+}
+
+bool blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
 }
 
 void markRated() {
@@ -76,6 +92,7 @@ void RateUsPanel::onEnable() {
     for (auto* hidden : {&onestar, &twostar, &threestar, &fourstar, &fivestar, &btn, &feedbackbtn})
         setShown(*hidden, false);
     if (feedback) feedback->setText("");
+    lightStars(5);
     if (panelRectTransform) panelRectTransform->anchoredPosition.y = disableThresholdY;
     slide_ = Slide::Opening;
     allowCameraDrag(false);
@@ -126,12 +143,28 @@ void RateUsPanel::StarsGiven(int stars) {
     for (int row = 1; row <= 5; ++row) setShown(*starRow(row), row == stars);
     setShown(btn, stars == 5);
     setShown(feedbackbtn, stars < 5);
+    lightStars(stars);
+}
+
+// The big stars show the choice: those up to it lit, the rest outlined in grey.
+void RateUsPanel::lightStars(int stars) {
+    if (!initialPanel) return;
+    for (size_t i = 0; i < initialPanel->childCount(); ++i) {
+        engine::GameObject& star = *initialPanel->child(i);
+        if (star.childCount() == 0) continue;
+        auto* glyph = star.child(0)->getComponent<engine::Text>();
+        if (!glyph) continue;
+        const bool lit = static_cast<int>(i) < stars;
+        glyph->text = lit ? kLitStar : kUnlitStar;
+        glyph->color = lit ? kLitStarColour : kUnlitStarColour;
+    }
 }
 
 void RateUsPanel::FiveStarClosePanel() {
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->RateUsEvent(starsReceived, "NULL");
     markRated();
+    Toast::say(kThanksText);
     slide_ = Slide::Closing;
 }
 
@@ -147,11 +180,18 @@ void RateUsPanel::SubmitFeedback() {
                       feedbackReceived + "\"");
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->RateUsEvent(starsReceived, feedbackReceived);
+    Toast::say(kThanksText);
     slide_ = Slide::Closing;
 }
 
+// Feedback alone is no rating: without words there is nothing to send, and the panel stays.
 void RateUsPanel::SubmitFeedbackOnly() {
     takeFeedback();
+    if (blank(feedbackReceived)) {
+        Toast::say("Type your feedback first.");
+        return;
+    }
+    Toast::say(kThanksText);
     engine::Log::info("Feedback sent: \"" + feedbackReceived + "\"");
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->FeedbackEvent(feedbackReceived);

@@ -48,6 +48,7 @@ public:
 private:
     enum class Slide { None, Opening, Closing };
     void takeFeedback();
+    void lightStars(int stars);
     void closeInLevel();
     engine::Ref<engine::GameObject>* starRow(int stars);
 

@@ -40,10 +40,13 @@ protected:
         EXPECT_TRUE(ApplovinController::instance);
         return *ApplovinController::instance;
     }
+    // The close button, and the answer that closes when it asks whether to lose the reward.
     void closeAd() {
         auto* close = find("AdCloseButton");
         ASSERT_TRUE(close && close->activeInHierarchy());
         close->getComponent<engine::Button>()->click();
+        if (auto* confirm = find("AdCloseConfirm"); confirm && confirm->activeInHierarchy())
+            confirm->getComponent<engine::Button>()->click();
         step();
     }
     bool showing(AdFormat expected) {

@@ -203,7 +203,9 @@ TEST_F(AdWiringTest, EachOfferWatchedToTheEndAddsOneAndClosesIt) {
         run("press-button " + std::string(c.offer) + "\n");
         ASSERT_TRUE(showing(AdFormat::Rewarded));
         stepSeconds(c.watch);
-        run("press-button AdCloseButton\n");
+        // Closed early, the ad asks whether to lose the reward first.
+        run(c.added == 0 ? "press-button AdCloseButton\npress-button AdCloseConfirm\n"
+                         : "press-button AdCloseButton\n");
         EXPECT_EQ(Prefs::getInt(c.kind, -1), c.added);
         EXPECT_EQ(offer->activeInHierarchy(), c.added == 0) << "closed only by the reward";
         if (c.added == 0) run("press-button CloseAdPannel\n");
@@ -258,7 +260,8 @@ TEST_F(AdWiringTest, ImpressionsCountForLevelsOneToThreeOnly) {
     auto watchOne = [&] {
         run("press-button magnetBtn\npress-button MagnetRewarded\n");
         ASSERT_TRUE(showing(AdFormat::Rewarded));
-        run("press-button AdCloseButton\npress-button CloseAdPannel\n");
+        run("press-button AdCloseButton\npress-button AdCloseConfirm\npress-button "
+            "CloseAdPannel\n");
         stepSeconds(0.6f);
     };
     watchOne();

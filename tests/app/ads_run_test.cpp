@@ -57,7 +57,7 @@ TEST_F(HogProcessTest, HouseAdsAreClosedByTheirButton) {
         "set-pref TOTAL_OBJECTS int 25\nwait 2\nset-pref CanShowInterstitial int 1\n"
         "press-button ShowInterstitial\ndump-state shown.json\npress-button AdCloseButton\n"
         "press-button ShowRewarded\nwait 2\ndump-state rewarded.json\n"
-        "press-button AdCloseButton\ndump-state closed.json\nquit\n",
+        "press-button AdCloseButton\npress-button AdCloseConfirm\ndump-state closed.json\nquit\n",
         {"--scene", std::string(HOG_SOURCE_DIR) + "/samples/ads.json"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     auto ads = [&](const char* file) { return nlohmann::json::parse(read(file))["ads"]; };

@@ -1,8 +1,11 @@
-// The bottom bar: the tab tapped last is highlighted, a locked mode's tab shrinks when tapped.
+// The bottom bar: the tab tapped last is highlighted, a locked mode's tab shrinks when tapped
+// and comes back.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/core/Toast.h"
 #include "game/home/ButtonManager.h"
 #include "game/home/ButtonScaler.h"
 #include "tests/home/home_scene.h"
@@ -35,9 +38,13 @@ TEST_F(HomeButtonsTest, OnlyTheTabTappedLastHasTheSelectedColour) {
     EXPECT_EQ(colour("hardCoreBtn"), tabs->originalColorBlock);
 }
 
-TEST_F(HomeButtonsTest, ATappedTabShrinksToThreeQuartersInItsDurationAndStays) {
+// A locked mode's tab shrinks as it is pressed, says the mode is coming soon, then grows back
+// while the home tab is selected again: the player is still on the level list.
+TEST_F(HomeButtonsTest, ALockedModesTabShrinksSaysComingSoonAndGoesBackToNormal) {
+    const auto* tabs = rt->findObjectOfType<game::ButtonManager>();
     tap("hardCoreBtn");
     EXPECT_TRUE(engine::Log::contains("LOCKED_MODE 3"));
+    EXPECT_EQ(game::Toast::instance->shownText(), "This mode is coming soon.");
     step(6);
     const float midway = find("hardCoreBtn")->localScale().x;
     EXPECT_GT(midway, 0.75f);
@@ -45,10 +52,9 @@ TEST_F(HomeButtonsTest, ATappedTabShrinksToThreeQuartersInItsDurationAndStays) {
     stepSeconds(0.2f);
     EXPECT_FLOAT_EQ(find("hardCoreBtn")->localScale().x, 0.75f);
     stepSeconds(1);
-    EXPECT_FLOAT_EQ(find("hardCoreBtn")->localScale().x, 0.75f);
-    findComponent<game::ButtonScaler>("hardCoreBtn")->ReturnToNormal();
-    stepSeconds(0.3f);
     EXPECT_FLOAT_EQ(find("hardCoreBtn")->localScale().x, 1);
+    EXPECT_EQ(colour("homeBtn"), tabs->selectedColor);
+    EXPECT_EQ(colour("hardCoreBtn"), tabs->originalColorBlock);
 }
 
 TEST_F(HomeButtonsTest, AScaleChangeOfNoDurationSetsTheTargetAtOnce) {

@@ -8,12 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/review_flow.h"
 #include "engine/services/settable_device.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/Keys.h"
+#include "game/core/Toast.h"
 #include "game/home/RateUsPanel.h"
 #include "game/home/Settings.h"
 #include "game/level/GameManager.h"
@@ -151,6 +153,41 @@ TEST_F(SettingsPanelsTest, RatingTwiceLeavesOnePanelAndItsCloseFromTheSettingsSl
     EXPECT_EQ(ratingPanels(), 0u) << "the slide ends before the second of a level close";
     EXPECT_TRUE(settings->isOpen());
     EXPECT_FALSE(Prefs::hasKey(keys::RatingGiven));
+}
+
+// The big stars show the choice; the rating goes with or without words and says thanks, while
+// the feedback panel sends nothing until there are words to send.
+TEST_F(SettingsPanelsTest, StarsShowTheChoiceSendingThanksAndEmptyFeedbackIsNotSent) {
+    const auto glyphs = [&] {
+        std::string lit;
+        const auto* panel = rt->findObjectOfType<game::RateUsPanel>();
+        if (!panel || !panel->initialPanel) return lit;
+        for (size_t i = 0; i < panel->initialPanel->childCount(); ++i)
+            lit += panel->initialPanel->child(i)->child(0)->getComponent<engine::Text>()->text;
+        return lit;
+    };
+    const auto toast = [] {
+        return game::Toast::instance ? game::Toast::instance->shownText() : std::string();
+    };
+    run("press-button settingsBtn\nwait 1\npress-button RateUsButton\nwait 1\n");
+    EXPECT_EQ(glyphs(), "\u2605\u2605\u2605\u2605\u2605");
+    run("press-button Star4\n");
+    EXPECT_EQ(glyphs(), "\u2605\u2605\u2605\u2605\u2606");
+    engine::Log::clear();
+    run("press-button SendFeedback\nframes 2\n");
+    EXPECT_TRUE(engine::Log::contains("Rating sent: 4 stars, feedback \"\""));
+    EXPECT_EQ(toast(), "Thank you! We read every message.");
+    run("wait 2.5\n");
+    EXPECT_EQ(ratingPanels(), 0u);
+
+    run("press-button FeedbackButton\nwait 1\npress-button SendFeedback\nframes 2\n");
+    EXPECT_FALSE(engine::Log::contains("Feedback sent"));
+    EXPECT_EQ(toast(), "Type your feedback first.");
+    EXPECT_EQ(ratingPanels(), 1u) << "the empty form stays";
+    run("press-button FeedbackField\ntype More levels please\npress-button SendFeedback\nframes "
+        "2\n");
+    EXPECT_TRUE(engine::Log::contains("Feedback sent: \"More levels please\""));
+    EXPECT_EQ(toast(), "Thank you! We read every message.");
 }
 
 // Finds count from the level's start; the 15th find opens the prompt once in a play session.

@@ -12,10 +12,10 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/Keys.h"
 #include "game/level/GameManager.h"
-#include "game/level/ZoomAndPan.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
 #include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
 #include "tests/support/built_level_harness.h"
 
 namespace hogtest {

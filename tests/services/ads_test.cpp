@@ -190,6 +190,18 @@ TEST_F(AdsTest, RewardOnlyWhenTheCountdownEnds) {
         EXPECT_EQ(rewards, c.rewards);
         EXPECT_NEAR(ads().rewardedSecondsLeft(), std::max(0.0f, 15 - c.watchSeconds), 1e-3);
         pressObject("AdCloseButton");
+        if (c.rewards.empty()) {
+            // Closing early would lose the reward: the ad asks first, and stays on a cancel.
+            EXPECT_TRUE(shown("AdCloseQuestion"));
+            EXPECT_EQ(takeSeen(), std::vector<std::string>{});
+            pressObject("AdCloseCancel");
+            EXPECT_FALSE(shown("AdCloseQuestion"));
+            EXPECT_TRUE(ads().fullScreenShowing());
+            pressObject("AdCloseButton");
+            pressObject("AdCloseConfirm");
+        } else {
+            EXPECT_FALSE(shown("AdCloseQuestion")) << "nothing to lose: it closes at once";
+        }
         EXPECT_EQ(takeSeen(),
                   std::vector<std::string>{"hidden REWARDED " + rewarded + " Magnet_Rewarded"})
             << "closing grants nothing more";

@@ -22,13 +22,14 @@ json inactive(json object) {
     return object;
 }
 
+// Nothing earns coins yet, so their counter stays hidden until something does.
 json topBar() {
-    json coins =
+    json coins = inactive(
         object("Coins", {rect({0, 0.5}, {0, 0.5}, {28, 0}, {170, 54}), panel("#0d2333")},
                {object("Coin", {rect({0, 0.5}, {0, 0.5}, {10, 0}, {34, 34}), panel("#f5c542")}),
                 withId(object("Amount", {rect({0, 0.5}, {0, 0.5}, {54, 0}, {106, 54}),
                                          label("0", 28, "#ffffff", "left")}),
-                       "coinsText")});
+                       "coinsText")}));
     json settings =
         withId(captionButton("settingsBtn", rect({1, 0.5}, {1, 0.5}, {-28, 0}, {150, 54}),
                              "#3f7fa6", "SETTINGS", 22, button("#settingsDriver", "OpenSettings")),
@@ -84,7 +85,7 @@ json loadingBar() {
                         {"maxValue", 100},
                         {"value", 0},
                         {"fillRect", "#loadingFill"}}},
-                      {object("Fill Area", {fill(4)},
+                      {object("Fill Area", json::array({fill(4)}),
                               {object("Fill", {{{"type", "RectTransform"},
                                                 {"id", "loadingFill"},
                                                 {"anchorMin", {0, 0}},
@@ -131,7 +132,7 @@ json lockedPopup() {
                                   {fill(),
                                    panel("#00000090", true),
                                    {{"type", "LockedLevelPopup"}, {"text", "#lockedText"}}},
-                                  {card})),
+                                  json::array({card}))),
                   "lockedPopup");
 }
 
