@@ -183,11 +183,14 @@ engine::Vec2 CrossPosition::pointerWorld() const {
     return camera->screenToWorldPoint(engine::Input::mousePosition());
 }
 
-void CrossPosition::evaluateTap() {
+engine::Collider2D* CrossPosition::objectAt(engine::Vec2 world) const {
     const StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get();
     const float radius = tutorial && tutorial->isOnBoardActivated ? kTutorialTapRadius : kTapRadius;
-    engine::Collider2D* hit =
-        engine::Physics2D::overlapCircle(mousePos.xy(), radius, mask(whatIsObject));
+    return engine::Physics2D::overlapCircle(world, radius, mask(whatIsObject));
+}
+
+void CrossPosition::evaluateTap() {
+    engine::Collider2D* hit = objectAt(mousePos.xy());
     GameManager& manager = *GameManager::instance;
     if (!hit) {
         playEffect(wrongSFX);

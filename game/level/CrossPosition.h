@@ -53,6 +53,9 @@ public:
     // The collider of an ignored layer (a HUD press guard) that keeps a press at this world point
     // from being a tap on the scene, or nullptr.
     engine::Collider2D* pressGuardAt(engine::Vec2 world) const;
+    // The findable object's collider that a tap at this world point collects, or nullptr: the
+    // first within the tap radius (wider while the first tutorial waits for its find).
+    engine::Collider2D* objectAt(engine::Vec2 world) const;
 
     // Collects a non-animated object, or the first child of an animated holder.
     void CollectObject(engine::GameObject& collectedObject);

@@ -24,9 +24,11 @@ namespace {
 
 using engine::Vec3;
 
-// Below the lower limit gives the lower limit, otherwise above the upper gives the upper: when
-// the limits cross, everything not below the lower one ends at the upper one.
+// Value within [lower, upper]. Crossed limits (a view wider than the picture) give their middle,
+// which holds the picture's middle at the view's: sending a value to the limit on its side would
+// leave the camera swinging from one to the other for ever, as it eases to a limit past the other.
 float limit(float value, float lower, float upper) {
+    if (lower > upper) return (lower + upper) / 2;
     if (value < lower) return lower;
     if (value > upper) return upper;
     return value;

@@ -160,10 +160,10 @@ TEST_F(ZoomAndPanTest, ClampKeepsTheViewInsideThePictureWithRoomBelow) {
         {5, {0, 0, -10}, {0, 0, -10}},
         {5, {20, 20, -10}, {16 - 5 * 16.f / 9, 4, -10}},
         {5, {-20, -20, -10}, {-16 + 5 * 16.f / 9, -10, -10}},
-        // Wider than the picture: the x limits cross; any value not below the lower one
-        // takes the upper one.
-        {10, {0, 0, 0}, {-16 + 10 * 16.f / 9, -1, 0}},
-        {10, {-20, -20, 0}, {-16 + 10 * 16.f / 9, -5, 0}},
+        // Wider than the picture: the x limits cross; every value takes the picture's middle.
+        {10, {0, 0, 0}, {0, -1, 0}},
+        {10, {-20, -20, 0}, {0, -5, 0}},
+        {10, {20, 0, 0}, {0, -1, 0}},
     };
     for (const auto& c : cases) {
         camera().orthographicSize = c.size;
