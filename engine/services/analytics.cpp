@@ -10,6 +10,8 @@
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
+#include "engine/services/device.h"
+#include "engine/services/device_id.h"
 #include "engine/services/settings.h"
 
 namespace engine {
@@ -18,6 +20,11 @@ namespace {
 double hostSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t hostWallClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 // An acknowledgement is a small object; anything deeper is not one.
@@ -40,8 +47,11 @@ struct AnalyticsClient::Batch {
 AnalyticsClient::AnalyticsClient(HttpClient& http, Options options)
     : http_(http), options_(std::move(options)), outbox_(options_.outboxFile, options_.cap) {
     if (!options_.clock) options_.clock = hostSeconds;
+    if (!options_.wallClockMs) options_.wallClockMs = hostWallClockMs;
     std::random_device entropy;
     idSource_.seed((std::uint64_t{entropy()} << 32) ^ entropy());
+    if (options_.deviceId.empty()) options_.deviceId = newId();
+    session_ = newId();
 }
 
 AnalyticsClient::~AnalyticsClient() {
@@ -65,7 +75,8 @@ void AnalyticsClient::logEvent(std::string_view name, AnalyticsParams params) {
     FittedEvent event = fitEvent(name, std::move(params));
     for (const std::string& problem : event.problems)
         logOnce("Analytics event '" + std::string(name) + "' is cut to fit", problem);
-    outbox_.append(newId(), event.name, paramsJson(event.params));
+    outbox_.append(newId(), event.name, paramsJson(event.params),
+                   {options_.wallClockMs(), session_});
 }
 
 void AnalyticsClient::setUserProperty(std::string_view name, std::string_view value) {
@@ -87,7 +98,7 @@ std::shared_ptr<AnalyticsClient::Batch> AnalyticsClient::nextBatch() {
     batch->properties = outbox_.pendingProperties();
     if (events.empty() && batch->properties.empty()) return nullptr;
     std::string& body = batch->body;
-    body = "{\"events\":[";
+    body = "{\"device\":" + jsonString(options_.deviceId) + ",\"events\":[";
     for (const AnalyticsOutbox::Event& event : events) {
         if (batch->events++ > 0) body += ',';
         // The parameter text was written by this client; a row that no longer parses (the file
@@ -99,8 +110,12 @@ std::shared_ptr<AnalyticsClient::Batch> AnalyticsClient::nextBatch() {
             logOnce("Analytics outbox event " + event.id,
                     "its parameters are unreadable (" + reason + "); sent without them");
         body += "{\"id\":" + jsonString(event.id) + ",\"seq\":" + std::to_string(event.seq) +
-                ",\"name\":" + jsonString(event.name) +
-                ",\"params\":" + (readable ? event.paramsJson : "[]") + "}";
+                ",\"name\":" + jsonString(event.name);
+        // Rows kept from before events carried them have neither.
+        if (event.stamp.loggedAtMs > 0)
+            body += ",\"time\":" + std::to_string(event.stamp.loggedAtMs);
+        if (!event.stamp.session.empty()) body += ",\"session\":" + jsonString(event.stamp.session);
+        body += std::string(",\"params\":") + (readable ? event.paramsJson : "[]") + "}";
         batch->lastSeq = event.seq;
     }
     body += "],\"userProperties\":{";
@@ -214,10 +229,17 @@ std::string collectorUrl() {
     return url + "/collect";
 }
 
-std::unique_ptr<AnalyticsClient> makeClient(std::filesystem::path outboxFile) {
+std::unique_ptr<AnalyticsClient> makeClient(const std::filesystem::path& dataDir) {
     AnalyticsClient::Options options;
-    options.outboxFile = std::move(outboxFile);
+    if (!dataDir.empty()) {
+        options.outboxFile = dataDir / AnalyticsOutbox::kFileName;
+        options.deviceId = deviceIdOf(dataDir);
+    }
     options.url = collectorUrl();
+    // The device's own UTC clock (a headless run's moves with game time).
+    options.wallClockMs = [] {
+        return static_cast<std::int64_t>(std::llround(device().utcSeconds() * 1000));
+    };
     // The HTTP state is made first, so it is dropped after the client that uses it.
     HttpClient& http = httpClient();
     return std::make_unique<AnalyticsClient>(http, std::move(options));
@@ -233,7 +255,7 @@ AnalyticsState& analyticsState() {
 void openAnalytics(const std::filesystem::path& dataDir) {
     AnalyticsState& state = analyticsState();
     state.client.reset();
-    state.client = makeClient(dataDir / AnalyticsOutbox::kFileName);
+    state.client = makeClient(dataDir);
 }
 
 AnalyticsClient& analytics() {

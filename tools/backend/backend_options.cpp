@@ -21,8 +21,12 @@ check, the country lookup, push messages and the analytics collector, over HTTP
                         /storage/ claims one byte more), truncated (a /storage/ GET stops
                         halfway), url-fault (a /storage/ request with the query "url" is a 500)
   --delay SECONDS       the wait of --fault slow (default 5)
-  --db FILE             the analytics collector's SQLite database (default: a fresh temporary
-                        file each start; never inside the store folder, which is served)
+  --db FILE|URI         the analytics collector's SQLite database (default: a fresh temporary
+                        file each start; never inside the store folder, which is served), or
+                        a PostgreSQL database postgresql://... shared by many collectors
+  --dashboard-dir DIR   the dashboard's page and level pictures (default: dashboard/ and
+                        content/thumbs/ beside this program)
+  --chartjs FILE        Chart.js for the dashboard (default: Debian's libjs-chart.js)
   --help                show this text
 
 The first line on standard output is "listening on http://HOST:PORT"; SIGINT or SIGTERM stop it.
@@ -75,6 +79,10 @@ bool apply(const std::string& name, const std::string& value, BackendOptions* op
             options->fault = it->second;
     } else if (name == "--db") {
         options->database = value;
+    } else if (name == "--dashboard-dir") {
+        options->dashboardDir = value;
+    } else if (name == "--chartjs") {
+        options->chartJs = value;
     } else if (name == "--delay") {
         if (!parseSeconds(value, &options->delaySeconds)) *error = "--delay needs 0 to 600 seconds";
     } else {

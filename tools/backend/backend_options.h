@@ -26,7 +26,9 @@ struct BackendOptions {
     std::string country = "US";
     Fault fault = Fault::None;
     double delaySeconds = 5;
-    std::filesystem::path database;  // the collector's; empty: a fresh temporary file
+    std::string database;  // the collector's file or postgresql:// URI; empty: a temporary file
+    std::filesystem::path dashboardDir;  // empty: beside the program
+    std::filesystem::path chartJs = "/usr/share/javascript/chart.js/chart.min.js";
 };
 
 extern const char* const kUsage;

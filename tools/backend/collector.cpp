@@ -7,6 +7,8 @@
 #include "engine/core/json_text.h"
 #include "engine/prefs/sqlite_statement.h"
 #include "engine/services/analytics_event.h"
+#include "tools/backend/dashboard_facts.h"
+#include "tools/backend/sqlite_session.h"
 
 namespace backend {
 namespace {
@@ -50,6 +52,23 @@ std::optional<std::string> checkParams(const nlohmann::json& params) {
     return std::nullopt;
 }
 
+// The event's time and session, which batches of the older form do not carry.
+std::optional<std::string> readStamp(const nlohmann::json& item, CollectedEvent* event) {
+    if (const auto time = item.find("time"); time != item.end()) {
+        if (!time->is_number_integer() || time->get<std::int64_t>() < 0)
+            return "event " + event->id + ": time must be milliseconds since 1970";
+        event->timeMs = time->get<std::int64_t>();
+    }
+    if (const auto session = item.find("session"); session != item.end()) {
+        if (!session->is_string() ||
+            session->get_ref<const std::string&>().size() > CollectLimits::kIdBytes)
+            return "event " + event->id + ": session must be a text of at most " +
+                   std::to_string(CollectLimits::kIdBytes) + " bytes";
+        event->session = session->get<std::string>();
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> readEvent(const nlohmann::json& item, CollectedEvent* event) {
     if (!item.is_object()) return "an event must be an object";
     const auto id = item.find("id");
@@ -66,8 +85,9 @@ std::optional<std::string> readEvent(const nlohmann::json& item, CollectedEvent*
     if (params == item.end()) return "event " + id->get<std::string>() + " needs params";
     if (auto problem = checkParams(*params))
         return "event " + id->get<std::string>() + ": " + *problem;
-    *event = {id->get<std::string>(), seq->get<std::int64_t>(), name->get<std::string>(), *params};
-    return std::nullopt;
+    *event = {
+        id->get<std::string>(), seq->get<std::int64_t>(), name->get<std::string>(), *params, 0, ""};
+    return readStamp(item, event);
 }
 
 std::optional<std::string> readProperties(const nlohmann::json& properties, CollectBatch* batch) {
@@ -110,6 +130,15 @@ std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string
         return std::nullopt;
     }
     CollectBatch batch;
+    if (const auto device = parsed->find("device"); device != parsed->end()) {
+        if (!device->is_string() || device->get_ref<const std::string&>().empty() ||
+            device->get_ref<const std::string&>().size() > CollectLimits::kIdBytes) {
+            *error = "device must be an id of 1 to " + std::to_string(CollectLimits::kIdBytes) +
+                     " bytes";
+            return std::nullopt;
+        }
+        batch.device = device->get<std::string>();
+    }
     const auto events = parsed->find("events");
     if (events == parsed->end() || !events->is_array() || events->size() > CollectLimits::kEvents) {
         *error = "events must be a list of at most " + std::to_string(CollectLimits::kEvents);
@@ -155,7 +184,15 @@ bool Collector::open(const std::filesystem::path& database, std::string* error) 
             return false;
         }
     }
-    return true;
+    // Files from before batches named their device and times gain the columns, empty and 0.
+    if (!addMissingColumns(db_.handle(), "events",
+                           {"device TEXT NOT NULL DEFAULT ''", "time_ms INTEGER NOT NULL DEFAULT 0",
+                            "session TEXT NOT NULL DEFAULT ''"},
+                           error))
+        return false;
+    SqliteSession session(db_.handle());
+    return migrateForDashboard(session, error) &&
+           session.run("CREATE INDEX IF NOT EXISTS events_by_time ON events(time_ms)", {}, error);
 }
 
 std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* error) {
@@ -165,9 +202,12 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
         *error = failure("BEGIN");
         return std::nullopt;
     }
-    SqliteStatement insertEvent(db_.handle(),
-                                "INSERT INTO events(id, seq, name, params_json, received_at) "
-                                "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(id) DO NOTHING");
+    SqliteStatement insertEvent(
+        db_.handle(),
+        "INSERT INTO events(id, seq, name, params_json, received_at, device, time_ms, session) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(id) DO NOTHING");
+    SqliteSession facts(db_.handle());
+    const std::int64_t receivedMs = nowMs();
     SqliteStatement upsertProperty(
         db_.handle(),
         "INSERT INTO user_properties(name, value, updated_at) VALUES(?1, ?2, ?3) "
@@ -182,8 +222,14 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
         insertEvent.bind(3, std::string_view(event.name));
         insertEvent.bind(4, std::string_view(params));
         insertEvent.bind(5, std::string_view(now));
+        insertEvent.bind(6, std::string_view(batch.device));
+        insertEvent.bind(7, eventTimeMs(event, receivedMs));
+        insertEvent.bind(8, std::string_view(event.session));
         ok = insertEvent.run() == SQLITE_DONE;
-        stored += ok ? static_cast<size_t>(sqlite3_changes(db_.handle())) : 0;
+        const bool isNew = ok && sqlite3_changes(db_.handle()) > 0;
+        // Facts only for an event stored now, so a retried batch counts once.
+        if (isNew) ok = recordFacts(facts, batch.device, event, receivedMs, error);
+        stored += isNew ? 1 : 0;
     }
     for (size_t i = 0; ok && i < batch.userProperties.size(); ++i) {
         upsertProperty.bind(1, std::string_view(batch.userProperties[i].first));
@@ -191,8 +237,9 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
         upsertProperty.bind(3, std::string_view(now));
         ok = upsertProperty.run() == SQLITE_DONE;
     }
+    ok = ok && recordUserProperties(facts, batch.device, batch.userProperties, receivedMs, error);
     if (ok && db_.exec("COMMIT") == SQLITE_OK) return stored;
-    *error = failure("storing the batch");
+    if (error->empty()) *error = failure("storing the batch");
     db_.exec("ROLLBACK");
     return std::nullopt;
 }
@@ -221,9 +268,16 @@ nlohmann::json Collector::userProperties() {
     return object;
 }
 
-void Collector::mount(httplib::Server& server) {
+bool Collector::read(const std::function<bool(SqlSession&, std::string*)>& read,
+                     std::string* error) {
+    std::lock_guard lock(mutex_);
+    SqliteSession session(db_.handle());
+    return read(session, error);
+}
+
+void mountCollectorRoutes(httplib::Server& server, EventStore& store) {
     constexpr const char* kJson = "application/json";
-    server.Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/collect", [&store](const httplib::Request& request, httplib::Response& response) {
         std::string error;
         auto batch = parseCollectBatch(request.body, &error);
         if (!batch) {
@@ -231,7 +285,7 @@ void Collector::mount(httplib::Server& server) {
             response.set_content(nlohmann::json{{"error", error}}.dump(), kJson);
             return;
         }
-        const auto stored = store(*batch, &error);
+        const auto stored = store.store(*batch, &error);
         if (!stored) {
             response.status = 500;
             response.set_content(nlohmann::json{{"error", error}}.dump(), kJson);
@@ -241,15 +295,16 @@ void Collector::mount(httplib::Server& server) {
             nlohmann::json{{"acknowledged", batch->events.size()}, {"stored", *stored}}.dump(),
             kJson);
     });
-    server.Get("/collect/events", [this](const httplib::Request&, httplib::Response& response) {
+    server.Get("/collect/events", [&store](const httplib::Request&, httplib::Response& response) {
         response.set_content(
-            events().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
+            store.events().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
     });
-    server.Get("/collect/user-properties", [this](const httplib::Request&,
-                                                  httplib::Response& response) {
-        response.set_content(
-            userProperties().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
-    });
+    server.Get(
+        "/collect/user-properties", [&store](const httplib::Request&, httplib::Response& response) {
+            response.set_content(store.userProperties().dump(
+                                     -1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                 kJson);
+        });
 }
 
 std::unique_ptr<Collector> mountCollector(httplib::Server& server,
@@ -257,7 +312,7 @@ std::unique_ptr<Collector> mountCollector(httplib::Server& server,
                                           std::string* error) {
     auto collector = std::make_unique<Collector>();
     if (!collector->open(database, error)) return nullptr;
-    collector->mount(server);
+    mountCollectorRoutes(server, *collector);
     return collector;
 }
 
