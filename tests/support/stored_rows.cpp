@@ -293,4 +293,14 @@ void expectDashboardMatchesStoredRows(const std::string& backendUrl, const std::
     }
 }
 
+void expectDashboardMatchesStoredRows(const std::string& backendUrl, const std::string& database) {
+    const std::vector<StoredEvent> rows = readStoredEvents(database);
+    ASSERT_FALSE(rows.empty());
+    const auto [first, last] = std::minmax_element(
+        rows.begin(), rows.end(),
+        [](const StoredEvent& a, const StoredEvent& b) { return a.timeMs < b.timeMs; });
+    expectDashboardMatchesStoredRows(backendUrl, database, first->timeMs / kDayMs,
+                                     last->timeMs / kDayMs);
+}
+
 }  // namespace hogtest

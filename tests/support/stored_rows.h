@@ -46,6 +46,9 @@ ExpectedDashboard expectDashboard(const std::vector<StoredEvent>& rows, std::int
 void expectDashboardMatchesStoredRows(const std::string& backendUrl, const std::string& database,
                                       std::int64_t firstDay, std::int64_t lastDay);
 
+// The same over the days of the stored rows, first to last.
+void expectDashboardMatchesStoredRows(const std::string& backendUrl, const std::string& database);
+
 // GET of a dashboard endpoint's JSON; null on any failure (with a test failure).
 nlohmann::json dashboardApi(const std::string& backendUrl, const std::string& pathAndQuery);
 
