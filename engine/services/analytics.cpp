@@ -11,7 +11,6 @@
 #include "engine/core/log.h"
 #include "engine/net/http.h"
 #include "engine/services/device.h"
-#include "engine/services/device_id.h"
 #include "engine/services/settings.h"
 
 namespace engine {
@@ -233,7 +232,8 @@ std::unique_ptr<AnalyticsClient> makeClient(const std::filesystem::path& dataDir
     AnalyticsClient::Options options;
     if (!dataDir.empty()) {
         options.outboxFile = dataDir / AnalyticsOutbox::kFileName;
-        options.deviceId = deviceIdOf(dataDir);
+        // The run's device keeps its id in the data folder (desktop_device.h).
+        options.deviceId = device().uniqueId();
     }
     options.url = collectorUrl();
     // The device's own UTC clock (a headless run's moves with game time).

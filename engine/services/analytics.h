@@ -5,8 +5,8 @@
 //   {"device": ID, "events": [{"id", "seq", "name", "time", "session",
 //                              "params": [[name, value], ...]}, ...],
 //    "userProperties": {name: value, ...}}
-// with the device's id (made once per data folder, device_id.h), each event's UTC time of
-// logging in milliseconds and the id of the run that logged it.
+// with the device's id (the device's uniqueId(), made once per data folder), each event's UTC
+// time of logging in milliseconds on the device's clock and the id of the run that logged it.
 // and the collector acknowledges it with {"acknowledged": <number of events>} once it has stored
 // it; only then are those events deleted from the outbox. A batch whose answer is lost is sent
 // again, and the collector keeps one copy per id.

@@ -1,6 +1,6 @@
-// What each batch says about where and when its events happened: the device's id, made once per
-// data folder and kept there; each event's time on the device's clock and the run that logged
-// it, kept in the outbox until sent (also for outbox files from before they had them).
+// What each batch says about where and when its events happened: the device's id; each event's
+// time on the device's clock and the run that logged it, kept in the outbox until sent (also for
+// outbox files from before they had them).
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -9,7 +9,6 @@
 
 #include "engine/net/http_client.h"
 #include "engine/services/analytics.h"
-#include "engine/services/device_id.h"
 #include "tests/analytics/collector_server.h"
 #include "tools/backend/collector.h"
 #include "tools/backend/dashboard_facts.h"
@@ -46,7 +45,7 @@ protected:
         engine::AnalyticsClient::Options options;
         options.outboxFile = data.path() / engine::AnalyticsOutbox::kFileName;
         options.url = collector.url();
-        options.deviceId = engine::deviceIdOf(data.path());
+        options.deviceId = "0123456789abcdef0123456789abcdef";
         options.wallClockMs = [clockMs] { return clockMs; };
         return std::make_unique<engine::AnalyticsClient>(http, std::move(options));
     }
@@ -76,7 +75,7 @@ TEST_F(DeviceStamp, EachEventCarriesTheDeviceItsTimeAndItsRun) {
     EXPECT_EQ(rows[0].session, rows[1].session);
     EXPECT_NE(rows[1].session, rows[2].session) << "another run";
     EXPECT_EQ(rows[2].session, second->session());
-    for (const StoredRow& row : rows) EXPECT_EQ(row.device, second->deviceId());
+    for (const StoredRow& row : rows) EXPECT_EQ(row.device, "0123456789abcdef0123456789abcdef");
 }
 
 TEST_F(DeviceStamp, AnOutboxFromBeforeStampsSendsItsEventsWithoutThem) {
@@ -102,22 +101,6 @@ TEST_F(DeviceStamp, AnOutboxFromBeforeStampsSendsItsEventsWithoutThem) {
     EXPECT_EQ(rows[0].session, "") << "no run known";
     EXPECT_GE(rows[0].timeMs, before) << "no time known: the collector takes its arrival";
     EXPECT_EQ(rows[1].timeMs, 1'767'225'600'000);
-}
-
-TEST(DeviceId, IsMadeOnceForADataFolderAndReplacedWhenItsFileHoldsNoId) {
-    hogtest::TempFolder a, b;
-    const std::string id = engine::deviceIdOf(a.path());
-    EXPECT_EQ(id.size(), 32u);
-    EXPECT_EQ(engine::deviceIdOf(a.path()), id) << "kept in the folder";
-    EXPECT_NE(engine::deviceIdOf(b.path()), id);
-    for (const char* damaged :
-         {"", "short", "0123456789ABCDEF0123456789ABCDEF", "not hex at all..................."}) {
-        std::ofstream(a.path() / engine::kDeviceIdFileName, std::ios::trunc) << damaged;
-        const std::string fresh = engine::deviceIdOf(a.path());
-        EXPECT_EQ(fresh.find_first_not_of("0123456789abcdef"), std::string::npos) << damaged;
-        EXPECT_EQ(fresh.size(), 32u);
-        EXPECT_EQ(engine::deviceIdOf(a.path()), fresh) << "the new one is kept";
-    }
 }
 
 TEST(CollectBatchParser, TakesTheOlderFormAndRefusesBadStamps) {
