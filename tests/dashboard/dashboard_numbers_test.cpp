@@ -203,21 +203,27 @@ TEST(PgCollectors, TwoProcessesOnOneDatabaseStoreEveryEventOnceWhateverTheOrderA
     EXPECT_EQ(ids, idsOf(h));
     EXPECT_EQ(listed.size(), ids.size());
 
-    // Both processes show the same numbers, and those of one SQLite collector given each batch
-    // once.
+    // Both processes show the same numbers, and but for the find times and the last objects
+    // left (which follow each player's finds in the order they arrived, here shuffled) those of
+    // one SQLite collector given each batch once, in order.
     TempFolder folder;
     const std::string sqlite = (folder.path() / "collector.sqlite").string();
     Backend single(sqlite);
     for (const std::string& body : h.batches) deliver(single.url(), body);
     const std::string to =
         "to=" + dashboardApi(single.url(), "overview")["lastDay"].get<std::string>();
-    for (const std::string& view :
-         std::vector<std::string>{"players?" + to, "funnel?" + to, "boosters?" + to, "ads?" + to,
-                                  "difficulty?level=1&" + to, "overview"}) {
+    for (const std::string& view : std::vector<std::string>{
+             "players?" + to, "funnel?" + to, "boosters?" + to, "ads?" + to, "overview"}) {
         EXPECT_EQ(dashboardApi(first.url(), view), dashboardApi(second.url(), view)) << view;
         expectSameNumbers(dashboardApi(first.url(), view), dashboardApi(single.url(), view), view);
     }
-    expectDashboardMatchesStoredRows(first.url(), db, today() - 15, today() - 2);
+    const json shared = dashboardApi(first.url(), "difficulty?level=1&" + to);
+    EXPECT_EQ(shared, dashboardApi(second.url(), "difficulty?level=1&" + to));
+    const json alone = dashboardApi(single.url(), "difficulty?level=1&" + to);
+    ASSERT_EQ(shared["objects"].size(), alone["objects"].size());
+    for (size_t i = 0; i < alone["objects"].size(); ++i)
+        for (const char* count : {"finds", "autoHint", "magnet", "compass", "magnifier"})
+            EXPECT_EQ(shared["objects"][i][count], alone["objects"][i][count]) << i << count;
 }
 
 }  // namespace

@@ -39,6 +39,14 @@ double number(const StoredEvent& e, const std::string& name) {
     return 0;
 }
 
+// The dashboard counts find times in these steps (findTimeBucket).
+std::int64_t bucket(double seconds) {
+    if (seconds <= 0) return 0;
+    if (seconds < 120) return static_cast<std::int64_t>(seconds);
+    if (seconds < 600) return static_cast<std::int64_t>(seconds / 5) * 5;
+    return static_cast<std::int64_t>(std::min(seconds, 86400.0) / 60) * 60;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -54,8 +62,12 @@ std::vector<StoredEvent> readStoredEvents(const std::string& database) {
     std::vector<StoredEvent> rows;
     const bool read = store->read(
         [&](backend::SqlSession& db, std::string* failure) {
-            const auto found = db.run(
-                "SELECT device, time_ms, session, name, params_json FROM events", {}, failure);
+            // In the order they arrived: PostgreSQL numbers arrivals, SQLite's rowid follows them.
+            constexpr const char* kSelect =
+                "SELECT device, time_ms, session, name, params_json FROM events ORDER BY ";
+            std::string ignored;
+            auto found = db.run(std::string(kSelect) + "arrival", {}, &ignored);
+            if (!found) found = db.run(std::string(kSelect) + "rowid", {}, failure);
             if (!found) return false;
             for (const auto& row : *found)
                 rows.push_back({backend::sqlText(row[0]), backend::sqlInt(row[1]),
@@ -71,7 +83,7 @@ std::vector<StoredEvent> readStoredEvents(const std::string& database) {
 ExpectedDashboard expectDashboard(const std::vector<StoredEvent>& all, std::int64_t firstDay,
                                   std::int64_t lastDay) {
     std::vector<StoredEvent> rows = all;
-    std::sort(rows.begin(), rows.end(), [](const StoredEvent& a, const StoredEvent& b) {
+    std::stable_sort(rows.begin(), rows.end(), [](const StoredEvent& a, const StoredEvent& b) {
         return a.device != b.device ? a.device < b.device : a.timeMs < b.timeMs;
     });
     const auto days = static_cast<size_t>(lastDay - firstDay + 1);
@@ -142,32 +154,46 @@ ExpectedDashboard expectDashboard(const std::vector<StoredEvent>& all, std::int6
         }
         x.funnel[level] = steps;
     }
-    // Objects: each device's finds in time order within the range.
+    // Objects: each device's finds in time order, as its batches arrived; a wait counts on the
+    // day of its find.
     std::map<std::string, std::map<std::string, std::vector<double>>> sincePrevious;
-    std::map<std::pair<std::string, std::string>, double> previousClock;  // level, device
-    std::map<std::pair<std::string, std::string>, std::string> lastFind;
+    struct LastFind {
+        std::int64_t finds = 0;
+        double clock = 0;
+        std::string object;
+        bool completed = false;
+    };
+    std::map<std::pair<std::string, std::string>, LastFind> last;  // level, device
+    const auto counts = [&](const std::string& level, const std::string& object) -> auto& {
+        auto& c = x.objects[level][object];
+        c.resize(6, 0);
+        return c;
+    };
     for (const StoredEvent& e : rows) {
-        if (!inRange(e.timeMs)) continue;
         const std::string level = text(e, "MAP_ID");
         const std::string object = text(e, "OBJECT_ID");
-        if (e.name == "AUTO_HINT" && !level.empty()) {
-            auto& counts = x.objects[level][object];
-            counts.resize(6, 0);
-            ++counts[1];
-        }
+        LastFind& state = last[{level, e.device}];
         if (e.name == "OBJECT_FOUND" && !level.empty()) {
-            auto& counts = x.objects[level][object];
-            counts.resize(6, 0);
-            ++counts[0];
-            const std::int64_t booster = integer(e, "BOOSTER_ID");
-            if (booster >= 1 && booster <= 3) ++counts[static_cast<size_t>(booster) + 1];
+            const std::int64_t finds = integer(e, "MAP_OBJECTS");
             const double clock = number(e, "MAP_TIME") * 60;
-            double& previous = previousClock[{level, e.device}];
-            sincePrevious[level][object].push_back(clock >= previous ? clock - previous : clock);
-            previous = clock;
-            const auto& p = levels[level][e.device];
-            if (p.completed >= 0 && e.timeMs <= p.completed) lastFind[{level, e.device}] = object;
+            double wait = clock;
+            if (finds == 1 || finds > state.finds) {
+                if (finds != 1 && clock >= state.clock) wait = clock - state.clock;
+                state = {finds, clock, object, state.completed};
+            }
+            if (!inRange(e.timeMs)) continue;
+            auto& c = counts(level, object);
+            ++c[0];
+            const std::int64_t booster = integer(e, "BOOSTER_ID");
+            if (booster >= 1 && booster <= 3) ++c[static_cast<size_t>(booster) + 1];
+            sincePrevious[level][object].push_back(static_cast<double>(bucket(wait)));
         }
+        if (e.name == "MAP_COMPLETED" && !level.empty() && !state.completed) {
+            state.completed = true;
+            if (inRange(e.timeMs) && !state.object.empty()) ++counts(level, state.object)[5];
+        }
+        if (!inRange(e.timeMs)) continue;
+        if (e.name == "AUTO_HINT" && !level.empty()) ++counts(level, object)[1];
         if (e.name == "BOOSTER_USED") {
             static const char* kNames[] = {"", "magnet", "compass", "magnifier"};
             const std::int64_t id = integer(e, "BOOSTER_ID");
@@ -188,11 +214,6 @@ ExpectedDashboard expectDashboard(const std::vector<StoredEvent>& all, std::int6
             ++x.adImpressions[name][slot(e.timeMs)];
             x.adRevenue[name][slot(e.timeMs)] += number(e, "REVENUE");
         }
-    }
-    for (const auto& [key, object] : lastFind) {
-        auto& counts = x.objects[key.first][object];
-        counts.resize(6, 0);
-        ++counts[5];
     }
     for (const auto& [level, objects] : sincePrevious)
         for (const auto& [object, values] : objects)

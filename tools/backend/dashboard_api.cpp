@@ -75,18 +75,31 @@ nlohmann::json returnRate(SqlSession& db, const DayRange& range, int afterDays,
         {"rate", cohort > 0 ? static_cast<double>(returned) / static_cast<double>(cohort) : 0.0}};
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+// Seconds to the number of finds that took that long.
+using Histogram = std::map<std::int64_t, std::int64_t>;
+
+// The value at a rank (from 0) of the finds the histogram counts.
+double atRank(const Histogram& histogram, std::int64_t rank) {
+    for (const auto& [seconds, n] : histogram) {
+        if (rank < n) return static_cast<double>(seconds);
+        rank -= n;
+    }
+    return 0;
+}
+
+double median(const Histogram& histogram) {
+    std::int64_t total = 0;
+    for (const auto& entry : histogram) total += entry.second;
+    if (total == 0) return 0;
+    return total % 2 ? atRank(histogram, total / 2)
+                     : (atRank(histogram, total / 2 - 1) + atRank(histogram, total / 2)) / 2;
 }
 
 struct ObjectStats {
     std::string name;
     std::optional<double> x, y;
-    std::vector<double> sinceStart, sincePrevious;
-    std::int64_t autoHint = 0, magnet = 0, compass = 0, magnifier = 0, lastLeft = 0;
+    Histogram sinceStart, sincePrevious;
+    std::map<std::string, std::int64_t> counts;  // by metric of dash_object_daily
 };
 
 // The objects file: [{"object": "0", "name": "Bell", "x": 0.31, "y": 0.62}, ...], x and y as
@@ -111,59 +124,21 @@ void placeObjects(const std::filesystem::path& file, std::map<std::string, Objec
     }
 }
 
-// Walks each player's finds in the order of their time: the time since the level's start is the
-// level's own clock at the find, the time since the previous find its difference from the
-// player's previous find (the level's clock again after a replay set it back); the last find
-// at or before the player's completion was the last object left.
-void measureFinds(const Rows& finds, const std::map<std::string, std::int64_t>& completions,
-                  std::map<std::string, ObjectStats>* objects) {
-    for (size_t i = 0; i < finds.size();) {
-        const std::string device = sqlText(finds[i][0]);
-        const auto completed = completions.find(device);
-        double previous = 0;
-        ObjectStats* last = nullptr;
-        for (; i < finds.size() && sqlText(finds[i][0]) == device; ++i) {
-            const SqlRow& row = finds[i];
-            ObjectStats& stats = (*objects)[sqlText(row[1])];
-            if (sqlText(row[2]) == "H") {
-                ++stats.autoHint;
-                continue;
-            }
-            const double clock = sqlDouble(row[4]);
-            stats.sinceStart.push_back(clock);
-            stats.sincePrevious.push_back(clock >= previous ? clock - previous : clock);
-            previous = clock;
-            switch (sqlInt(row[5])) {
-                case 1:
-                    ++stats.magnet;
-                    break;
-                case 2:
-                    ++stats.compass;
-                    break;
-                case 3:
-                    ++stats.magnifier;
-                    break;
-                default:
-                    break;
-            }
-            if (completed != completions.end() && sqlInt(row[3]) <= completed->second)
-                last = &stats;
-        }
-        if (last) ++last->lastLeft;
-    }
-}
-
 nlohmann::json objectJson(const std::string& object, const ObjectStats& stats) {
+    const auto count = [&](const char* metric) {
+        const auto found = stats.counts.find(metric);
+        return found == stats.counts.end() ? std::int64_t{0} : found->second;
+    };
     nlohmann::json item = {{"object", object},
                            {"name", stats.name},
-                           {"finds", stats.sinceStart.size()},
+                           {"finds", count("find")},
                            {"medianSinceStart", median(stats.sinceStart)},
                            {"medianSincePrevious", median(stats.sincePrevious)},
-                           {"autoHint", stats.autoHint},
-                           {"magnet", stats.magnet},
-                           {"compass", stats.compass},
-                           {"magnifier", stats.magnifier},
-                           {"lastLeft", stats.lastLeft}};
+                           {"autoHint", count("hint")},
+                           {"magnet", count("magnet")},
+                           {"compass", count("compass")},
+                           {"magnifier", count("magnifier")},
+                           {"lastLeft", count("last")}};
     item["x"] = stats.x ? nlohmann::json(*stats.x) : nlohmann::json();
     item["y"] = stats.y ? nlohmann::json(*stats.y) : nlohmann::json();
     return item;
@@ -304,22 +279,27 @@ DashboardAnswer funnelView(SqlSession& db, const DayRange& range, std::string* e
 
 DashboardAnswer difficultyView(SqlSession& db, const std::string& level, const DayRange& range,
                                const std::filesystem::path& objectsFile, std::string* error) {
-    const auto finds = db.run(
-        "SELECT device, object, kind, time_ms, map_time_s, booster FROM dash_object_events "
-        "WHERE level = $1 AND time_ms BETWEEN $2 AND $3 ORDER BY device, time_ms, map_objects",
-        {level, range.startMs(), range.endMs()}, error);
-    const auto completions =
-        finds ? db.run(
-                    "SELECT device, completed_ms FROM dash_device_levels WHERE level = $1 AND "
-                    "completed_ms IS NOT NULL",
-                    {level}, error)
-              : std::nullopt;
-    if (!completions) return std::nullopt;
-    std::map<std::string, std::int64_t> completedAt;
-    for (const SqlRow& row : *completions) completedAt[sqlText(row[0])] = sqlInt(row[1]);
+    const std::vector<SqlValue> params = {level, range.first, range.last};
+    const auto counts = db.run(
+        "SELECT object, metric, SUM(n) FROM dash_object_daily WHERE level = $1 AND day BETWEEN "
+        "$2 AND $3 GROUP BY object, metric",
+        params, error);
+    const auto times =
+        counts ? db.run(
+                     "SELECT object, kind, seconds, SUM(n) FROM dash_find_times WHERE level = "
+                     "$1 AND day BETWEEN $2 AND $3 GROUP BY object, kind, seconds",
+                     params, error)
+               : std::nullopt;
+    if (!times) return std::nullopt;
     std::map<std::string, ObjectStats> objects;
     placeObjects(objectsFile, &objects);
-    measureFinds(*finds, completedAt, &objects);
+    for (const SqlRow& row : *counts)
+        objects[sqlText(row[0])].counts[sqlText(row[1])] += sqlInt(row[2]);
+    for (const SqlRow& row : *times) {
+        ObjectStats& stats = objects[sqlText(row[0])];
+        Histogram& histogram = sqlText(row[1]) == "start" ? stats.sinceStart : stats.sincePrevious;
+        histogram[sqlInt(row[2])] += sqlInt(row[3]);
+    }
     nlohmann::json list = nlohmann::json::array();
     for (const auto& [object, stats] : objects) list.push_back(objectJson(object, stats));
     std::sort(list.begin(), list.end(), [](const nlohmann::json& a, const nlohmann::json& b) {

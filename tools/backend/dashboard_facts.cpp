@@ -1,7 +1,9 @@
 #include "tools/backend/dashboard_facts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 namespace backend {
 namespace {
@@ -19,15 +21,17 @@ constexpr const char* kSchema[] = {
     "CREATE INDEX IF NOT EXISTS dash_sessions_by_start ON dash_sessions(start_ms)",
     "CREATE TABLE IF NOT EXISTS dash_device_levels(level TEXT NOT NULL, device TEXT NOT NULL, "
     "first_ms BIGINT NOT NULL, started INTEGER NOT NULL, max_finds INTEGER NOT NULL, "
-    "completed_ms BIGINT, PRIMARY KEY(level, device))",
+    "completed_ms BIGINT, last_finds INTEGER NOT NULL DEFAULT 0, "
+    "last_clock DOUBLE PRECISION NOT NULL DEFAULT 0, last_object TEXT NOT NULL DEFAULT '', "
+    "PRIMARY KEY(level, device))",
     "CREATE INDEX IF NOT EXISTS dash_device_levels_by_first ON dash_device_levels(level, "
     "first_ms)",
-    "CREATE TABLE IF NOT EXISTS dash_object_events(level TEXT NOT NULL, object TEXT NOT NULL, "
-    "device TEXT NOT NULL, time_ms BIGINT NOT NULL, kind TEXT NOT NULL, "
-    "map_time_s DOUBLE PRECISION NOT NULL, map_objects INTEGER NOT NULL, "
-    "booster INTEGER NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS dash_object_events_by_level ON dash_object_events(level, "
-    "time_ms)",
+    "CREATE TABLE IF NOT EXISTS dash_object_daily(level TEXT NOT NULL, object TEXT NOT NULL, "
+    "day BIGINT NOT NULL, metric TEXT NOT NULL, n BIGINT NOT NULL, "
+    "PRIMARY KEY(level, day, object, metric))",
+    "CREATE TABLE IF NOT EXISTS dash_find_times(level TEXT NOT NULL, object TEXT NOT NULL, "
+    "day BIGINT NOT NULL, kind TEXT NOT NULL, seconds BIGINT NOT NULL, n BIGINT NOT NULL, "
+    "PRIMARY KEY(level, day, object, kind, seconds))",
     "CREATE TABLE IF NOT EXISTS dash_daily(day BIGINT NOT NULL, level TEXT NOT NULL, "
     "metric TEXT NOT NULL, n BIGINT NOT NULL, amount DOUBLE PRECISION NOT NULL, "
     "PRIMARY KEY(day, level, metric))",
@@ -76,6 +80,7 @@ public:
     bool operator()(const std::string& sql, const std::vector<SqlValue>& params) {
         return ok_ && (ok_ = session_.run(sql, params, error_).has_value());
     }
+    void fail() { ok_ = false; }
     std::string least() const { return session_.dialect().least; }
     std::string greatest() const { return session_.dialect().greatest; }
     bool ok() const { return ok_; }
@@ -132,14 +137,78 @@ void addDaily(Writer& write, std::int64_t time, const std::string& level, const 
         {time / kDayMs, level, metric, amount});
 }
 
-void recordObjectEvent(Writer& write, const std::string& device, const CollectedEvent& event,
-                       std::int64_t time, const char* kind) {
+void addObjectDaily(Writer& write, const std::string& level, const std::string& object,
+                    std::int64_t time, const char* metric) {
     write(
-        "INSERT INTO dash_object_events(level, object, device, time_ms, kind, map_time_s, "
-        "map_objects, booster) VALUES($1, $2, $3, $4, $5, $6, $7, $8)",
-        {textParam(event, "MAP_ID"), textParam(event, "OBJECT_ID"), device, time, std::string(kind),
-         doubleParam(event, "MAP_TIME") * 60, intParam(event, "MAP_OBJECTS"),
-         intParam(event, "BOOSTER_ID")});
+        "INSERT INTO dash_object_daily(level, object, day, metric, n) VALUES($1, $2, $3, $4, 1) "
+        "ON CONFLICT(level, day, object, metric) DO UPDATE SET n = dash_object_daily.n + 1",
+        {level, object, time / kDayMs, std::string(metric)});
+}
+
+void addFindTime(Writer& write, const std::string& level, const std::string& object,
+                 std::int64_t time, const char* kind, double seconds) {
+    write(
+        "INSERT INTO dash_find_times(level, object, day, kind, seconds, n) VALUES($1, $2, $3, $4, "
+        "$5, 1) ON CONFLICT(level, day, object, kind, seconds) DO UPDATE SET "
+        "n = dash_find_times.n + 1",
+        {level, object, time / kDayMs, std::string(kind), findTimeBucket(seconds)});
+}
+
+// The wait since the player's previous find in the level, from the level's clock at each find
+// (MAP_TIME): the device's batches come in the order it logged them, so its previous find is
+// stored already. A first find (MAP_OBJECTS 1, also after a replay reset the count) waits since
+// the level's start; so does one that arrives after a later find of the same player.
+std::optional<double> sincePreviousFind(Writer& write, SqlSession& session,
+                                        const std::string& device, const std::string& level,
+                                        const std::string& object, std::int64_t finds, double clock,
+                                        std::string* error) {
+    const auto last = session.run(
+        "SELECT last_finds, last_clock FROM dash_device_levels WHERE level = $1 AND device = $2",
+        {level, device}, error);
+    if (!last || last->empty()) return std::nullopt;
+    const std::int64_t lastFinds = sqlInt((*last)[0][0]);
+    const double lastClock = sqlDouble((*last)[0][1]);
+    if (finds != 1 && finds <= lastFinds) return clock;
+    write(
+        "UPDATE dash_device_levels SET last_finds = $3, last_clock = $4, last_object = $5 WHERE "
+        "level = $1 AND device = $2",
+        {level, device, finds, clock, object});
+    return finds == 1 || clock < lastClock ? clock : clock - lastClock;
+}
+
+void recordFind(Writer& write, SqlSession& session, const std::string& device,
+                const CollectedEvent& event, std::int64_t time, std::string* error) {
+    const std::string level = textParam(event, "MAP_ID");
+    const std::string object = textParam(event, "OBJECT_ID");
+    const std::int64_t finds = intParam(event, "MAP_OBJECTS");
+    const double clock = doubleParam(event, "MAP_TIME") * 60;
+    addObjectDaily(write, level, object, time, "find");
+    static const char* kBoosters[] = {nullptr, "magnet", "compass", "magnifier"};
+    if (const std::int64_t booster = intParam(event, "BOOSTER_ID"); booster >= 1 && booster <= 3)
+        addObjectDaily(write, level, object, time, kBoosters[booster]);
+    // A batch of the older form names no device, so no previous find of the player is known.
+    if (device.empty() || !write.ok()) return;
+    recordLevel(write, device, level, time, 0, finds, nullptr);
+    addFindTime(write, level, object, time, "start", clock);
+    if (!write.ok()) return;
+    if (const auto wait =
+            sincePreviousFind(write, session, device, level, object, finds, clock, error))
+        addFindTime(write, level, object, time, "previous", *wait);
+}
+
+// A first completion: the player's last find was the last object left.
+void recordCompletion(Writer& write, SqlSession& session, const std::string& device,
+                      const CollectedEvent& event, std::int64_t time, std::string* error) {
+    const std::string level = textParam(event, "MAP_ID");
+    const auto before = session.run(
+        "SELECT completed_ms, last_object FROM dash_device_levels WHERE level = $1 AND device = "
+        "$2",
+        {level, device}, error);
+    if (!before) return write.fail();
+    recordLevel(write, device, level, time, 0, intParam(event, "MAP_OBJECTS"), time);
+    if (before->empty() || !std::holds_alternative<std::nullptr_t>((*before)[0][0])) return;
+    if (const std::string last = sqlText((*before)[0][1]); !last.empty())
+        addObjectDaily(write, level, last, time, "last");
 }
 
 }  // namespace
@@ -152,6 +221,13 @@ std::int64_t nowMs() {
 std::int64_t eventTimeMs(const CollectedEvent& event, std::int64_t receivedMs) {
     if (event.timeMs < kYear2000Ms || event.timeMs > receivedMs + kDayMs) return receivedMs;
     return event.timeMs;
+}
+
+std::int64_t findTimeBucket(double seconds) {
+    if (!(seconds > 0)) return 0;
+    if (seconds < 120) return static_cast<std::int64_t>(seconds);
+    if (seconds < 600) return static_cast<std::int64_t>(seconds / 5) * 5;
+    return static_cast<std::int64_t>(std::min(seconds, 86400.0) / 60) * 60;
 }
 
 bool migrateForDashboard(SqlSession& session, std::string* error) {
@@ -171,13 +247,11 @@ bool recordFacts(SqlSession& session, const std::string& device, const Collected
     if (event.name == "MAP_STARTED" && known && !level.empty())
         recordLevel(write, device, level, time, 1, 0, nullptr);
     else if (event.name == "MAP_COMPLETED" && known && !level.empty())
-        recordLevel(write, device, level, time, 0, intParam(event, "MAP_OBJECTS"), time);
-    else if (event.name == "OBJECT_FOUND" && !level.empty()) {
-        if (known)
-            recordLevel(write, device, level, time, 0, intParam(event, "MAP_OBJECTS"), nullptr);
-        recordObjectEvent(write, device, event, time, "F");
-    } else if (event.name == "AUTO_HINT" && !level.empty())
-        recordObjectEvent(write, device, event, time, "H");
+        recordCompletion(write, session, device, event, time, error);
+    else if (event.name == "OBJECT_FOUND" && !level.empty())
+        recordFind(write, session, device, event, time, error);
+    else if (event.name == "AUTO_HINT" && !level.empty())
+        addObjectDaily(write, level, textParam(event, "OBJECT_ID"), time, "hint");
     else if (event.name == "BOOSTER_USED")
         addDaily(write, time, level, "booster" + std::to_string(intParam(event, "BOOSTER_ID")),
                  static_cast<double>(intParam(event, "BOOSTER_OBJECTS")));
