@@ -7,8 +7,8 @@
 #include "app/check_archive_command.h"
 #include "app/game_session.h"
 #include "app/headless_runner.h"
-#include "app/options.h"
 #include "app/modules.h"
+#include "app/options.h"
 #include "app/window_runner.h"
 #include "engine/core/log.h"
 #include "engine/render/frontend.h"
@@ -34,8 +34,7 @@ bool openFrontend(const Options& options) {
             engine::Log::warning("No offscreen drawing: screenshot will fail in this run");
         return true;
     }
-    if (hasDisplay() &&
-        engine::Frontend::openWindow("Hidden objects", options.width, options.height))
+    if (hasDisplay() && engine::Frontend::openWindow("Hidden Finds", options.width, options.height))
         return true;
     engine::Log::error(
         "No display: the game window cannot open here (is DISPLAY set?). Run under Xvfb, or "

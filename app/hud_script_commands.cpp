@@ -26,6 +26,8 @@
 #include "engine/ui/ui.h"
 #include "game/ads/ApplovinController.h"
 #include "game/core/Keys.h"
+#include "game/core/Toast.h"
+#include "game/home/BackKey.h"
 #include "game/home/RateUsPanel.h"
 #include "game/home/Settings.h"
 #include "game/level/CompassUI.h"
@@ -236,14 +238,17 @@ Json settingsState() {
             {"vibration", on(game::keys::Vibration)}};
 }
 
-// The settings, rating and feedback panels shown now, by object name, after `shown` (the home
-// scene's panels).
-Json openPanels(Json shown) {
-    Json names = std::move(shown);
+// The settings, rating and feedback panels and the go-home question shown now, by object name,
+// after `homeScenePanels`.
+Json openPanels(Json homeScenePanels) {
+    Json names = std::move(homeScenePanels);
     for (const auto* settings : engine::findObjectsOfType<game::Settings>())
         names.push_back(settings->gameObject().name());
     for (const auto* panel : engine::findObjectsOfType<game::RateUsPanel>())
         names.push_back(panel->gameObject().name());
+    if (const auto* back = engine::findObjectOfType<game::BackKey>();
+        back && shown(back->goHomeDialog))
+        names.push_back(back->goHomeDialog->name());
     return names;
 }
 
@@ -285,6 +290,9 @@ void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
     state["panels"] = openPanels(homePanels());
     state["cloud"] = cloudState();
     state["outbox"] = engine::analytics().outboxCount();  // events not yet acknowledged
+    const game::Toast* toast = game::Toast::instance.get();
+    const std::string toastText = toast ? toast->shownText() : "";
+    state["toast"] = toastText.empty() ? Json(nullptr) : Json(toastText);
     const std::string& path = args.text(0);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << state.dump(2) << '\n';

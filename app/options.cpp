@@ -88,8 +88,9 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
 const char* usageText() {
     return R"(Usage:
   hog [--data DIR] [--scene INDEX|PATH] [--config FILE] [--size WxH] [--log FILE] [--seed N]
-      [--clock UTC-SECONDS]
-      opens the game in a window
+      [--clock UTC-SECONDS] [--script FILE]
+      opens the game in a window, on the real clock; with --script the script plays in it
+      and the run ends with the script
   hog --headless --script FILE [--data DIR] [--scene INDEX|PATH] [--config FILE]
       [--size WxH] [--log FILE] [--seed N] [--clock UTC-SECONDS]
       runs without a window at a fixed step of 1/60 s, input from the script

@@ -23,7 +23,10 @@ std::set<std::string, std::less<>>& allowedFiles() {
 std::optional<engine::SceneSource> sceneFromArchive(std::string_view path) {
     auto archive = engine::ArchiveLoader::findScene(path);
     if (!archive) return std::nullopt;
-    return engine::SceneSource{archive->name() + ":" + std::string(path), *archive->sceneText(path),
+    // The archive parsed the scene when it was read; the builder takes that document as it is,
+    // so the text is not copied.
+    return engine::SceneSource{archive->name() + ":" + std::string(path),
+                               {},
                                std::make_shared<engine::ArchiveAssets>(archive),
                                archive->sceneDocument(path)};
 }
@@ -31,9 +34,10 @@ std::optional<engine::SceneSource> sceneFromArchive(std::string_view path) {
 std::optional<engine::SceneSource> templateFromArchive(std::string_view name) {
     auto archive = engine::ArchiveLoader::findTemplate(name);
     if (!archive) return std::nullopt;
-    return engine::SceneSource{
-        archive->name() + ":" + std::string(name), *archive->templateText(name),
-        std::make_shared<engine::ArchiveAssets>(archive), archive->templateDocument(name)};
+    return engine::SceneSource{archive->name() + ":" + std::string(name),
+                               {},
+                               std::make_shared<engine::ArchiveAssets>(archive),
+                               archive->templateDocument(name)};
 }
 
 // The largest archive member; a scene file given on the command line gets no more.

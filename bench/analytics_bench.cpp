@@ -1,7 +1,8 @@
 // The analytics client's cost to the game: an event from the call to its outbox commit, against
-// the floor of a bare one-row SQLite insert committed on its own in the same mode (WAL,
-// synchronous=NORMAL, on the build's disk). And a batch of 500 events through the reference
-// collector on loopback, against a bare POST of the same bytes to a route that only answers.
+// the floor of a bare insert of the same row committed on its own in the same mode (WAL,
+// synchronous=NORMAL, on the build's disk). Goal: p99 at most 2x the floor's. And a batch of 500
+// events through the reference collector on loopback, against a bare POST of the same bytes to a
+// route that only answers. Goal: a batch of 500 in at most 10 ms.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sqlite3.h>
@@ -73,19 +74,30 @@ engine::AnalyticsParams objectFoundParams(std::int64_t i) {
             {"TOTAL_TIME", 41.5}};
 }
 
+// The same row into a table of the outbox's layout (its rowid the only index), each insert its
+// own transaction, the log copied back by nobody during the run (the outbox's worker does that).
 void BM_Floor_BareOneRowInsert(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open((freshDir("floor") / "floor.sqlite").string().c_str(), &db);
     for (const char* sql :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "CREATE TABLE t(v INTEGER)"})
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0",
+          "CREATE TABLE t(seq INTEGER PRIMARY KEY, id TEXT NOT NULL, name TEXT NOT NULL, "
+          "params_json TEXT NOT NULL, bytes INTEGER NOT NULL)"})
         sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t(v) VALUES(?1)", -1, &insert, nullptr);
-    int value = 0;
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?1, ?2, 'OBJECT_FOUND', ?3, ?4)", -1, &insert,
+                       nullptr);
+    std::int64_t seq = 0;
+    const std::string id(32, 'a');
+    std::string params;
     const auto us = timeEach(
-        state, [] {},
+        state, [&] { params = engine::paramsJson(objectFoundParams(++seq)); },
         [&] {
-            sqlite3_bind_int(insert, 1, ++value);
+            sqlite3_bind_int64(insert, 1, seq);
+            sqlite3_bind_text(insert, 2, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, params.data(), static_cast<int>(params.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(insert, 4, static_cast<sqlite3_int64>(params.size() + 44));
             if (sqlite3_step(insert) != SQLITE_DONE) std::fprintf(stderr, "bench: insert failed\n");
             sqlite3_reset(insert);
         });

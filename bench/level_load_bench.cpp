@@ -1,5 +1,5 @@
-// Opening a downloaded level up to its first frame, next to decoding the archive's pictures alone
-// on the same threads (the floor). Target: within 1.5x of the floor.
+// Opening a downloaded level up to its first frame, next to reading the archive's pictures and
+// decoding them on the same threads (the floor). Goal: the median within 1.1x of the floor's.
 //
 // "Up to its first frame": the archive is read and checked, its pictures decoded, its scene
 // parsed and built (every component's awake and onEnable), and one frame run (every start and
@@ -71,30 +71,41 @@ void BM_OpenLevelToFirstFrame(benchmark::State& state) {
     engine::ArchiveLoader::unloadAll();
 }
 
-void BM_DecodePicturesFloor(benchmark::State& state) {
-    const auto pictures = readPictures(g_archive);
-    if (pictures.empty()) {
+void BM_ReadAndDecodePicturesFloor(benchmark::State& state) {
+    if (readPictures(g_archive).empty()) {
         state.SkipWithError(("no pictures in " + g_archive).c_str());
         return;
     }
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         engine::PictureDecodePool pool;
-        for (const auto& [name, png] : pictures) pool.submit(name, png);
+        for (auto& [name, png] : readPictures(g_archive)) pool.submit(name, std::move(png));
         benchmark::DoNotOptimize(pool.finish());
         state.SetIterationTime(millisSince(start) / 1000.0);
     }
 }
 
-BENCHMARK(BM_OpenLevelToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_DecodePicturesFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+// Medians of five repetitions each: the machine may be shared and loaded.
+BENCHMARK(BM_OpenLevelToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadAndDecodePicturesFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-// Prints the ratio of the two means after the usual table.
+// Prints the ratio of the two medians after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
+            if (run.aggregate_name != "median") continue;
             const std::string name = run.benchmark_name();
             if (name.find("OpenLevel") != std::string::npos) open_ = run.GetAdjustedRealTime();
             if (name.find("Floor") != std::string::npos) floor_ = run.GetAdjustedRealTime();
@@ -103,8 +114,9 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (floor_ > 0)
-            std::printf("open to first frame / decode floor = %.2f (target <= 1.5)\n",
-                        open_ / floor_);
+            std::printf(
+                "open to first frame / read-and-decode floor, medians = %.2f (goal <= 1.1)\n",
+                open_ / floor_);
     }
 
 private:

@@ -2,7 +2,7 @@
 // One loaded level or template archive: its manifest and its members, all held in memory.
 // Pictures are decoded once at load time and shared with whoever draws them.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -1,6 +1,8 @@
 #pragma once
-// Whether every scene and template of a loaded archive would load: the archive reader checks the
-// zip, the manifest and that each file parses; this opens each file as loading it does.
+// Whether every scene and template of a loaded archive would load and show: the archive reader
+// checks the zip, the manifest and that each file parses; this builds each file's objects as
+// loading it does (dropping them at once, no lifecycle step runs, nothing enters a scene) and
+// resolves every picture and sound they name against the archive.
 #include <string>
 
 #include "engine/archive/archive.h"
@@ -8,7 +10,8 @@
 namespace engine {
 
 // "" when each scene and template loads, else the first refusal, naming the file, the object
-// and the field. Needs the component types registered. Main thread only.
+// and the field, or the picture or sound it names: missing, a rectangle outside its picture,
+// a sound that does not decode. Needs the component types registered. Main thread only.
 std::string archiveLoadProblem(const Archive& archive);
 
 }  // namespace engine

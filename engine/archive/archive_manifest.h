@@ -2,7 +2,7 @@
 // manifest.json at an archive's root: the archive's name, its scene paths and its templates,
 // each with the member that holds its JSON.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -84,10 +85,15 @@ public:
         catalogue();
         ArchiveContents contents;
         contents.filePath = path_;
+        // The pictures decode on the pool's threads while this one reads and parses the texts.
         readTexts(contents);
+        // The scenes parse on a thread of their own while this one reads the pictures, which
+        // decode on the pool's threads as soon as each is read. Both only touch what they own:
+        // the parse the texts and documents, this thread the zip and the pool.
+        auto parsed = std::async(std::launch::async, [&contents] { applyManifest(contents); });
         PictureDecodePool pool;
         submitPictures(pool);
-        applyManifest(contents);
+        parsed.get();  // a refusal thrown by the parse comes out here
         collectPictures(pool.finish(), contents);
         return contents;
     }
@@ -220,7 +226,7 @@ private:
                           std::to_string(limits_.maxDecodedPictureBytes) + " bytes"};
     }
 
-    void applyManifest(ArchiveContents& contents) {
+    static void applyManifest(ArchiveContents& contents) {
         const std::string* text = textMember(contents, std::string(kManifestMember));
         if (!text) throw Refusal{"no " + std::string(kManifestMember)};
         std::string reason;

@@ -73,4 +73,8 @@ void AudioSource::reflect(Fields& f) {
 
 const Module audioModule{"audio", [] { ComponentRegistry::add<AudioSource>("AudioSource"); }};
 
+void AudioSource::nameAssets(AssetNames& names) const {
+    if (!clip.empty()) names.sounds.push_back(clip);
+}
+
 }  // namespace engine

@@ -33,6 +33,7 @@ public:
     void onDisable() override;
     void lateUpdate() override;
     void reflect(Fields& f) override;
+    void nameAssets(AssetNames& names) const override;
 
 private:
     struct OneShot {

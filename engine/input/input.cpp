@@ -55,6 +55,7 @@ struct State {
     bool touchScreen = false;
     std::string typed;  // this frame's text
     bool textInputWanted = false;
+    bool eventsThisFrame = false;  // beginFrame() applied at least one queued event
 };
 
 State& state() {
@@ -268,7 +269,12 @@ void Input::beginFrame() {
     endPreviousFrame(s);
     std::vector<Event> events;
     events.swap(s.queue);
+    s.eventsThisFrame = !events.empty();
     for (const auto& e : events) std::visit([&s](const auto& ev) { apply(s, ev); }, e);
+}
+
+bool Input::eventsThisFrame() {
+    return state().eventsThisFrame;
 }
 
 void Input::reset() {

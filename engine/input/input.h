@@ -68,6 +68,8 @@ public:
 
     // Ends the previous frame's transitions and applies the queued events.
     static void beginFrame();
+    // Whether this frame's beginFrame() applied any event: the window shows such frames at once.
+    static bool eventsThisFrame();
     // Forgets all state and queued events (a new run or test).
     static void reset();
 };

@@ -106,23 +106,38 @@ void applyCursor() {
     if (SDL_ShowCursor(SDL_QUERY) != wanted) SDL_ShowCursor(wanted);
 }
 
+bool losesPicture(const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
-bool pollWindowEvents() {
+WindowEvents pollWindowEvents() {
     Input::setTouchScreen(SDL_GetNumTouchDevices() > 0);
     applyCursor();
     applyTextInput();
-    bool open = true;
+    WindowEvents events;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_QUIT) events.open = false;
+        events.needsRedraw = events.needsRedraw || losesPicture(e);
         readMouse(e);
         readTouch(e);
         readKey(e);
         readFocus(e);
         readText(e);
     }
-    return open;
+    return events;
 }
 
 }  // namespace engine

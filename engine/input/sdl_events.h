@@ -5,7 +5,11 @@
 // window is resized (the front end letterboxes it), so Screen is left alone.
 namespace engine {
 
-// False once the player asked to close the window.
-bool pollWindowEvents();
+struct WindowEvents {
+    bool open = true;          // false once the player asked to close the window
+    bool needsRedraw = false;  // the window was exposed or resized: what it shows is lost
+};
+
+WindowEvents pollWindowEvents();
 
 }  // namespace engine

@@ -145,12 +145,13 @@ bool isPartialDownloadOf(const fs::path& candidate, const fs::path& destination)
 
 HttpRequestId downloadFile(std::string url, fs::path destination, int64_t expectedBytes,
                            std::function<void(const FileDownloadResult&)> done,
-                           double timeoutSeconds) {
+                           double timeoutSeconds, double stallSeconds) {
     removeStaleParts(destination);
     auto part = std::make_shared<PartFile>(newPartPath(destination), expectedBytes);
     HttpRequest request;
     request.url = std::move(url);
     request.timeoutSeconds = timeoutSeconds;
+    request.stallSeconds = stallSeconds;
     auto onAnswer = [part, destination = std::move(destination),
                      done = std::move(done)](const HttpResponse& response) {
         const FileDownloadResult result = part->finish(response, destination);

@@ -25,12 +25,17 @@ struct FileDownloadResult {
 // cannot fill the disk. Archives are a few megabytes.
 inline constexpr int64_t kMaxDownloadBytes = int64_t{1} << 30;  // 1 GiB
 
+// An attempt through which no byte came for this long ends, rather than hold out for its whole
+// timeout (a server that stopped sending).
+inline constexpr double kDownloadStallSeconds = 30;
+
 // Runs through the context's HTTP client: `done` runs on the main thread when the frame delivers
 // HTTP answers, exactly once unless Http::cancel(id) comes first (the temporary file then goes).
 HttpRequestId downloadFile(std::string url, std::filesystem::path destination,
                            int64_t expectedBytes,
                            std::function<void(const FileDownloadResult&)> done,
-                           double timeoutSeconds = 120);
+                           double timeoutSeconds = 120,
+                           double stallSeconds = kDownloadStallSeconds);
 
 // Whether `candidate` is named as a temporary file of a download to `destination`.
 bool isPartialDownloadOf(const std::filesystem::path& candidate,

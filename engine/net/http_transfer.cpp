@@ -48,7 +48,8 @@ HttpTransfer::HttpTransfer(HttpRequestId id, const HttpRequest& request, HttpCal
       callback_(std::move(callback)),
       maxBodyBytes_(maxBodyBytes),
       timeoutSeconds_(boundedTimeout(request.timeoutSeconds)),
-      sink_(std::move(sink)) {
+      sink_(std::move(sink)),
+      stallSeconds_(request.stallSeconds > 0 ? boundedTimeout(request.stallSeconds) : 0) {
     easy_ = curl_easy_init();
     if (!easy_) {
         fail("no transfer handle could be made");
@@ -95,6 +96,11 @@ bool HttpTransfer::configure(const HttpRequest& request) {
     set(CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
     set(CURLOPT_HEADERDATA, this);
     set(CURLOPT_PRIVATE, this);
+    if (stallSeconds_ > 0) {
+        set(CURLOPT_XFERINFOFUNCTION, &HttpTransfer::onProgress);
+        set(CURLOPT_XFERINFODATA, this);
+        set(CURLOPT_NOPROGRESS, 0L);
+    }
     switch (request.method) {
         case HttpMethod::Get:
             set(CURLOPT_HTTPGET, 1L);
@@ -143,6 +149,20 @@ size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self)
     return bytes;
 }
 
+int HttpTransfer::onProgress(void* self, curl_off_t downloaded, curl_off_t, curl_off_t,
+                             curl_off_t uploaded) {
+    auto& t = *static_cast<HttpTransfer*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    // curl calls this at least once a second while the transfer lives, bytes or not.
+    if (downloaded + uploaded != t.bytesSoFar_) {
+        t.bytesSoFar_ = downloaded + uploaded;
+        t.lastByte_ = now;
+        return 0;
+    }
+    t.stalled_ = std::chrono::duration<double>(now - t.lastByte_).count() >= t.stallSeconds_;
+    return t.stalled_ ? 1 : 0;  // non-zero aborts the transfer
+}
+
 bool HttpTransfer::readHeaderLine(std::string_view line) {
     // A status line starts the headers of another response: after a redirect or a 100 Continue.
     if (line.starts_with("HTTP/")) {
@@ -164,7 +184,10 @@ void HttpTransfer::complete(CURLcode result) {
         finished_ = true;
         return;
     }
-    if (sinkRefused_)
+    if (stalled_)
+        fail("no byte came for " + std::to_string(std::lround(stallSeconds_)) +
+             " s: the transfer stalled");
+    else if (sinkRefused_)
         fail("the body was refused by its receiver");
     else if (bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED)
         fail("the response body is larger than " + std::to_string(maxBodyBytes_) + " bytes");

@@ -3,6 +3,7 @@
 // The client adds the handle to its multi handle and removes it before the transfer goes.
 #include <curl/curl.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/net/http_types.h"
@@ -38,6 +39,8 @@ private:
     bool readHeaderLine(std::string_view line);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static int onProgress(void* self, curl_off_t downloaded, curl_off_t, curl_off_t,
+                          curl_off_t uploaded);
 
     HttpRequestId id_;
     HttpCallback callback_;
@@ -53,6 +56,10 @@ private:
     size_t headerLines_ = 0;  // of the current response
     bool tooManyHeaders_ = false;
     bool finished_ = false;
+    double stallSeconds_;  // 0: no stall limit
+    curl_off_t bytesSoFar_ = -1;
+    std::chrono::steady_clock::time_point lastByte_;
+    bool stalled_ = false;
 };
 
 }  // namespace engine

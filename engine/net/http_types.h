@@ -22,6 +22,9 @@ struct HttpRequest {
     // The whole exchange, connecting included, in seconds; kept within 1 ms and 10 minutes, so
     // no request waits forever.
     double timeoutSeconds = 30;
+    // No byte either way for this long ends the exchange (a stalled server); 0: only the
+    // timeout. Kept within the same bounds.
+    double stallSeconds = 0;
 };
 
 struct HttpResponse {

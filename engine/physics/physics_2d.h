@@ -1,7 +1,9 @@
 #pragma once
 // Overlap queries on the current runtime's colliders. Disabled colliders, colliders of
 // inactive objects and those whose layer bit is not in layerMask are left out; triggers count.
-// Results come in the colliders' creation order, so "first" is the oldest match.
+// Results come nearest first: the colliders that hold the query's centre, then by the distance
+// from it to the middle of each collider's bounds (equal ones in creation order), so "first" is
+// the closest match.
 #include <cstdint>
 #include <vector>
 

@@ -449,6 +449,39 @@ void PhysicsWorld::reportTriggerEntries() {
     }
 }
 
+// Colliders that hold the point come first, then by the distance from the point to the middle of
+// each collider's bounds; equal ones keep their order (creation order).
+void PhysicsWorld::sortNearestFirst(std::vector<Collider2D*>& list, Vec2 point) {
+    struct Keyed {
+        Collider2D* collider;
+        bool holdsPoint;
+        float distance;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(list.size());
+    for (Collider2D* collider : list) {
+        bool holds = false;
+        b2AABB bounds;
+        for (size_t i = 0; i < collider->fixtures_.size(); ++i) {
+            const b2Fixture* fixture = collider->fixtures_[i];
+            holds = holds || fixture->TestPoint(toB2(point));
+            if (i == 0)
+                bounds = fixture->GetAABB(0);
+            else
+                bounds.Combine(fixture->GetAABB(0));
+        }
+        const float distance = collider->fixtures_.empty()
+                                   ? Vec2::distance(collider->gameObject().position().xy(), point)
+                                   : Vec2::distance(fromB2(bounds.GetCenter()), point);
+        keyed.push_back({collider, holds, distance});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.holdsPoint != b.holdsPoint) return a.holdsPoint;
+        return a.distance < b.distance;
+    });
+    for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].collider;
+}
+
 std::vector<Collider2D*> PhysicsWorld::overlap(Probe probe, Vec2 center, float radius,
                                                uint32_t layerMask, bool firstOnly) {
     syncTransforms();
@@ -476,6 +509,7 @@ std::vector<Collider2D*> PhysicsWorld::overlap(Probe probe, Vec2 center, float r
         if (hit) out.push_back(collider);
     }
     sortByCreation(out);
+    sortNearestFirst(out, center);
     if (firstOnly && out.size() > 1) out.resize(1);
     return out;
 }

@@ -58,6 +58,7 @@ private:
     void applyEffector(const PointEffector2D& effector, const Collider2D& trigger);
     void reportTriggerEntries();
     std::vector<Collider2D*> overlapping(const Collider2D& collider);
+    static void sortNearestFirst(std::vector<Collider2D*>& list, Vec2 point);
 
     std::unique_ptr<b2World> world_;
     std::vector<Collider2D*> colliders_;  // registration order

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -46,20 +47,30 @@ std::filesystem::path freeAsideName(const std::filesystem::path& path) {
 // few thousand rows.
 constexpr size_t kMaxSalvageSteps = 1'000'000;
 
-// Nothing for a row whose value does not fit its kind.
-using RowsById = std::map<std::int64_t, std::optional<std::pair<std::string, PrefValue>>>;
+// A row is known by its rowid and key together: a damaged page can repeat another row's rowid
+// for a row of its own. Nothing for a row whose value does not fit its kind.
+using RowsById = std::map<std::pair<std::int64_t, std::string>,
+                          std::optional<std::pair<std::string, PrefValue>>>;
 
-// Steps `sql` (rowid, key, kind, value) until the end, an error or a row already read; returns
-// the error, or nothing when no row was left.
+// Steps `sql` (rowid, key, kind, value) until the end, an error, or a loop: a damaged tree that
+// leads the scan back over every row it has read without a new one. Returns the error, or
+// nothing when no row was left.
 std::optional<std::string> readRowsInto(sqlite3* db, std::string_view sql, RowsById& rows) {
     SqliteStatement scan(db, sql);
     if (!scan.valid()) return sqlite3_errmsg(db);
+    std::set<RowsById::key_type> readHere;
+    size_t repeatsInRow = 0;
     for (size_t steps = 0; steps < kMaxSalvageSteps; ++steps) {
         const int rc = scan.step();
         if (rc == SQLITE_DONE) return std::nullopt;
         if (rc != SQLITE_ROW) return sqlite3_errmsg(db);
-        auto [row, added] = rows.try_emplace(scan.columnInt64(0));
-        if (!added) return std::nullopt;
+        RowsById::key_type identity{scan.columnInt64(0), scan.columnText(1)};
+        const bool again = !readHere.insert(identity).second;
+        repeatsInRow = again ? repeatsInRow + 1 : 0;
+        if (repeatsInRow > readHere.size()) return "the table leads back over rows already read";
+        if (again) continue;
+        auto [row, added] = rows.try_emplace(std::move(identity));
+        if (!added) continue;
         if (auto value = decodePrefRow(scan, 1))
             row->second.emplace(scan.columnText(1), std::move(*value));
     }
@@ -68,7 +79,7 @@ std::optional<std::string> readRowsInto(sqlite3* db, std::string_view sql, RowsB
 
 void keepLatestPerKey(RowsById& rows, SalvagedRows& salvaged) {
     std::unordered_map<std::string, size_t> indexOf;
-    for (auto& [rowid, row] : rows) {
+    for (auto& [identity, row] : rows) {
         if (!row) {
             ++salvaged.unreadable;
             continue;
@@ -115,10 +126,10 @@ SalvagedRows salvageRows(sqlite3* db) {
     const std::string rowsSql =
         "SELECT rowid, key, kind, value FROM prefs NOT INDEXED ORDER BY rowid";
     RowsById rows;
-    if (auto stopped = readRowsInto(db, rowsSql, rows)) {
-        salvaged.stopped = *stopped;
-        readRowsInto(db, rowsSql + " DESC", rows);
-    }
+    // A scan from the end reaches the rows past a damaged page, and those a forward scan that
+    // ended early on a damaged tree did not.
+    if (auto stopped = readRowsInto(db, rowsSql, rows)) salvaged.stopped = *stopped;
+    readRowsInto(db, rowsSql + " DESC", rows);
     keepLatestPerKey(rows, salvaged);
     return salvaged;
 }

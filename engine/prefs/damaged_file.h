@@ -31,7 +31,8 @@ struct SalvagedRows {
 };
 
 // Reads the prefs table of an open damaged database without its key index: in rowid order up to
-// the first damaged page, then from the end back to it. Writes nothing.
+// the first damaged page, then from the end back to it, keeping every row either scan reads
+// (a row that repeats another's rowid too). Writes nothing.
 SalvagedRows salvageRows(sqlite3* db);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/prefs/prefs.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 #include "engine/core/context.h"

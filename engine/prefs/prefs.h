@@ -3,7 +3,7 @@
 // open, reads return their defaults and writes are dropped. Main thread only.
 #include <cstdint>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/core/json_text.h"
+#include "engine/scene/json_number.h"
 
 namespace engine {
 namespace {

@@ -36,6 +36,7 @@ struct DrawVertex {
     Vec2 position;  // target pixels, top-left origin
     Vec2 uv;        // texture pixels
     Color color;
+    constexpr bool operator==(const DrawVertex&) const = default;
 };
 
 struct PixelRect {
@@ -48,6 +49,7 @@ struct DrawTriangles {
     BlendMode blend = BlendMode::Alpha;
     std::optional<PixelRect> clip;
     std::vector<DrawVertex> vertices;  // three per triangle
+    bool operator==(const DrawTriangles&) const = default;
 };
 
 struct DrawText {
@@ -56,6 +58,7 @@ struct DrawText {
     Color color;
     Vec2 topLeft;  // target pixels
     std::optional<PixelRect> clip;
+    bool operator==(const DrawText&) const = default;
 };
 
 using DrawCommand = std::variant<DrawTriangles, DrawText>;
@@ -72,6 +75,8 @@ public:
                       const std::optional<PixelRect>& clip, const std::vector<DrawVertex>& tris);
     void addText(DrawText text) { commands.emplace_back(std::move(text)); }
     void clear() { commands.clear(); }
+    // Two lists are equal when they would draw the same pixels command by command.
+    bool operator==(const DrawList&) const = default;
 
 private:
     DrawTriangles& batchFor(const TextureRef& texture, BlendMode blend,

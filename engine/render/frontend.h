@@ -8,6 +8,11 @@
 //       engine::Frontend::drawFrame();                   // the current runtime's loaded scenes
 //       engine::Frontend::presentAndPace(runtime.clock().targetFrameRate);
 //   }
+//
+// or, presenting only what changed:
+//
+//       if (engine::Frontend::composeFrame()) engine::Frontend::presentComposed();
+//       engine::Frontend::pace(runtime.clock().targetFrameRate);
 //   engine::saveScreenshot("shot.png");                  // any time between frames
 //   engine::Frontend::close();
 //
@@ -40,6 +45,16 @@ public:
     // Shows the back buffer and waits out the rest of the frame at the target rate; headless
     // runs finish drawing into the surface and never wait, nor does a rate of -1 or 0.
     static void presentAndPace(int targetFrameRate);
+
+    // The window loop's way, which presents only frames that differ from the one shown:
+    // composeFrame() builds the frame's draw list and tells whether it differs from the list
+    // presented last (always true after invalidate(), e.g. when the window was exposed or
+    // resized); presentComposed() draws that list and shows it; pace() waits out the rest of the
+    // frame interval whether or not a frame was presented.
+    static bool composeFrame();
+    static void presentComposed();
+    static void invalidate();
+    static void pace(int targetFrameRate);
 
     static const char* rendererName();
     static size_t cachedTextureCount();

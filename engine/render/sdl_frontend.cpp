@@ -33,9 +33,11 @@ struct Output {
     WorldComposer world;
     UiComposer ui;
     DrawList list;
+    DrawList shown;           // the frame last presented in the window
+    bool shownValid = false;  // false until a frame is presented, and after an invalidation
     std::vector<SDL_Vertex> vertices;
     int width = 0, height = 0;
-    std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 
     ~Output() {
         TextMetrics::install(nullptr);
@@ -121,6 +123,11 @@ struct Output {
 
     void draw() {
         compose();
+        render();
+    }
+
+    // Plays the composed list into the back buffer.
+    void render() {
         clear();
         for (const DrawCommand& command : list.commands) {
             if (auto* batch = std::get_if<DrawTriangles>(&command)) {
@@ -234,6 +241,30 @@ bool Frontend::saveScreenshot(const std::string& pngPath) {
     return true;
 }
 
+bool Frontend::composeFrame() {
+    Output* out = output().get();
+    if (!out) return false;
+    out->compose();
+    return !out->shownValid || out->list != out->shown;
+}
+
+void Frontend::presentComposed() {
+    Output* out = output().get();
+    if (!out) return;
+    out->render();
+    if (!out->window) {
+        SDL_RenderFlush(out->renderer);
+        return;
+    }
+    SDL_RenderPresent(out->renderer);
+    std::swap(out->list, out->shown);
+    out->shownValid = true;
+}
+
+void Frontend::invalidate() {
+    if (output()) output()->shownValid = false;
+}
+
 void Frontend::presentAndPace(int targetFrameRate) {
     Output* out = output().get();
     if (!out) return;
@@ -242,16 +273,23 @@ void Frontend::presentAndPace(int targetFrameRate) {
         return;
     }
     SDL_RenderPresent(out->renderer);
+    // What the window shows is no longer known to match a composed list.
+    out->shownValid = false;
+    pace(targetFrameRate);
+}
+
+void Frontend::pace(int targetFrameRate) {
+    Output* out = output().get();
+    if (!out || !out->window) return;
     if (targetFrameRate > 0) {
-        auto due =
-            out->lastPresent + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(1.0 / targetFrameRate));
+        auto due = out->lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(1.0 / targetFrameRate));
         auto now = std::chrono::steady_clock::now();
         if (due > now) std::this_thread::sleep_until(due);
         // A late frame starts the next interval afresh rather than rushing to catch up.
-        out->lastPresent = std::max(due, now);
+        out->lastFrame = std::max(due, now);
     } else {
-        out->lastPresent = std::chrono::steady_clock::now();
+        out->lastFrame = std::chrono::steady_clock::now();
     }
 }
 

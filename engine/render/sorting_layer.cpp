@@ -1,5 +1,7 @@
 #include "engine/render/sorting_layer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 
 namespace engine {
@@ -31,6 +33,10 @@ void FieldCodec<SortingLayer>::read(const Json& in, SortingLayer& value, LoadCon
         return;
     }
     value = *layer;
+}
+
+void FieldCodec<SortingLayer>::write(Json& out, const SortingLayer& value, SaveContext&) {
+    out = value.name();
 }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ struct SortingLayer {
 template <>
 struct FieldCodec<SortingLayer> {
     static void read(const Json& in, SortingLayer& value, LoadContext& ctx, const char* name);
-    static Json write(const SortingLayer& value, SaveContext&) { return value.name(); }
+    static void write(Json& out, const SortingLayer& value, SaveContext&);
 };
 
 }  // namespace engine

@@ -38,4 +38,8 @@ void SpriteRenderer::reflect(Fields& f) {
         .field("sortingOrder", sortingOrder);
 }
 
+void SpriteRenderer::nameAssets(AssetNames& names) const {
+    if (!sprite.empty()) names.pictures.push_back(sprite);
+}
+
 }  // namespace engine

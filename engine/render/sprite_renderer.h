@@ -27,6 +27,7 @@ public:
     const SpritePicture* picture();
 
     void reflect(Fields& f) override;
+    void nameAssets(AssetNames& names) const override;
 
 private:
     SpritePictureCache cache_;

@@ -1,5 +1,7 @@
 #include "engine/scene/component.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/scene/runtime.h"
 
@@ -52,6 +54,10 @@ void Component::cancelInvoke(const std::string& method) {
 
 bool Component::isInvoking(const std::string& method) const {
     return Runtime::current().hasDelayedCall(*this, method);
+}
+
+bool Component::callMethod(std::string_view method) {
+    return callMethod(method, Json());
 }
 
 bool Component::callMethod(std::string_view method, const Json& argument) {

@@ -18,12 +18,20 @@
 #include <functional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/routine.h"
 
 namespace engine {
+
+// The pictures (names as sprite_picture.h reads them) and sounds (names under "sounds/") that a
+// component draws or plays from its object's assets.
+struct AssetNames {
+    std::vector<std::string> pictures;
+    std::vector<std::string> sounds;
+};
 
 class Component : public Object {
 public:
@@ -48,6 +56,8 @@ public:
     virtual void onDestroy() {}
     // Declares the fields set in scene files and the methods callable by name.
     virtual void reflect(Fields&) {}
+    // Adds the pictures and sounds it names, so an archive is checked for them before use.
+    virtual void nameAssets(AssetNames&) const {}
 
     // Timed routines: run at once up to their first wait; end when this component is destroyed.
     RoutineHandle startCoroutine(Routine routine);
@@ -63,8 +73,10 @@ public:
     void cancelInvoke(const std::string& method);
     bool isInvoking(const std::string& method) const;
 
-    // Calls a declared method by name; false when there is none.
-    bool callMethod(std::string_view method, const Json& argument = nullptr);
+    // Calls a declared method by name; false when there is none. Without an argument the
+    // method gets null.
+    bool callMethod(std::string_view method);
+    bool callMethod(std::string_view method, const Json& argument);
 
     bool& enabledFlagForLoad() { return enabled_; }  // scene loading only
 

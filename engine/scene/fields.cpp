@@ -1,9 +1,14 @@
 #include "engine/scene/fields.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+
+#include "engine/scene/json_number.h"
 
 namespace engine {
 
@@ -52,6 +57,92 @@ std::string SaveContext::refFor(const Object* target) const {
     return "@" + std::to_string(id.index) + ":" + std::to_string(id.generation);
 }
 
+const Json* Fields::loadedValue(const char* name) {
+    consumed_.emplace_back(name);
+    auto it = in_->find(name);
+    return it == in_->end() ? nullptr : &*it;
+}
+
+Json& Fields::savedValue(const char* name) {
+    return (*out_)[name];
+}
+
+namespace {
+template <class T>
+void readNumberArgument(const Json& arg, T& value) {
+    if (arg.is_null()) return;
+    auto number = detail::numberAs<T>(arg);
+    if (!number) throw std::invalid_argument(arg.dump() + " is not a value of the argument's type");
+    value = *number;
+}
+}  // namespace
+
+void Fields::readArgument(const Json& arg, int& value) {
+    readNumberArgument(arg, value);
+}
+void Fields::readArgument(const Json& arg, float& value) {
+    readNumberArgument(arg, value);
+}
+void Fields::readArgument(const Json& arg, bool& value) {
+    if (!arg.is_null()) value = arg.get<bool>();
+}
+void Fields::readArgument(const Json& arg, std::string& value) {
+    if (!arg.is_null()) value = arg.get<std::string>();
+}
+
+template <class T>
+requires std::is_arithmetic_v<T>
+void FieldCodec<T>::read(const Json& in, T& value, LoadContext& ctx, const char* name) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (in.is_boolean())
+            value = in.get<bool>();
+        else if (in.is_number_integer())
+            value = in != 0;
+        else
+            detail::typeError(ctx, name, "a boolean");
+    } else {
+        auto number = detail::numberAs<T>(in);
+        if (number)
+            value = *number;
+        else if (!in.is_number())
+            detail::typeError(ctx, name, "a number");
+        else
+            detail::numberRangeError(ctx, name, std::is_integral_v<T>,
+                                     static_cast<double>(std::numeric_limits<T>::lowest()),
+                                     static_cast<double>(std::numeric_limits<T>::max()));
+    }
+}
+
+template <class T>
+requires std::is_arithmetic_v<T>
+void FieldCodec<T>::write(Json& out, const T& value, SaveContext&) {
+    out = value;
+}
+
+template struct FieldCodec<bool>;
+template struct FieldCodec<int>;
+template struct FieldCodec<unsigned>;
+template struct FieldCodec<long>;
+template struct FieldCodec<unsigned long>;
+template struct FieldCodec<long long>;
+template struct FieldCodec<unsigned long long>;
+template struct FieldCodec<float>;
+template struct FieldCodec<double>;
+
+void FieldCodec<std::string>::read(const Json& in, std::string& value, LoadContext& ctx,
+                                   const char* name) {
+    if (in.is_string())
+        value = in.get<std::string>();
+    else if (in.is_null())
+        value.clear();
+    else
+        detail::typeError(ctx, name, "a text");
+}
+
+void FieldCodec<std::string>::write(Json& out, const std::string& value, SaveContext&) {
+    out = value;
+}
+
 namespace detail {
 
 void fieldError(LoadContext& ctx, const char* name, const std::string& problem) {
@@ -88,10 +179,9 @@ bool readFloats(const Json& in, float* out, size_t count, LoadContext& ctx, cons
     return true;
 }
 
-Json writeFloats(const float* values, size_t count) {
-    Json out = Json::array();
+void writeFloats(Json& out, const float* values, size_t count) {
+    out = Json::array();
     for (size_t i = 0; i < count; ++i) out.push_back(values[i]);
-    return out;
 }
 
 bool readColor(const Json& in, Color& out, LoadContext& ctx, const char* name) {
@@ -125,6 +215,77 @@ bool readColor(const Json& in, Color& out, LoadContext& ctx, const char* name) {
     }
     typeError(ctx, name, "a colour [r, g, b, a] or \"#rrggbb[aa]\"");
     return false;
+}
+
+bool readWhole(const Json& in, long long lowest, long long highest, long long& out,
+               LoadContext& ctx, const char* name) {
+    auto number = numberAs<long long>(in);
+    if (!number || *number < lowest || *number > highest) {
+        typeError(ctx, name, "an integer");
+        return false;
+    }
+    out = *number;
+    return true;
+}
+
+void writeWhole(Json& out, long long value) {
+    out = value;
+}
+
+std::optional<size_t> listSize(const Json& in, LoadContext& ctx, const char* name) {
+    if (!in.is_array()) {
+        typeError(ctx, name, "a list");
+        return std::nullopt;
+    }
+    return in.size();
+}
+
+const Json& listItem(const Json& list, size_t index) {
+    return list[index];
+}
+
+void makeList(Json& out) {
+    out = Json::array();
+}
+
+Json& appendListItem(Json& list) {
+    list.push_back(nullptr);
+    return list.back();
+}
+
+bool requireObject(const Json& in, LoadContext& ctx, const char* name) {
+    if (in.is_object()) return true;
+    typeError(ctx, name, "an object");
+    return false;
+}
+
+void rejectUndeclaredKeys(const Json& in, const std::vector<std::string>& declared,
+                          LoadContext& ctx, const char* name) {
+    for (const auto& [key, _] : in.items())
+        if (std::find(declared.begin(), declared.end(), key) == declared.end())
+            fieldError(ctx, name, "has no member '" + key + "'");
+}
+
+void makeObject(Json& out) {
+    out = Json::object();
+}
+
+const std::string* referenceText(const Json& in, LoadContext& ctx, const char* name, bool& isNull) {
+    isNull = in.is_null();
+    if (isNull) return nullptr;
+    const std::string* text = in.is_string() ? in.get_ptr<const std::string*>() : nullptr;
+    if (!text || text->empty() || ((*text)[0] != '#' && (*text)[0] != '@')) {
+        typeError(ctx, name, "a reference \"#id\" or null");
+        return nullptr;
+    }
+    return text;
+}
+
+void writeReference(Json& out, const Object* target, SaveContext& ctx) {
+    if (target)
+        out = ctx.refFor(target);
+    else
+        out = nullptr;
 }
 
 Object* resolveHandleText(const std::string& text) {

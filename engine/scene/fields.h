@@ -2,13 +2,11 @@
 // Declared fields of components and records. A component lists its fields and callable methods
 // once, in reflect(Fields&); the same list loads it from a scene file, writes it to a dump or a
 // clone, and finds a method by name for delayed calls and button bindings.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -23,36 +21,6 @@ using Json = nlohmann::ordered_json;
 
 class Component;
 class GameObject;
-
-namespace detail {
-// The number in `in` as a T that holds it: integers whole and in T's range, floating-point
-// values within T's finite range. Nothing for anything else, so a stored 1e10 never becomes
-// INT_MIN and 1e308 never becomes an infinite float.
-template <class T>
-std::optional<T> numberAs(const Json& in) {
-    static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
-    if constexpr (std::is_integral_v<T>) {
-        if (in.is_number_unsigned()) {
-            const auto v = in.get<uint64_t>();
-            if (std::in_range<T>(v)) return static_cast<T>(v);
-        } else if (in.is_number_integer()) {
-            const auto v = in.get<int64_t>();
-            if (std::in_range<T>(v)) return static_cast<T>(v);
-        } else if (in.is_number_float()) {
-            const double v = in.get<double>();
-            constexpr double lowest = static_cast<double>(std::numeric_limits<T>::min());
-            constexpr double pastHighest = static_cast<double>(std::numeric_limits<T>::max()) + 1;
-            if (std::trunc(v) == v && v >= lowest && v < pastHighest) return static_cast<T>(v);
-        }
-        return std::nullopt;
-    } else {
-        if (!in.is_number()) return std::nullopt;
-        const double v = in.get<double>();
-        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<T>::max()) return std::nullopt;
-        return static_cast<T>(v);
-    }
-}
-}  // namespace detail
 
 // Collects references of a file by "#id" and resolves them once every object exists.
 class LoadContext {
@@ -119,11 +87,9 @@ public:
     template <class T>
     Fields& field(const char* name, T& value) {
         if (mode_ == Mode::Load) {
-            consumed_.emplace_back(name);
-            auto it = in_->find(name);
-            if (it != in_->end()) FieldCodec<T>::read(*it, value, *load_, name);
+            if (const Json* in = loadedValue(name)) FieldCodec<T>::read(*in, value, *load_, name);
         } else if (mode_ == Mode::Save) {
-            (*out_)[name] = FieldCodec<T>::write(value, *save_);
+            FieldCodec<T>::write(savedValue(name), value, *save_);
         }
         return *this;
     }
@@ -145,17 +111,7 @@ public:
             C* self = static_cast<C*>(self_);
             found_ = [self, fn](const Json& arg) {
                 Arg value{};
-                if constexpr (std::is_arithmetic_v<Arg> && !std::is_same_v<Arg, bool>) {
-                    if (!arg.is_null()) {
-                        auto number = detail::numberAs<Arg>(arg);
-                        if (!number)
-                            throw std::invalid_argument(arg.dump() +
-                                                        " is not a value of the argument's type");
-                        value = *number;
-                    }
-                } else if (!arg.is_null()) {
-                    value = arg.get<Arg>();
-                }
+                readArgument(arg, value);
                 (self->*fn)(value);
             };
         }
@@ -166,6 +122,17 @@ public:
     Method takeMethod() { return std::move(found_); }
 
 private:
+    // Load: the value stored under name (recorded as consumed), or nullptr when absent.
+    const Json* loadedValue(const char* name);
+    // Save: the slot of name in the output object.
+    Json& savedValue(const char* name);
+    // A method argument as the method's parameter type; a null argument leaves the default.
+    // Throws std::invalid_argument for a value of another type.
+    static void readArgument(const Json& arg, int& value);
+    static void readArgument(const Json& arg, float& value);
+    static void readArgument(const Json& arg, bool& value);
+    static void readArgument(const Json& arg, std::string& value);
+
     Mode mode_;
     const Json* in_ = nullptr;
     Json* out_ = nullptr;
@@ -185,75 +152,80 @@ void typeError(LoadContext& ctx, const char* name, const char* expected);
 void numberRangeError(LoadContext& ctx, const char* name, bool whole, double lowest,
                       double highest);
 bool readFloats(const Json& in, float* out, size_t count, LoadContext& ctx, const char* name);
-Json writeFloats(const float* values, size_t count);
+void writeFloats(Json& out, const float* values, size_t count);
 bool readColor(const Json& in, Color& out, LoadContext& ctx, const char* name);
 Object* resolveHandleText(const std::string& text);
+
+// The whole number in `in` when it lies in [lowest, highest]; otherwise a type error naming
+// "an integer" and false.
+bool readWhole(const Json& in, long long lowest, long long highest, long long& out,
+               LoadContext& ctx, const char* name);
+void writeWhole(Json& out, long long value);
+
+// The element count of a list, or a type error and nothing for anything else.
+std::optional<size_t> listSize(const Json& in, LoadContext& ctx, const char* name);
+const Json& listItem(const Json& list, size_t index);
+void makeList(Json& out);
+Json& appendListItem(Json& list);
+
+bool requireObject(const Json& in, LoadContext& ctx, const char* name);
+// Fails the load for each key of `in` that is not among the declared fields.
+void rejectUndeclaredKeys(const Json& in, const std::vector<std::string>& declared,
+                          LoadContext& ctx, const char* name);
+void makeObject(Json& out);
+
+// A reference field's text ("#id" or "@index:generation"); nullptr for null (no error) and for
+// anything else (after a type error).
+const std::string* referenceText(const Json& in, LoadContext& ctx, const char* name, bool& isNull);
+void writeReference(Json& out, const Object* target, SaveContext& ctx);
 }  // namespace detail
 
 // Loads a record's fields from a JSON object, failing on keys the record does not declare.
 template <Record T>
 void readRecord(const Json& in, T& value, LoadContext& ctx, const char* name) {
-    if (!in.is_object()) {
-        detail::typeError(ctx, name, "an object");
-        return;
-    }
+    if (!detail::requireObject(in, ctx, name)) return;
     Fields f(in, ctx);
     value.reflect(f);
-    for (const auto& [key, _] : in.items()) {
-        bool known = false;
-        for (const auto& c : f.consumed()) known = known || c == key;
-        if (!known) detail::fieldError(ctx, name, "has no member '" + key + "'");
-    }
+    detail::rejectUndeclaredKeys(in, f.consumed(), ctx, name);
 }
 
+// Numbers and booleans; defined in fields.cpp for each type fields use.
 template <class T>
-requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+requires std::is_arithmetic_v<T>
 struct FieldCodec<T> {
+    static void read(const Json& in, T& value, LoadContext& ctx, const char* name);
+    static void write(Json& out, const T& value, SaveContext&);
+};
+extern template struct FieldCodec<bool>;
+extern template struct FieldCodec<int>;
+extern template struct FieldCodec<unsigned>;
+extern template struct FieldCodec<long>;
+extern template struct FieldCodec<unsigned long>;
+extern template struct FieldCodec<long long>;
+extern template struct FieldCodec<unsigned long long>;
+extern template struct FieldCodec<float>;
+extern template struct FieldCodec<double>;
+
+template <class T>
+requires std::is_enum_v<T>
+struct FieldCodec<T> {
+    using Number = std::underlying_type_t<T>;
+    static_assert(sizeof(Number) < sizeof(long long), "an enum field's values fit a long long");
     static void read(const Json& in, T& value, LoadContext& ctx, const char* name) {
-        if constexpr (std::is_same_v<T, bool>) {
-            if (in.is_boolean())
-                value = in.get<bool>();
-            else if (in.is_number_integer())
-                value = in != 0;
-            else
-                detail::typeError(ctx, name, "a boolean");
-        } else if constexpr (std::is_enum_v<T>) {
-            auto number = detail::numberAs<std::underlying_type_t<T>>(in);
-            if (number)
-                value = static_cast<T>(*number);
-            else
-                detail::typeError(ctx, name, "an integer");
-        } else {
-            auto number = detail::numberAs<T>(in);
-            if (number)
-                value = *number;
-            else if (!in.is_number())
-                detail::typeError(ctx, name, "a number");
-            else
-                detail::numberRangeError(ctx, name, std::is_integral_v<T>,
-                                         static_cast<double>(std::numeric_limits<T>::lowest()),
-                                         static_cast<double>(std::numeric_limits<T>::max()));
-        }
+        long long number = 0;
+        if (detail::readWhole(in, std::numeric_limits<Number>::min(),
+                              std::numeric_limits<Number>::max(), number, ctx, name))
+            value = static_cast<T>(number);
     }
-    static Json write(const T& value, SaveContext&) {
-        if constexpr (std::is_enum_v<T>)
-            return static_cast<int>(value);
-        else
-            return value;
+    static void write(Json& out, const T& value, SaveContext&) {
+        detail::writeWhole(out, static_cast<int>(value));
     }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static void read(const Json& in, std::string& value, LoadContext& ctx, const char* name) {
-        if (in.is_string())
-            value = in.get<std::string>();
-        else if (in.is_null())
-            value.clear();
-        else
-            detail::typeError(ctx, name, "a text");
-    }
-    static Json write(const std::string& value, SaveContext&) { return value; }
+    static void read(const Json& in, std::string& value, LoadContext& ctx, const char* name);
+    static void write(Json& out, const std::string& value, SaveContext&);
 };
 
 template <>
@@ -262,7 +234,7 @@ struct FieldCodec<Vec2> {
         float f[2] = {v.x, v.y};
         if (detail::readFloats(in, f, 2, ctx, name)) v = {f[0], f[1]};
     }
-    static Json write(const Vec2& v, SaveContext&) { return detail::writeFloats(&v.x, 2); }
+    static void write(Json& out, const Vec2& v, SaveContext&) { detail::writeFloats(out, &v.x, 2); }
 };
 
 template <>
@@ -271,7 +243,7 @@ struct FieldCodec<Vec3> {
         float f[3] = {v.x, v.y, v.z};
         if (detail::readFloats(in, f, 3, ctx, name)) v = {f[0], f[1], f[2]};
     }
-    static Json write(const Vec3& v, SaveContext&) { return detail::writeFloats(&v.x, 3); }
+    static void write(Json& out, const Vec3& v, SaveContext&) { detail::writeFloats(out, &v.x, 3); }
 };
 
 template <>
@@ -279,25 +251,25 @@ struct FieldCodec<Color> {
     static void read(const Json& in, Color& c, LoadContext& ctx, const char* name) {
         detail::readColor(in, c, ctx, name);
     }
-    static Json write(const Color& c, SaveContext&) { return detail::writeFloats(&c.r, 4); }
+    static void write(Json& out, const Color& c, SaveContext&) {
+        detail::writeFloats(out, &c.r, 4);
+    }
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void read(const Json& in, std::vector<T>& list, LoadContext& ctx, const char* name) {
-        if (!in.is_array()) {
-            detail::typeError(ctx, name, "a list");
-            return;
-        }
+        const std::optional<size_t> size = detail::listSize(in, ctx, name);
+        if (!size) return;
         // Sized first: references resolved later point into the final elements.
         list.clear();
-        list.resize(in.size());
-        for (size_t i = 0; i < in.size(); ++i) FieldCodec<T>::read(in[i], list[i], ctx, name);
+        list.resize(*size);
+        for (size_t i = 0; i < *size; ++i)
+            FieldCodec<T>::read(detail::listItem(in, i), list[i], ctx, name);
     }
-    static Json write(const std::vector<T>& list, SaveContext& ctx) {
-        Json out = Json::array();
-        for (const auto& v : list) out.push_back(FieldCodec<T>::write(v, ctx));
-        return out;
+    static void write(Json& out, const std::vector<T>& list, SaveContext& ctx) {
+        detail::makeList(out);
+        for (const auto& v : list) FieldCodec<T>::write(detail::appendListItem(out), v, ctx);
     }
 };
 
@@ -306,11 +278,10 @@ struct FieldCodec<T> {
     static void read(const Json& in, T& value, LoadContext& ctx, const char* name) {
         readRecord(in, value, ctx, name);
     }
-    static Json write(const T& value, SaveContext& ctx) {
-        Json out = Json::object();
+    static void write(Json& out, const T& value, SaveContext& ctx) {
+        detail::makeObject(out);
         Fields f(out, ctx);
         const_cast<T&>(value).reflect(f);
-        return out;
     }
 };
 
@@ -321,18 +292,13 @@ T* castReference(Object* target);
 template <class T>
 struct FieldCodec<Ref<T>> {
     static void read(const Json& in, Ref<T>& ref, LoadContext& ctx, const char* name) {
-        if (in.is_null()) {
-            ref.reset();
-            return;
-        }
-        if (!in.is_string() || in.get<std::string>().empty() ||
-            (in.get<std::string>()[0] != '#' && in.get<std::string>()[0] != '@')) {
-            detail::typeError(ctx, name, "a reference \"#id\" or null");
-            return;
-        }
+        bool isNull = false;
+        const std::string* text = detail::referenceText(in, ctx, name, isNull);
+        if (isNull) ref.reset();
+        if (!text) return;
         Ref<T>* slot = &ref;
         ctx.resolveLater(
-            in.get<std::string>(),
+            *text,
             [slot](Object* target) {
                 T* cast = castReference<T>(target);
                 *slot = cast;
@@ -340,10 +306,8 @@ struct FieldCodec<Ref<T>> {
             },
             ctx.where + ", field '" + name + "'");
     }
-    static Json write(const Ref<T>& ref, SaveContext& ctx) {
-        T* target = ref.get();
-        if (!target) return nullptr;
-        return ctx.refFor(target);
+    static void write(Json& out, const Ref<T>& ref, SaveContext& ctx) {
+        detail::writeReference(out, ref.get(), ctx);
     }
 };
 

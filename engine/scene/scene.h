@@ -2,6 +2,8 @@
 // Scenes, the build list and the scene manager: load by build index or path (at the end of the
 // frame, or in the background with progress), the active scene, objects that survive loads, and
 // object templates.
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <functional>
 #include <future>
@@ -37,10 +39,10 @@ public:
 // The text of a scene or template file and where its pictures come from.
 struct SceneSource {
     std::string label;  // names the file in messages
-    std::string text;
+    std::string text;   // may stay empty when the document is given
     std::shared_ptr<AssetSource> assets;
-    std::shared_ptr<const Json> document =
-        nullptr;  // the text already parsed, when the source has it
+    // The file already parsed, when the source has it; it is read in place of the text.
+    std::shared_ptr<const Json> document = nullptr;
 };
 
 struct BuildEntry {
@@ -138,11 +140,6 @@ public:
     static std::unique_ptr<GameObject> buildTemplate(const Json& file, const std::string& label,
                                                      const std::shared_ptr<AssetSource>& assets,
                                                      std::string* error);
-    // Whether the file would load, judged by building it and dropping the result at once: each
-    // component declares its fields through an instance, so the check reads them exactly as a
-    // load does. Nothing enters a scene and no lifecycle step runs. Main thread only.
-    static bool checkScene(const Json& file, const std::string& label, std::string* error);
-    static bool checkTemplate(const Json& file, const std::string& label, std::string* error);
     // Frees objects that build() made and that never entered a scene.
     static void discard(std::unique_ptr<GameObject> root);
     // Writes an object subtree in the scene-file form.

@@ -1,4 +1,6 @@
 #include "engine/scene/component_registry.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene.h"
 
@@ -170,20 +172,6 @@ std::unique_ptr<GameObject> SceneBuilder::buildTemplate(const Json& file, const 
     return std::move(roots->front());
 }
 
-bool SceneBuilder::checkScene(const Json& file, const std::string& label, std::string* error) {
-    auto roots = build(file, label, nullptr, error);
-    if (!roots) return false;
-    for (auto& root : *roots) discard(std::move(root));
-    return true;
-}
-
-bool SceneBuilder::checkTemplate(const Json& file, const std::string& label, std::string* error) {
-    auto root = buildTemplate(file, label, nullptr, error);
-    if (!root) return false;
-    discard(std::move(root));
-    return true;
-}
-
 void SceneBuilder::discard(std::unique_ptr<GameObject> root) {
     if (Runtime::exists())
         Runtime::current().freeSubtree(std::move(root), false);
@@ -211,9 +199,9 @@ Json SceneBuilder::write(const GameObject& root, SaveContext& ctx, bool assignId
     out["active"] = root.activeSelf();
     out["tag"] = root.tag;
     out["layer"] = root.layer;
-    out["position"] = detail::writeFloats(&root.localPosition().x, 3);
+    detail::writeFloats(out["position"], &root.localPosition().x, 3);
     out["rotation"] = root.localRotation();
-    out["scale"] = detail::writeFloats(&root.localScale().x, 2);
+    detail::writeFloats(out["scale"], &root.localScale().x, 2);
     Json comps = Json::array();
     for (const auto& c : root.components()) {
         if (c->typeName().empty() || c->isDestroying()) continue;

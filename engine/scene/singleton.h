@@ -6,6 +6,7 @@
 // instead (its awake() and onEnable() never run).
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/context.h"
 #include "engine/core/log.h"
@@ -14,6 +15,12 @@
 #include "engine/scene/runtime.h"
 
 namespace engine {
+
+namespace detail {
+// "<user>: no <type> in the scene", out of line: GCC 12 reports a false -Warray-bounds on the
+// inlined string concatenation in some callers.
+void logMissingInstance(std::string_view user, const std::type_info& type);
+}  // namespace detail
 
 // The current context's instance of T; reads empty while there is none.
 template <class T>
@@ -31,8 +38,7 @@ public:
         T* found = get();
         if (!found && !state().missingLogged) {
             state().missingLogged = true;
-            Log::error(std::string(user) + ": no " + ComponentRegistry::nameOf(typeid(T)) +
-                       " in the scene");
+            detail::logMissingInstance(user, typeid(T));
         }
         return found;
     }

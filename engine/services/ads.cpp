@@ -1,5 +1,7 @@
 #include "engine/services/ads.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "engine/services/ads_views.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/game_object.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
@@ -102,7 +104,7 @@ GameObject& HouseAdViews::banner() {
         makeRect("AdBannerPicture", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, kBannerSize});
     addPanel(panel, kBannerColor);
     addButton(panel, &bannerClicked_);
-    addLabel(panel, "AdBannerText", stretched(), "House ad · Hidden Objects", 30, kLight);
+    addLabel(panel, "AdBannerText", stretched(), "House ad · Hidden Finds", 30, kLight);
     banner_ = &canvas;
     return canvas;
 }

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "engine/core/context.h"
 #include "engine/core/json_text.h"
@@ -91,40 +90,55 @@ void AnalyticsClient::setUserProperty(std::string_view name, std::string_view va
     outbox_.setProperty(fittedName, fittedValue);
 }
 
+// This client wrote the parameter text of its own rows, which go as they are. A row from an
+// earlier run's file that no longer parses (the file was changed outside the game) goes with no
+// parameters rather than jam the outbox.
+bool AnalyticsClient::paramsReadable(const AnalyticsOutbox::Event& event) {
+    std::string reason;
+    if (parseJsonText<nlohmann::json>(event.paramsJson, 3, &reason)) return true;
+    logOnce("Analytics outbox event " + event.id,
+            "its parameters are unreadable (" + reason + "); sent without them");
+    return false;
+}
+
 std::shared_ptr<AnalyticsClient::Batch> AnalyticsClient::nextBatch() {
     auto batch = std::make_shared<Batch>();
     const auto events = outbox_.oldest(kBatchEvents, kBatchBytes);
     batch->properties = outbox_.pendingProperties();
     if (events.empty() && batch->properties.empty()) return nullptr;
+    std::string properties = "],\"userProperties\":{";
+    for (size_t i = 0; i < batch->properties.size(); ++i) {
+        if (i > 0) properties += ',';
+        properties +=
+            jsonString(batch->properties[i].name) + ":" + jsonString(batch->properties[i].value);
+    }
+    properties += "}}";
     std::string& body = batch->body;
     body = "{\"device\":" + jsonString(options_.deviceId) + ",\"events\":[";
     for (const AnalyticsOutbox::Event& event : events) {
+        const std::string text = eventText(event);
+        // Escaped text can be several times its stored size, so the cut is made on the body.
+        if (batch->events > 0 && body.size() + 1 + text.size() + properties.size() > kMaxBodyBytes)
+            break;
         if (batch->events++ > 0) body += ',';
-        // The parameter text was written by this client; a row that no longer parses (the file
-        // was changed outside the game) goes with no parameters rather than jam the outbox.
-        std::string reason;
-        const bool readable =
-            parseJsonText<nlohmann::json>(event.paramsJson, 3, &reason).has_value();
-        if (!readable)
-            logOnce("Analytics outbox event " + event.id,
-                    "its parameters are unreadable (" + reason + "); sent without them");
-        body += "{\"id\":" + jsonString(event.id) + ",\"seq\":" + std::to_string(event.seq) +
-                ",\"name\":" + jsonString(event.name);
-        // Rows kept from before events carried them have neither.
-        if (event.stamp.loggedAtMs > 0)
-            body += ",\"time\":" + std::to_string(event.stamp.loggedAtMs);
-        if (!event.stamp.session.empty()) body += ",\"session\":" + jsonString(event.stamp.session);
-        body += std::string(",\"params\":") + (readable ? event.paramsJson : "[]") + "}";
+        body += text;
         batch->lastSeq = event.seq;
     }
-    body += "],\"userProperties\":{";
-    for (size_t i = 0; i < batch->properties.size(); ++i) {
-        if (i > 0) body += ',';
-        body +=
-            jsonString(batch->properties[i].name) + ":" + jsonString(batch->properties[i].value);
-    }
-    body += "}}";
+    body += properties;
     return batch;
+}
+
+std::string AnalyticsClient::eventText(const AnalyticsOutbox::Event& event) {
+    // Rows this client appended in this run are known to parse; an older row that no longer
+    // parses (the file was changed outside the game) goes with no parameters rather than jam
+    // the outbox.
+    const bool readable = outbox_.appendedHere(event) || paramsReadable(event);
+    std::string text = "{\"id\":" + jsonString(event.id) + ",\"seq\":" + std::to_string(event.seq) +
+                       ",\"name\":" + jsonString(event.name);
+    // Rows kept from before events carried them have neither.
+    if (event.stamp.loggedAtMs > 0) text += ",\"time\":" + std::to_string(event.stamp.loggedAtMs);
+    if (!event.stamp.session.empty()) text += ",\"session\":" + jsonString(event.stamp.session);
+    return text + ",\"params\":" + (readable ? event.paramsJson : "[]") + "}";
 }
 
 HttpRequest AnalyticsClient::requestFor(const Batch& batch, double timeoutSeconds) const {
@@ -205,11 +219,9 @@ bool AnalyticsClient::flush(double seconds) {
             answered = true;
             acknowledged = settle(*batch, response);
         });
-        // The request's own timeout is the time left, so this ends by the deadline.
-        while (!answered) {
-            own.poll(PollMode::NoWait);
-            if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // Waits on the transfer itself; its timeout is the time left, so this ends by the
+        // deadline.
+        while (!answered) own.poll(PollMode::WaitForPending);
         if (!acknowledged) return false;
     }
 }

@@ -38,6 +38,8 @@ public:
     static constexpr double kLongestRetrySeconds = 64;
     static constexpr size_t kBatchEvents = 500;
     static constexpr size_t kBatchBytes = size_t{1} << 20;
+    // The collector refuses bodies beyond 2 MiB: a batch ends before its body would pass this.
+    static constexpr size_t kMaxBodyBytes = size_t{2} << 20;
 
     struct Options {
         std::filesystem::path outboxFile;  // empty: in memory
@@ -81,6 +83,9 @@ public:
 private:
     struct Batch;
     std::shared_ptr<Batch> nextBatch();
+    // One event of the outbox as the body's JSON.
+    std::string eventText(const AnalyticsOutbox::Event& event);
+    bool paramsReadable(const AnalyticsOutbox::Event& event);
     HttpRequest requestFor(const Batch& batch, double timeoutSeconds) const;
     // Whether the answer acknowledges the batch; the outbox is updated when it does.
     bool settle(const Batch& batch, const HttpResponse& response);

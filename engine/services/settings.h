@@ -3,7 +3,7 @@
 // outside links. Built-in defaults, overridden key by key by a JSON settings file (an object of
 // key to value). Read by game code as Settings::get("backendUrl"). Main thread only.
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #include "engine/tween/animation_curve.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace engine {
@@ -19,6 +21,19 @@ float AnimationCurve::evaluate(float t) const {
     // Hermite basis; tangents are slopes, so they scale with the segment's length.
     return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * a.outTangent * span +
            (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * b.inTangent * span;
+}
+
+void FieldCodec<CurveKey>::read(const Json& in, CurveKey& k, LoadContext& ctx, const char* name) {
+    float f[4] = {};
+    if (!in.is_array() || in.size() < 2 || in.size() > 4)
+        detail::typeError(ctx, name, "keys as [time, value, inTangent, outTangent]");
+    else if (detail::readFloats(in, f, 4, ctx, name))
+        k = {f[0], f[1], f[2], f[3]};
+}
+
+void FieldCodec<CurveKey>::write(Json& out, const CurveKey& k, SaveContext&) {
+    const float f[4] = {k.time, k.value, k.inTangent, k.outTangent};
+    detail::writeFloats(out, f, 4);
 }
 
 }  // namespace engine

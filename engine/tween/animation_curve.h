@@ -26,17 +26,8 @@ struct AnimationCurve {
 
 template <>
 struct FieldCodec<CurveKey> {
-    static void read(const Json& in, CurveKey& k, LoadContext& ctx, const char* name) {
-        float f[4] = {};
-        if (!in.is_array() || in.size() < 2 || in.size() > 4)
-            detail::typeError(ctx, name, "keys as [time, value, inTangent, outTangent]");
-        else if (detail::readFloats(in, f, 4, ctx, name))
-            k = {f[0], f[1], f[2], f[3]};
-    }
-    static Json write(const CurveKey& k, SaveContext&) {
-        const float f[4] = {k.time, k.value, k.inTangent, k.outTangent};
-        return detail::writeFloats(f, 4);
-    }
+    static void read(const Json& in, CurveKey& k, LoadContext& ctx, const char* name);
+    static void write(Json& out, const CurveKey& k, SaveContext&);
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@ void TweenRunner::advance(float dt, uint64_t frame) {
     std::vector<std::function<void()>> callbacks;
     // Index loop over the tweens present now: callbacks below may add more.
     const size_t count = running_.size();
+    moved_ = false;
     for (size_t i = 0; i < count; ++i) {
         TweenState& tween = *running_[i];
         if (tween.ended || tween.createdFrame >= frame) continue;
@@ -49,6 +50,7 @@ void TweenRunner::advance(float dt, uint64_t frame) {
         const bool finished = tween.elapsed >= tween.duration - kTimeSlack;
         const float t = finished ? 1.0f : static_cast<float>(tween.elapsed / tween.duration);
         tween.apply(*object, tween.easedProgress(t));
+        moved_ = true;
         if (finished) {
             tween.complete = tween.ended = true;
             for (auto& c : tween.onComplete) callbacks.push_back(std::move(c));

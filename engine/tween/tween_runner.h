@@ -23,9 +23,12 @@ public:
 
     void add(std::shared_ptr<TweenState> tween);
     void advance(float dt, uint64_t frame);
+    // Whether the last advance() moved anything (a tween's last step included).
+    bool movedLastFrame() const { return moved_; }
 
 private:
     std::vector<std::shared_ptr<TweenState>> running_;
+    bool moved_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/screen.h"
 #include "engine/ui/ui_composer.h"
 
@@ -21,8 +23,8 @@ void FieldCodec<CanvasRenderMode>::read(const Json& in, CanvasRenderMode& value,
     detail::typeError(ctx, name, "\"overlay\" or \"camera\"");
 }
 
-Json FieldCodec<CanvasRenderMode>::write(const CanvasRenderMode& value, SaveContext&) {
-    return kRenderModeNames[static_cast<int>(value)];
+void FieldCodec<CanvasRenderMode>::write(Json& out, const CanvasRenderMode& value, SaveContext&) {
+    out = kRenderModeNames[static_cast<int>(value)];
 }
 
 float Canvas::scaleFactor() const {

@@ -19,7 +19,7 @@ template <>
 struct FieldCodec<CanvasRenderMode> {
     // "overlay" or "camera"
     static void read(const Json& in, CanvasRenderMode& value, LoadContext& ctx, const char* name);
-    static Json write(const CanvasRenderMode& value, SaveContext&);
+    static void write(Json& out, const CanvasRenderMode& value, SaveContext&);
 };
 
 class Canvas : public Component, public WorldDrawable {

@@ -1,9 +1,15 @@
 #include "engine/ui/image.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine::ui {
 
 const SpritePicture* Image::picture() {
     return cache_.resolve(sprite, gameObject().assets(), "image '" + gameObject().name() + "'");
+}
+
+void Image::nameAssets(AssetNames& names) const {
+    if (!sprite.empty()) names.pictures.push_back(sprite);
 }
 
 void Image::reflect(Fields& f) {
@@ -34,8 +40,8 @@ void FieldCodec<ui::FillMethod>::read(const Json& in, ui::FillMethod& value, Loa
     detail::typeError(ctx, name, "\"horizontal\", \"vertical\" or \"radial\"");
 }
 
-Json FieldCodec<ui::FillMethod>::write(const ui::FillMethod& value, SaveContext&) {
-    return kFillNames[static_cast<int>(value)];
+void FieldCodec<ui::FillMethod>::write(Json& out, const ui::FillMethod& value, SaveContext&) {
+    out = kFillNames[static_cast<int>(value)];
 }
 
 }  // namespace engine

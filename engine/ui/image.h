@@ -22,6 +22,7 @@ public:
     const SpritePicture* picture();
 
     void reflect(Fields& f) override;
+    void nameAssets(AssetNames& names) const override;
 
 private:
     SpritePictureCache cache_;
@@ -34,6 +35,6 @@ template <>
 struct FieldCodec<ui::FillMethod> {
     // "horizontal", "vertical" or "radial"
     static void read(const Json& in, ui::FillMethod& value, LoadContext& ctx, const char* name);
-    static Json write(const ui::FillMethod& value, SaveContext&);
+    static void write(Json& out, const ui::FillMethod& value, SaveContext&);
 };
 }  // namespace engine

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+void FieldCodec<CallArgument>::write(Json& out, const CallArgument& value, SaveContext&) {
+    out = value.value;
+}
+
 void FieldCodec<CallArgument>::read(const Json& in, CallArgument& value, LoadContext& ctx,
                                     const char* name) {
     if (in.is_null() || in.is_boolean() || in.is_number() || in.is_string())

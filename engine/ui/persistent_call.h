@@ -3,6 +3,8 @@
 // target is a component, or an object whose components are asked in order for the method. The
 // argument is a number, text, boolean or null; a null argument passes the control's own value
 // to controls that have one (a slider's value, a toggle's state).
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@ struct CallArgument {
 template <>
 struct FieldCodec<CallArgument> {
     static void read(const Json& in, CallArgument& value, LoadContext& ctx, const char* name);
-    static Json write(const CallArgument& value, SaveContext&) { return value.value; }
+    static void write(Json& out, const CallArgument& value, SaveContext&);
 };
 
 struct PersistentCall {

@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 
@@ -44,11 +46,14 @@ void FieldCodec<TextAlignment>::read(const Json& in, TextAlignment& value, LoadC
     detail::typeError(ctx, name, "an alignment such as \"left\", \"center\" or \"upperRight\"");
 }
 
-Json FieldCodec<TextAlignment>::write(const TextAlignment& value, SaveContext&) {
+void FieldCodec<TextAlignment>::write(Json& out, const TextAlignment& value, SaveContext&) {
     // The long names are unique; the short ones repeat the middle row.
     for (size_t i = 3; i < kAlignments.size(); ++i)
-        if (kAlignments[i].value == value) return kAlignments[i].name;
-    return "upperLeft";
+        if (kAlignments[i].value == value) {
+            out = kAlignments[i].name;
+            return;
+        }
+    out = "upperLeft";
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {

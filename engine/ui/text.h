@@ -20,7 +20,7 @@ struct TextAlignment {
 template <>
 struct FieldCodec<TextAlignment> {
     static void read(const Json& in, TextAlignment& value, LoadContext& ctx, const char* name);
-    static Json write(const TextAlignment& value, SaveContext&);
+    static void write(Json& out, const TextAlignment& value, SaveContext&);
 };
 
 class Text : public Component {

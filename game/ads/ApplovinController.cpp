@@ -423,9 +423,7 @@ void ApplovinController::grantReward() {
         hud->AdWatched = true;
         hud->MagnifierRewardedWithoutAds(1);
     } else if (kind == "WinReward2x") {
-        hud->MagnetRewardedWithoutAds(3);
-        hud->CompassRewardedWithoutAds(3);
-        hud->MagnifierRewardedWithoutAds(3);
+        hud->WinRewardWatched();
     }
 }
 

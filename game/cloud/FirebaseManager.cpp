@@ -27,6 +27,8 @@ void writeAdDefaults() {
 
 // The initialisation waits this long after reachability is seen, seconds.
 constexpr float kInitialiseDelay = 0.1f;
+// The longest a new player's loading screen waits for level 1's variant, seconds.
+constexpr float kFirstLevelVariantWait = 90;
 
 }  // namespace
 
@@ -88,13 +90,28 @@ void FirebaseManager::followConnectivity() {
 
 void FirebaseManager::startContentRoutines() {
     if (!Prefs::hasKey(keys::StandardModeOnBoarding)) {
-        isDataLoaded = true;
+        startCoroutine(fetchFirstLevelVariant());
         return;
     }
     startCoroutine(DeleteOldPrefabs());
     startCoroutine(IterateThroughPrefabs());
     startCoroutine(DeleteOldLevelFiles());
     startCoroutine(IterateThroughLevels());
+}
+
+// A new player goes from the loading screen into level 1's tutorial. When level 1 is a variant,
+// that is a downloaded level: the loading screen waits for its archive, and is released as well
+// when the request ends without it (the menu then opens the built-in level 1) or, at the latest,
+// after the wait the template iteration also allows.
+engine::Routine FirebaseManager::fetchFirstLevelVariant() {
+    const std::string name = levelArchiveName(1);
+    if (name.empty() || name == levelEntry(1)) {
+        isDataLoaded = true;
+        co_return;
+    }
+    enableIsDataLoaded(kFirstLevelVariantWait);
+    co_await loadServerLevel(1);
+    isDataLoaded = true;
 }
 
 // "IN2*" applies to level 2 and, once level 2 has been played in this run, to every later level

@@ -112,6 +112,7 @@ public:
 private:
     void followConnectivity();
     void startContentRoutines();
+    engine::Routine fetchFirstLevelVariant();
     void applyCountryInterval();
     void resetTablesToBuiltIn();
     void storeRemoteValues();

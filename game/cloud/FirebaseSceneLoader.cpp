@@ -37,33 +37,35 @@ void FirebaseSceneLoader::reflect(engine::Fields& f) {
         .method("OpenLoadServerScene", &FirebaseSceneLoader::OpenLoadServerScene);
 }
 
-void FirebaseSceneLoader::retrieveServerLevel(int level) {
+bool FirebaseSceneLoader::retrieveServerLevel(int level) {
     Prefs::setInt(keys::ServerBuildIndex, level);
     Prefs::save();
     FirebaseManager* manager = engine::findObjectOfType<FirebaseManager>(true);
     if (!listed(manager, level)) {
         if (level >= 2) {
             RetryDownload();
-            return;
+            return false;
         }
         showCloudTransition();
         invoke("OpenLoadScene", kOpenDelay);
-        return;
+        return true;
     }
     // A level beyond the variant table names no archive.
     const std::string name = manager->levelArchiveName(level);
     auto archive = name.empty() ? nullptr : engine::ArchiveLoader::find(name);
-    if (!archive) return;
+    if (!archive) return false;
     const std::vector<std::string> scenes = archive->scenePaths();
     if (scenes.empty() || scenes.front().empty()) {
         RetryDownload();
-        return;
+        return false;
     }
-    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) return;
+    // Before the first-level tutorial only level 1 opens: its variant carries the tutorial.
+    if (!Prefs::hasKey(keys::StandardModeOnBoarding) && level != 1) return false;
     showCloudTransition();
     Prefs::setString(keys::ServerLevelString, scenes.front());
     Prefs::save();
     invoke("OpenLoadServerScene", kOpenDelay);
+    return true;
 }
 
 void FirebaseSceneLoader::RetryDownload() {

@@ -9,8 +9,8 @@ class FirebaseSceneLoader : public engine::PersistentSingleton<FirebaseSceneLoad
 public:
     void reflect(engine::Fields& f) override;
 
-    // Level `level` (1-based); the scene changes 0.6 s later, or not at all.
-    void retrieveServerLevel(int level);
+    // Level `level` (1-based); the scene changes 0.6 s later (true), or not at all (false).
+    bool retrieveServerLevel(int level);
     // Starts the level iteration of the cloud component again.
     void RetryDownload();
     // The built-in scene whose build index is ServerBuildIndex (default 1).

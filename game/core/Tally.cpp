@@ -5,17 +5,23 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace game {
 
 namespace {
+
+// A tally is one flat object; a level more lets a nested member be named as such.
+constexpr int kMaxTallyDepth = 2;
+
 void reportBadTally(std::string_view storedUnder, std::string_view why) {
     engine::Log::error("Error: the tally under '" + std::string(storedUnder) + "' " +
                        std::string(why) + "; it is read as empty.");
 }
 
-bool fitsInInt(const nlohmann::json& value) {
+// Takes the ordered value itself: a conversion to nlohmann::json would copy it.
+bool fitsInInt(const nlohmann::ordered_json& value) {
     if (value.is_number_unsigned())
         return value.get<std::uint64_t>() <=
                static_cast<std::uint64_t>(std::numeric_limits<int>::max());
@@ -29,12 +35,14 @@ bool fitsInInt(const nlohmann::json& value) {
 Tally parseTally(std::string_view text, std::string_view storedUnder) {
     Tally tally;
     if (text.empty()) return tally;
-    const auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        reportBadTally(storedUnder, "is not a JSON object");
+    std::string reason;
+    const auto parsed =
+        engine::parseJsonText<nlohmann::ordered_json>(text, kMaxTallyDepth, &reason);
+    if (!parsed || !parsed->is_object()) {
+        reportBadTally(storedUnder, "is not a JSON object of counts");
         return tally;
     }
-    for (const auto& [key, value] : parsed.items()) {
+    for (const auto& [key, value] : parsed->items()) {
         // A stored count beyond int would wrap to another count, so it damages the text too.
         if (!fitsInInt(value)) {
             reportBadTally(storedUnder, "has a member that is not a 32-bit integer");

@@ -95,29 +95,40 @@ void MainMenu::update() {
 }
 
 void MainMenu::LoadLevel(int buildIndex) {
+    requestLevel(buildIndex);
+}
+
+bool MainMenu::requestLevel(int buildIndex) {
     if (auto* ads = ApplovinController::instance.get()) ads->InitializeCooldown();
     if (buildIndex > Prefs::getInt(keys::currentActiveLevels, 3)) {
         if (auto* levels = engine::findObjectOfType<LevelManager>()) levels->LoadPopup();
         engine::Log::info("LOCKED_MAP " + std::to_string(buildIndex));
         if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
             logger->LockedMapEvent(buildIndex);
-        return;
+        return false;
     }
     Prefs::setInt(keys::SelectedLevel, buildIndex);
     Prefs::save();
-    OpenLevel();
+    return openSelectedLevel();
 }
 
+// Only a replay that opens resets the level: one refused (a level no longer offered) or left
+// waiting for a download keeps the level's progress and leaves no ToReplay behind, which would
+// reset whichever level opened next.
 void MainMenu::ReplayLevel(int LevelNo) {
+    if (!requestLevel(LevelNo)) return;
     Prefs::setInt(keys::levelFoundCount(LevelNo), 0);
     Prefs::setInt(keys::ToReplay, 1);
     if (LevelNo == 1) Prefs::deleteKey(keys::FirstRatePopup);
     Prefs::deleteKey(keys::ratePopup(LevelNo));
     Prefs::save();
-    LoadLevel(LevelNo);
 }
 
 void MainMenu::OpenLevel() {
+    openSelectedLevel();
+}
+
+bool MainMenu::openSelectedLevel() {
     const int n = Prefs::getInt(keys::SelectedLevel, 1);
     Prefs::setInt(keys::CURRENT_MAP_ID, n);
     Prefs::setInt(keys::CurrentLevel, n);
@@ -125,36 +136,41 @@ void MainMenu::OpenLevel() {
     engine::Log::info("MAP_STARTED " + std::to_string(n));
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>()) logger->MapStartedEvent();
     const FirebaseManager* cloud = engine::findObjectOfType<FirebaseManager>();
-    if (!cloud) return;
+    if (!cloud) return false;
     if (n < 1 || static_cast<size_t>(n) > cloud->levelVariant.size()) {
         engine::Log::error(
             "Index out of bounds error: buildIndex is not within the range of levelVariant "
             "array.");
-        return;
+        return false;
     }
-    if (cloud->levelVariant[static_cast<size_t>(n - 1)] == 0 && n == 1) {
+    const bool plain = cloud->levelVariant[static_cast<size_t>(n - 1)] == 0;
+    // A new player whose level-1 variant did not come in plays the built-in level 1, which has
+    // the same tutorial, rather than wait on a download at the loading screen.
+    const bool variantMissing =
+        !tutorialComplete() && !contains(cloud->loadedLevels, "level" + std::to_string(n));
+    if (n == 1 && (plain || variantMissing)) {
         if (tutorialComplete()) setShown(cloudObj, true);
         invoke("OpenLoadScene", kOpenDelaySeconds);
-        return;
+        return true;
     }
-    openDownloadedLevel(n);
+    return openDownloadedLevel(n);
 }
 
-void MainMenu::openDownloadedLevel(int level) {
+bool MainMenu::openDownloadedLevel(int level) {
     FirebaseManager* cloud = engine::findObjectOfType<FirebaseManager>();
     if (contains(cloud->loadedLevels, "level" + std::to_string(level))) {
-        if (auto* loader = engine::findObjectOfType<FirebaseMgr::FirebaseSceneLoader>())
-            loader->retrieveServerLevel(level);
-        return;
+        auto* loader = engine::findObjectOfType<FirebaseMgr::FirebaseSceneLoader>();
+        return loader && loader->retrieveServerLevel(level);
     }
     engine::GameObject* overlay = download::overlayOf(cloud->downloadOverlay, level);
     engine::Text* label = download::labelOf(overlay);
-    if (!label) return;
+    if (!label) return false;
     const bool online = Is_Internet_Available();
     label->text = online ? download::kDownloading : download::kOffline;
     overlay->setActive(true);
     // Started here, so the download stops when the player leaves the home scene.
     if (online) startCoroutine(cloud->loadServerLevel(level));
+    return false;
 }
 
 void MainMenu::OpenLoadScene() {

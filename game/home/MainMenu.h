@@ -46,7 +46,11 @@ public:
     static bool Is_Internet_Available();
 
 private:
-    void openDownloadedLevel(int level);
+    // Each true when the level's scene is on its way (it loads after the cloud cover), false
+    // when it is locked, downloading, waiting for a network or cannot be opened.
+    bool requestLevel(int buildIndex);
+    bool openSelectedLevel();
+    bool openDownloadedLevel(int level);
     engine::Routine reportLoadProgress(std::shared_ptr<engine::AsyncLoad> load);
 };
 

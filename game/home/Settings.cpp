@@ -8,6 +8,7 @@
 #include "engine/services/settings.h"
 #include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
+#include "game/core/Toast.h"
 #include "game/home/PanelSlide.h"
 #include "game/level/UIManager.h"
 
@@ -127,12 +128,21 @@ void Settings::OpenSettings() {
     gameObject().setActive(true);
 }
 
+namespace {
+
+// The log names the reason; the player learns only that nothing opened.
+void openLink(const std::string& link) {
+    if (!engine::linkOpener().open(link)) Toast::say("This link cannot be opened.");
+}
+
+}  // namespace
+
 void Settings::OpenLink1() {
-    engine::linkOpener().open(engine::Settings::get("socialPageUrl"));
+    openLink(engine::Settings::get("socialPageUrl"));
 }
 
 void Settings::OpenLink2() {
-    engine::linkOpener().open(engine::Settings::get("contactMailUrl"));
+    openLink(engine::Settings::get("contactMailUrl"));
 }
 
 void Settings::RateUs() {

@@ -1,4 +1,5 @@
 #include "engine/scene/component_registry.h"
+#include "game/home/BackKey.h"
 #include "game/home/BottomMenu.h"
 #include "game/home/ButtonManager.h"
 #include "game/home/ButtonScaler.h"
@@ -30,6 +31,7 @@ void addHomeTypes() {
     ComponentRegistry::add<Settings>("Settings");
     ComponentRegistry::add<RateUsPanel>("RateUsPanel");
     ComponentRegistry::add<IARManager>("IARManager");
+    ComponentRegistry::add<BackKey>("BackKey");
 }
 }  // namespace
 

@@ -147,6 +147,7 @@ engine::Routine CrossPosition::showMidGameAd() {
 }
 
 void CrossPosition::readPointer() {
+    if (adGuard_.holdsPointer()) return;  // neither a find nor a miss
     if (engine::Input::getMouseButtonDown(0)) {
         mousePos = engine::Vec3(pointerWorld(), 0);
         canCollect =

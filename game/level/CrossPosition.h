@@ -8,6 +8,7 @@
 
 #include "engine/scene/singleton.h"
 #include "engine/tween/animation_curve.h"
+#include "game/ads/FullScreenAdGuard.h"
 
 namespace engine {
 class Camera;
@@ -81,6 +82,8 @@ private:
     static float jumpHeight(const engine::RectTransform& slot, engine::Vec2 slotPoint,
                             engine::Vec2 objectPoint);
     void land(engine::GameObject& collectedObject, engine::RectTransform& slot, int pos);
+
+    FullScreenAdGuard adGuard_;
 };
 
 }  // namespace game

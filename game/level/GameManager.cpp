@@ -114,14 +114,14 @@ bool GameManager::animatedTutorialShown() {
     return zoom && shown(zoom->animatedOnBoardOverlay.get());
 }
 
-// The camera controller's magnifier flight picks an unfound object, flies there and puts the
-// lens on it; the panel stays until a find hides it.
+// The camera controller's magnifier flight picks an unfound object, flies there and marks it with
+// the hint's own glow; the panel stays until a find hides it.
 void GameManager::showHint() {
     if (FindObjTimer) FindObjTimer->setActive(true);
     ZoomAndPan* zoom = engine::findObjectOfType<ZoomAndPan>();
     if (!zoom) return;
     zoom->isMagnifierActive = true;
-    zoom->Manified();
+    zoom->ManifiedForHint();
 }
 
 void GameManager::playIntro(int slot) {

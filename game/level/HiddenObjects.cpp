@@ -117,7 +117,7 @@ void HiddenObjects::showBubble() {
     } else if (spriteRenderer) {
         sprite = spriteRenderer->sprite;
     }
-    dialog->Setup(sprite, item->GetCount(), item->nameOfItem);
+    dialog->Setup(sprite, item->CountWithPending(findsOfMyGroupInFlight()), item->nameOfItem);
 }
 
 // The landed count alone would lose the finds still in flight, which land (and count) later.
@@ -162,6 +162,17 @@ void HiddenObjects::recordCompassFind() {
     objsByCompass["id" + std::to_string(finds)] = indexAsNumber();
     engine::Prefs::setString(keys::objsByCompass, tallyText(objsByCompass));
     engine::Prefs::save();
+}
+
+// Finds of this object's group on their way to the card: the bubble counts them before they land,
+// so two finds that come together (a magnet's) read 1 / 5 and 2 / 5.
+int HiddenObjects::findsOfMyGroupInFlight() const {
+    if (!SaveSystem::instance) return 0;
+    int finds = 0;
+    for (const auto& object : SaveSystem::instance->hiddenObjects)
+        if (object && object.get() != this && object->savedNotLanded && object->item == item)
+            ++finds;
+    return finds;
 }
 
 int HiddenObjects::findsSavedNotLanded() {

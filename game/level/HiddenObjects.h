@@ -52,6 +52,7 @@ private:
     void showBubble();
     void countObjectsForAnalytics() const;
     static int findsSavedNotLanded();
+    int findsOfMyGroupInFlight() const;
     void creditBooster();
     void recordCompassFind();
     int indexAsNumber() const;

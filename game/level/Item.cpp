@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "game/core/ClampedSum.h"
 #include "game/core/NumberText.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
@@ -69,7 +70,11 @@ void Item::UpdateText() {
 }
 
 std::string Item::GetCount() const {
-    return std::to_string(count + 1) + " / " + shortestText(maxSize);
+    return CountWithPending(0);
+}
+
+std::string Item::CountWithPending(int pending) const {
+    return std::to_string(addClamped(count + 1, pending)) + " / " + shortestText(maxSize);
 }
 
 void Item::OpenNameDialog() {

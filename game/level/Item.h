@@ -44,6 +44,8 @@ public:
     void IncreaseCount();
     void UpdateText();
     std::string GetCount() const;  // count + 1, " / ", maxSize
+    // The same with `pending` more finds on their way to this card counted in.
+    std::string CountWithPending(int pending) const;
     int GetCurrentCount() const { return count + 1; }
     std::string NameOfItem() const { return nameOfItem; }
     void OpenNameDialog();

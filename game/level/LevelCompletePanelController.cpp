@@ -53,12 +53,19 @@ void LevelCompletePanelController::onEnable() {
 void LevelCompletePanelController::NextLevel() {
     Prefs::setInt(keys::RemoveLoading, 1);
     Prefs::save();
-    advance(keys::CURRENT_MAP_ID);
-    advance(keys::CurrentLevel);
-    advance(keys::activeLevels);
-    Prefs::save();
     // Nothing else can be pressed while the next scene loads.
     for (auto* button : engine::findObjectsOfType<engine::Button>()) button->setEnabled(false);
+    // Past the last level on offer there is no next level yet: the player goes home, and the
+    // level numbers stay within what is offered.
+    const int offered = Prefs::getInt(keys::currentActiveLevels, 3);
+    if (addClamped(Prefs::getInt(keys::CURRENT_MAP_ID, 1), 1) > offered) {
+        engine::Runtime::current().scenes().loadScene(kHomeScene);
+        return;
+    }
+    advance(keys::CURRENT_MAP_ID);
+    advance(keys::CurrentLevel);
+    if (Prefs::getInt(keys::activeLevels, 1) < offered) advance(keys::activeLevels);
+    Prefs::save();
     // The next level opens from its archive when the cloud component has loaded it; otherwise
     // the home scene's level list offers its download.
     const auto* cloud = FirebaseMgr::FirebaseManager::instance.get();

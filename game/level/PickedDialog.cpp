@@ -16,6 +16,12 @@ namespace {
 // The picture is fitted into this box, in UI units, keeping its aspect.
 constexpr float kPictureBoxWidth = 177;
 constexpr float kPictureBoxHeight = 156;
+constexpr float kBubbleGap = 8;       // reference pixels between bubbles side by side
+constexpr int kMaxBubblesBeside = 4;  // places tried on each side
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 }  // namespace
 
 void PickedDialog::reflect(engine::Fields& f) {
@@ -59,7 +65,35 @@ void PickedDialog::Setup(const std::string& sprite, const std::string& countText
     dialogBox->sizeDelta.x =
         std::max(dialogBox->sizeDelta.x, scoreText->preferredWidth() + padding);
     fitToView();
+    keepClearOfOtherBubbles();
     startCoroutine(DisableIt());
+}
+
+// Finds that come together (a magnet's) would put their bubbles on one spot: each new one takes
+// the nearest place beside it, alternating right and left, where it covers no other bubble.
+void PickedDialog::keepClearOfOtherBubbles() {
+    auto* rect = gameObject().getComponent<engine::RectTransform>();
+    if (!rect || !dialogBox) return;
+    std::vector<engine::Rect> others;
+    for (const auto* other : engine::findObjectsOfType<PickedDialog>())
+        if (other != this && other->dialogBox) others.push_back(other->dialogBox->screenRect());
+    if (others.empty()) return;
+    const auto overlapsAny = [&] {
+        const engine::Rect mine = dialogBox->screenRect();
+        return std::any_of(others.begin(), others.end(),
+                           [&](const engine::Rect& r) { return overlap(r, mine); });
+    };
+    const engine::Vec2 home = rect->anchoredPosition;
+    const float pitch = dialogBox->size().x * gameObject().localScale().x + kBubbleGap;
+    for (int step = 0; step <= 2 * kMaxBubblesBeside; ++step) {
+        const float side = step % 2 == 1 ? 1.0f : -1.0f;
+        const float places = static_cast<float>((step + 1) / 2);
+        rect->anchoredPosition = home + engine::Vec2{side * places * pitch, 0};
+        keepInsideView();
+        if (!overlapsAny()) return;
+    }
+    rect->anchoredPosition = home;
+    keepInsideView();
 }
 
 void PickedDialog::keepInsideView() {

@@ -37,6 +37,7 @@ private:
     void fitToView();
     // Moves a bubble placed from the parent's lower-left corner back inside the parent.
     void keepInsideView();
+    void keepClearOfOtherBubbles();
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/runtime.h"
 #include "game/core/Keys.h"
+#include "game/core/LevelScene.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
 #include "game/level/StandardModeOnBoarding.h"
@@ -42,6 +43,7 @@ void SaveSystem::AssignIndexForHiddenObjs() {
     sceneName = scene ? scene->name : std::string();
     const bool replay = engine::Prefs::hasKey(keys::ToReplay);
     const bool tutorialDone = engine::Prefs::hasKey(keys::StandardModeOnBoarding);
+    restoring_ = true;
     for (size_t i = 0; i < hiddenObjects.size(); ++i) {
         HiddenObjects* object = hiddenObjects[i].get();
         if (!object) continue;
@@ -55,6 +57,7 @@ void SaveSystem::AssignIndexForHiddenObjs() {
             object->checkItem1();
         }
     }
+    restoring_ = false;
     if (replay) {
         engine::Prefs::deleteKey(keys::ToReplay);
         engine::Prefs::save();
@@ -64,9 +67,11 @@ void SaveSystem::AssignIndexForHiddenObjs() {
 }
 
 // Only a scene that names its animated object gets the tutorial: without one it would hold the
-// camera drag until some animated object happened to be tapped.
+// camera drag until some animated object happened to be tapped. Variants of levels 2 and 3 have
+// it as their plain layouts do.
 void SaveSystem::startAnimatedTutorial() const {
-    const bool tutorialLevel = sceneName == "Level 2" || sceneName == "Level 3";
+    const int level = levelNumberOfScene(sceneName);
+    const bool tutorialLevel = level == 2 || level == 3;
     ZoomAndPan* zoom = ZoomAndPan::instance.get();
     if (tutorialLevel && !engine::Prefs::hasKey(keys::AnimatedOnboard) && zoom &&
         zoom->animatedOnBoardObj)

@@ -28,11 +28,15 @@ public:
     void AssignIndexForHiddenObjs();
     // Starts the first-level tutorial's flight while its step 1 is active.
     void CallOnBoard();
+    // True while the finds of earlier visits are being counted again, as the level starts.
+    bool restoring() const { return restoring_; }
 
     static constexpr float kOnBoardDelaySeconds = 0.1f;
 
 private:
     void startAnimatedTutorial() const;
+
+    bool restoring_ = false;
 };
 
 }  // namespace game

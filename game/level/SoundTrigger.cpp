@@ -5,6 +5,11 @@
 
 namespace game {
 
+// Its clip plays through an AudioSource on this object, so from this object's assets.
+void SoundTrigger::nameAssets(engine::AssetNames& names) const {
+    if (!soundClip.empty()) names.sounds.push_back(soundClip);
+}
+
 void SoundTrigger::reflect(engine::Fields& f) {
     f.field("soundClip", soundClip).field("hasPlayed", hasPlayed);
 }

@@ -21,6 +21,7 @@ public:
 
     void start() override;
     void reflect(engine::Fields& f) override;
+    void nameAssets(engine::AssetNames& names) const override;
     void onTriggerEnter2D(engine::Collider2D& other) override;
 };
 

@@ -79,6 +79,8 @@ void StandardModeOnBoarding::Step4() {
     isScrollable = false;
     logStep(3);
     isOnboarding = false;
+    // The tray's own guard takes over: left on, this one would hold the scene beside the cards.
+    if (trayCollider) trayCollider->setEnabled(false);
     setShown(StandardModeOnBoard3, false);
     engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
     engine::Prefs::save();

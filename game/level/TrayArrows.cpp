@@ -2,11 +2,22 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/level/TrayLayout.h"
 
 namespace game {
 
 void TrayArrows::reflect(engine::Fields& f) {
-    f.field("scrollRect", scrollRect).field("leftArrow", leftArrow).field("rightArrow", rightArrow);
+    f.field("scrollRect", scrollRect)
+        .field("leftArrow", leftArrow)
+        .field("rightArrow", rightArrow)
+        .method("PageLeft", &TrayArrows::PageLeft)
+        .method("PageRight", &TrayArrows::PageRight);
+}
+
+void TrayArrows::page(int cards) {
+    if (!scrollRect || !scrollRect->content) return;
+    scrollRect->content->anchoredPosition.x += static_cast<float>(cards * tray::kCardPitch);
+    scrollRect->clampContent();
 }
 
 // After the tray's scrolls of the frame, so the arrows match what is drawn.

@@ -3,6 +3,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/animator.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/app_pause.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +16,7 @@
 #include "game/core/ScreenSpace.h"
 #include "game/core/Shown.h"
 #include "game/core/Tally.h"
+#include "game/core/Toast.h"
 #include "game/level/Item.h"
 #include "game/level/Magnet.h"
 #include "game/level/SaveSystem.h"
@@ -38,6 +40,9 @@ bool noneOf(std::initializer_list<std::string_view> flags) {
 
 constexpr int kHomeScene = 0;
 constexpr const char* kRatingPanel = "RateUsPanel";
+constexpr std::string_view kWinRewardButton = "Claim2xButton";
+constexpr std::string_view kInnerWinRewardButton = "Panel/Claim2xButton";
+constexpr int kWinRewardCount = 3;  // of each booster
 
 void loadBanner() {
     if (ApplovinController* ads = ApplovinController::instance.get()) ads->LoadBanner();
@@ -99,6 +104,10 @@ void UIManager::start() {
             parseTally(Prefs::getString(keys::TOTAL_BOOSTERS, ""), keys::TOTAL_BOOSTERS);
     loadBanner();
     sceneStartTime = engine::Time::time();
+    timeCountersCommittedAt = engine::Time::realtimeSinceStartup();
+    pauseListener_ = engine::AppPause::addListener([hud = engine::Ref<UIManager>(this)](bool) {
+        if (hud) hud->commitTimeCounters();
+    });
     updateProgressText();
     SetEnergyData();
 }
@@ -114,6 +123,7 @@ void UIManager::update() {
 
 // The level's counters as the player leaves it.
 void UIManager::onDestroy() {
+    engine::AppPause::removeListener(pauseListener_);
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->UpdateUserProperties();
 }
@@ -124,11 +134,47 @@ void UIManager::IncreaseProgressBar() {
     progressFill = static_cast<float>(countProgressBar) / static_cast<float>(maxCountProgressBar);
     Prefs::setInt(keys::levelFoundCount(Prefs::getInt(keys::CurrentLevel, 1)), countProgressBar);
     Prefs::save();
+    if (countProgressBar != maxCountProgressBar) return;
     const std::string completed = keys::rewarded(sceneName());
-    if (countProgressBar != maxCountProgressBar || Prefs::hasKey(completed)) return;
-    if (EventLogger* logger = engine::findObjectOfType<EventLogger>()) logger->MapCompletedEvent();
+    if (!Prefs::hasKey(completed)) {
+        // The first completion: counted, with its reward. A level whose last find was saved
+        // before the app closed gets here as its finds are restored.
+        if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
+            logger->MapCompletedEvent();
+        Prefs::setInt(completed, 1);
+        Prefs::save();
+        showCompletionPanel(true);
+        return;
+    }
+    // A completed level played again: the panel leads on, without a second reward. Restoring
+    // a level that was completed before shows nothing; its panel was shown then.
+    const bool restoring = SaveSystem::instance && SaveSystem::instance->restoring();
+    if (!restoring) showCompletionPanel(false);
+}
+
+void UIManager::showCompletionPanel(bool withReward) {
+    completionPending_ = true;
+    winRewardOffered_ = withReward;
     setShown(endScreen, true);
-    Prefs::setInt(completed, 1);  // reaches the disk with the next frame's save
+    showWinRewardOffer();
+}
+
+// The panel's doubled reward shows while this completion's reward is still to be claimed. The
+// downloaded panel holds the button itself, the HUD's own one in its inner panel.
+void UIManager::showWinRewardOffer() {
+    if (!endScreen) return;
+    engine::GameObject* offer = endScreen->findChild(kWinRewardButton);
+    if (!offer) offer = endScreen->findChild(kInnerWinRewardButton);
+    if (offer) offer->setActive(winRewardOffered_);
+}
+
+void UIManager::WinRewardWatched() {
+    if (!winRewardOffered_) return;
+    winRewardOffered_ = false;
+    showWinRewardOffer();
+    MagnetRewardedWithoutAds(kWinRewardCount);
+    CompassRewardedWithoutAds(kWinRewardCount);
+    MagnifierRewardedWithoutAds(kWinRewardCount);
 }
 
 void UIManager::CloseAllItemsDialogs() {
@@ -174,7 +220,10 @@ void UIManager::placeActivateButton() {
 }
 
 void UIManager::backtohome() {
-    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) return;
+    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) {
+        Toast::say(kTutorialFirstText);
+        return;
+    }
     if (ApplovinController* ads = ApplovinController::instance.get())
         ads->ShowInterstitialAd("home");
     Prefs::setInt(keys::RemoveLoading, 1);
@@ -227,10 +276,20 @@ void UIManager::openRatingPanel() {
     engine::Runtime::current().scenes().instantiate(kRatingPanel, &gameObject());
 }
 
+// The store holds this frame's counters, which events read; the disk gets them at most once a
+// second, with any other save (a find commits at once), and at pause and quit.
 void UIManager::updateTimeCounters() {
     const float minutes = (engine::Time::time() - sceneStartTime) / 60;
     Prefs::setFloat(keys::mapTime(currentMapId()), initialTime + minutes);
     Prefs::setFloat(keys::TOTAL_TIME, sumFloatOverLevels(&keys::mapTime));
+    const float now = engine::Time::realtimeSinceStartup();
+    if (now - timeCountersCommittedAt < kTimeCounterCommitSeconds) return;
+    timeCountersCommittedAt = now;
+    Prefs::save();
+}
+
+void UIManager::commitTimeCounters() {
+    updateTimeCounters();
     Prefs::save();
 }
 

@@ -36,6 +36,8 @@ public:
     static constexpr int kRatingBeforeEnd = 5;      // objects before the total
     static constexpr int kEndScreenChildIndex = 15;
     static constexpr float kActivateButtonDrop = 3;  // world units under the magnet
+    // What a booster or the home button says when pressed before the tutorial's end.
+    static constexpr const char* kTutorialFirstText = "This opens once the tutorial is done.";
 
     engine::Ref<engine::GameObject> magnet;  // template spawned on use
     engine::Ref<engine::GameObject> magnetAdDialog;
@@ -71,6 +73,9 @@ public:
     std::string magnetSFX, compassSFX, magnifierSFX;  // clips played as each booster starts
     float sceneStartTime = 0;                         // game time, seconds
     float initialTime = 0;  // minutes spent in this level before this visit
+    static constexpr float kTimeCounterCommitSeconds = 1;
+    float timeCountersCommittedAt = 0;  // real time, seconds
+    int pauseListener_ = 0;
     bool isLevelCompleteLoading = false;
 
     void start() override;
@@ -109,8 +114,11 @@ public:
     void ActivateMagnet();
     void backtohome();
     void NextLevel();
-    // The completion panel's doubled reward: asks for a rewarded ad.
+    // The completion panel's doubled reward: asks for a rewarded ad, while this completion's
+    // reward is unclaimed.
     void Claim2x();
+    // Its ad was watched to the end: three of each booster, and the offer goes.
+    void WinRewardWatched();
 
 private:
     struct BoosterSlot {
@@ -138,11 +146,17 @@ private:
     void openRatingPrompts();
     void startCloudContent();
     void loadDownloadedCompletionPanel();
+    void showCompletionPanel(bool withReward);
+    void showWinRewardOffer();
     void openRatingPanel();
     void updateTimeCounters();
+    void commitTimeCounters();
     void easeProgressBar();
     void placeActivateButton();
     std::string sceneName() const;
+
+    bool completionPending_ = false;  // the completion panel has been asked for in this visit
+    bool winRewardOffered_ = false;   // its doubled reward is still to be claimed
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
-#include "engine/physics/physics_2d.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
@@ -15,6 +14,7 @@
 #include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
 #include "game/core/Shown.h"
+#include "game/core/Toast.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
 #include "game/level/Magnet.h"
@@ -104,10 +104,13 @@ void UIManager::SetEnergyData() {
     showCount(magnifierCountText, magnifierCount);
 }
 
-// One booster at a time, and none before the first level's tutorial is done.
+// One booster at a time, and none before the first level's tutorial is done, which a toast says.
 bool UIManager::boostersLocked() const {
-    return isMagnifierActive || isMagnetActive || isCompassActive ||
-           !Prefs::hasKey(keys::StandardModeOnBoarding);
+    if (!Prefs::hasKey(keys::StandardModeOnBoarding)) {
+        Toast::say(kTutorialFirstText);
+        return true;
+    }
+    return isMagnifierActive || isMagnetActive || isCompassActive;
 }
 
 bool UIManager::openOfferWhenEmpty(const BoosterSlot& booster) {
@@ -223,9 +226,7 @@ void UIManager::MagnifierSpawning() {
 }
 
 bool UIManager::magnifierTargetInReach() const {
-    const uint32_t layers =
-        ZoomAndPan::instance ? static_cast<uint32_t>(ZoomAndPan::instance->whatIsObject) : 0;
-    return engine::Physics2D::overlapCircle({0, 0}, ZoomAndPan::kMagnifierReach, layers) != nullptr;
+    return ZoomAndPan::instance && ZoomAndPan::instance->nearestUnfound();
 }
 
 // The first magnifier ever also lifts the overlay that held every other tap until now.
@@ -260,8 +261,10 @@ void UIManager::MagnifierRewarded(int) {
     askForRewardedAd("Magnifier");
 }
 
-// Three of each, granted by the ad's reward once it has been watched.
+// Three of each, granted by the ad's reward once it has been watched (WinRewardWatched), once
+// per completion.
 void UIManager::Claim2x() {
+    if (!winRewardOffered_) return;
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->WinRewardCollectedEvent("WinReward2x");
     askForRewardedAd("WinReward2x");

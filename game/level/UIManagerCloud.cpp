@@ -6,6 +6,7 @@
 #include "engine/scene/runtime.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
+#include "game/core/Shown.h"
 #include "game/level/UIManager.h"
 
 namespace game {
@@ -47,6 +48,12 @@ void UIManager::loadDownloadedCompletionPanel() {
     endScreen = panel;
     panel->setSiblingIndex(kPanelChildPosition);
     panel->setActive(false);
+    // A completion reached before the panel came in (finds restored as the level opened, or
+    // the cloud data late) shows on the new panel.
+    if (completionPending_) {
+        setShown(endScreen, true);
+        showWinRewardOffer();
+    }
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/level/ZoomAndPan.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
@@ -8,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/ui.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
@@ -68,14 +71,18 @@ void ZoomAndPan::reflect(engine::Fields& f) {
         .field("animatedOnBoardOverlay", animatedOnBoardOverlay)
         .field("touchEnabled", touchEnabled)
         .field("magnifyEffect", magnifyEffect)
+        .field("hintEffect", hintEffect)
         .field("whatIsObject", whatIsObject)
         .method("CanMovable", &ZoomAndPan::CanMovable);
 }
 
 void ZoomAndPan::update() {
     if (!cam) return;
-    if (touchEnabled) handlePointer();
-    Zoom(engine::Input::mouseScrollDelta().y * kWheelSizePerStep);
+    const bool adHoldsPointer = adGuard_.holdsPointer();
+    if (touchEnabled && !adHoldsPointer) handlePointer();
+    // The wheel over the HUD belongs to the control under it (the tray scrolls), not the scene.
+    const bool wheelOnScene = !adHoldsPointer && !engine::UI::isPointerOverUI();
+    Zoom(wheelOnScene ? engine::Input::mouseScrollDelta().y * kWheelSizePerStep : 0);
     fly();
 }
 
@@ -121,6 +128,9 @@ void ZoomAndPan::pan() {
         return;
     }
     if (direction.length() >= kDragThreshold) moving = true;
+    // The player's drag takes the camera from a hint's or the magnifier's flight in; the lens
+    // stays on its object. A tutorial's flight holds the drag itself.
+    if (moving && !isOnBoardActive) firstPhaseOfMagnification = false;
     engine::GameObject& camera = cam->gameObject();
     const Vec3 position = camera.position();
     const Vec3 desired = ClampCamera(position + direction);
@@ -141,26 +151,43 @@ Vec3 ZoomAndPan::ClampCamera(Vec3 p) const {
             limit(p.y, backgroundMinY + s - kBottomOverhang, backgroundMaxY - s), p.z};
 }
 
+// A flight never shows what lies beyond the picture: it zooms out no further than the player
+// can, and each step ends inside the pan limits of the size it reaches, so an object near the
+// edge is approached as far as the limits allow.
 void ZoomAndPan::fly() {
     engine::GameObject& camera = cam->gameObject();
     const Vec3 position = camera.position();
     if (firstPhaseOfMagnification) {
         originalOrthoSize = cam->orthographicSize;
-        camera.setPosition(position + (targetPos - position) * easeFraction(kFlyInMoveRate));
         cam->orthographicSize =
             originalOrthoSize + (zoomOutMin - originalOrthoSize) * easeFraction(kFlyInZoomRate);
+        camera.setPosition(
+            ClampCamera(position + (targetPos - position) * easeFraction(kFlyInMoveRate)));
     } else if (secondPhaseOfMagnification) {
-        camera.setPosition(position + (originalPos - position) * easeFraction(kFlyBackRate));
-        cam->orthographicSize +=
-            (kFlyBackSize - cam->orthographicSize) * easeFraction(kFlyBackRate);
+        const float outermost = std::min(kFlyBackSize, zoomOutMax);
+        cam->orthographicSize += (outermost - cam->orthographicSize) * easeFraction(kFlyBackRate);
+        camera.setPosition(
+            ClampCamera(position + (originalPos - position) * easeFraction(kFlyBackRate)));
     }
 }
 
+engine::Collider2D* ZoomAndPan::nearestUnfound() const {
+    const engine::Vec2 centre = cam ? cam->gameObject().position().xy() : engine::Vec2{};
+    return engine::Physics2D::overlapCircle(centre, kMagnifierReach,
+                                            static_cast<uint32_t>(whatIsObject));
+}
+
 bool ZoomAndPan::Manified() {
-    engine::Collider2D* hit = engine::Physics2D::overlapCircle({0, 0}, kMagnifierReach,
-                                                               static_cast<uint32_t>(whatIsObject));
+    engine::Collider2D* hit = nearestUnfound();
     if (!hit) return false;
-    flyTo(hit->gameObject());
+    flyTo(hit->gameObject(), magnifyEffect);
+    return true;
+}
+
+bool ZoomAndPan::ManifiedForHint() {
+    engine::Collider2D* hit = nearestUnfound();
+    if (!hit) return false;
+    flyTo(hit->gameObject(), hintEffect ? hintEffect : magnifyEffect);
     return true;
 }
 
@@ -176,12 +203,11 @@ void ZoomAndPan::startFlightTo(const engine::GameObject& object) {
     targetPos = {object.position().x, object.position().y, kCameraDepth};
 }
 
-void ZoomAndPan::flyTo(engine::GameObject& object) {
+void ZoomAndPan::flyTo(engine::GameObject& object, const engine::Ref<engine::GameObject>& effect) {
     target = &object;
     startFlightTo(object);
     if (PS) engine::destroy(*PS);
-    PS = magnifyEffect ? engine::Runtime::current().scenes().instantiate(*magnifyEffect, nullptr)
-                       : nullptr;
+    PS = effect ? engine::Runtime::current().scenes().instantiate(*effect, nullptr) : nullptr;
     if (PS) {
         PS->setPosition(object.position());
         PS->setRotation(0);
@@ -244,8 +270,7 @@ engine::Routine ZoomAndPan::Magnifing1Stop(engine::Ref<engine::GameObject> lens,
 void ZoomAndPan::ManifiedOnBoard() {
     engine::GameObject* object = OnBoardObj.get();
     if (!object) {
-        engine::Collider2D* hit = engine::Physics2D::overlapCircle(
-            {0, 0}, kMagnifierReach, static_cast<uint32_t>(whatIsObject));
+        engine::Collider2D* hit = nearestUnfound();
         if (!hit) return;
         object = &hit->gameObject();
     }

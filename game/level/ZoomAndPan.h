@@ -4,9 +4,11 @@
 // also carries the magnifier's and the tutorials' camera flights, eased every frame after the
 // pointer and wheel steps. Scene singleton, on the main camera's object.
 #include "engine/scene/singleton.h"
+#include "game/ads/FullScreenAdGuard.h"
 
 namespace engine {
 class Camera;
+class Collider2D;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -37,6 +39,7 @@ public:
     bool isZoomActive = false;                      // a pinch is under way or has just ended
     bool secondPhaseOfMagnification = false;        // flying back to originalPos, zooming out
     engine::Ref<engine::GameObject> magnifyEffect;  // lens template
+    engine::Ref<engine::GameObject> hintEffect;     // the automatic hint's glow template
     int whatIsObject = 0;                           // layer mask of the hidden objects' colliders
     engine::Vec3 originalPos;
     engine::Vec3 targetPos;
@@ -57,12 +60,18 @@ public:
     // p limited to the pan rectangle for the current size and aspect; z unchanged.
     engine::Vec3 ClampCamera(engine::Vec3 p) const;
 
-    static constexpr float kMagnifierReach = 100;  // world units around the origin
+    static constexpr float kMagnifierReach = 100;  // world units around the view's centre
+    // The unfound object nearest the view's centre within kMagnifierReach, which the magnifier,
+    // the automatic hints and a tutorial without a target take; nullptr when none is in reach.
+    engine::Collider2D* nearestUnfound() const;
     // The magnifier: takes an unfound object in reach as `target`, replaces the lens with a new
     // one on it and starts the flight in. False, with nothing changed, when none is in reach.
     bool Manified();
     // The same at the first use ever, with a warning when nothing is in reach.
     bool Manified1();
+    // The automatic hint's flight: the same, but the object is marked with hintEffect (the
+    // magnifier's lens when the scene sets none), so a free hint does not pass for the booster.
+    bool ManifiedForHint();
     // After a collection: ends the flight, removes the lens `lens` when `collected` (or its
     // holder) is the target, and frees the boosters 1.75 s later.
     engine::Routine MagnifingStop(engine::Ref<engine::GameObject> lens,
@@ -86,9 +95,11 @@ private:
     void fly();
     engine::Vec3 pointerWorld() const;
     float followFraction() const;
-    void flyTo(engine::GameObject& object);
+    void flyTo(engine::GameObject& object, const engine::Ref<engine::GameObject>& effect);
     void startFlightTo(const engine::GameObject& object);
     void closeHintStagesAfterFind() const;
+
+    FullScreenAdGuard adGuard_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/modules.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/core/Toast.h"
 #include "game/level/CloudTransition.h"
 #include "game/level/Compass.h"
 #include "game/level/CompassUI.h"
@@ -23,6 +24,8 @@
 #include "game/level/StandardModeOnBoarding.h"
 #include "game/level/TrayArrows.h"
 #include "game/level/TrayMover.h"
+#include "game/level/TutorialLockLook.h"
+#include "game/level/TutorialSpotlight.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
 #include "game/level/ZoomEffectScript.h"
@@ -44,6 +47,9 @@ void addLevelTypes() {
     ComponentRegistry::add<UIManager>("UIManager");
     ComponentRegistry::add<TrayMover>("TrayMover");
     ComponentRegistry::add<TrayArrows>("TrayArrows");
+    ComponentRegistry::add<Toast>("Toast");
+    ComponentRegistry::add<TutorialSpotlight>("TutorialSpotlight");
+    ComponentRegistry::add<TutorialLockLook>("TutorialLockLook");
     ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
     ComponentRegistry::add<GameManager>("GameManager");
     ComponentRegistry::add<Magnet>("Magnet");

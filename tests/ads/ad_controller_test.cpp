@@ -215,6 +215,10 @@ TEST_F(AdControllerTest, RewardsReachTheHudOnlyWhenWatchedToTheEnd) {
         hud.AdWatchedForMagnet = hud.AdWatched = false;
         const int magnets = hud.magnetsCount, compasses = hud.compassCount,
                   magnifiers = hud.magnifierCount;
+        if (std::string(c.kind) == "WinReward2x") {  // the reward of a completion
+            hud.countProgressBar = hud.maxCountProgressBar - 1;
+            hud.IncreaseProgressBar();
+        }
         controller.ShowRewardedAd(c.kind);
         step();
         ASSERT_TRUE(showing(AdFormat::Rewarded));

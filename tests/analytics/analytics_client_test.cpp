@@ -1,5 +1,6 @@
 // The analytics client against the real collector on loopback, with a real outbox file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <memory>
@@ -17,6 +18,24 @@ using engine::HttpClient;
 using engine::PollMode;
 using hogtest::CollectorServer;
 using nlohmann::json;
+
+// Runs SQL on a connection of its own (nothing else may hold the file); "" or the first row's
+// first column.
+std::string sql(const std::filesystem::path& file, const std::string& statements) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    std::string first;
+    sqlite3_exec(
+        db, statements.c_str(),
+        [](void* out, int, char** values, char**) {
+            auto& text = *static_cast<std::string*>(out);
+            if (text.empty() && values[0]) text = values[0];
+            return 0;
+        },
+        &first, nullptr);
+    sqlite3_close(db);
+    return first;
+}
 
 // Log lines of this level that hold the fragment.
 size_t logLines(std::string_view fragment, engine::LogLevel level) {
@@ -115,6 +134,55 @@ TEST_F(AnalyticsClientTest, ABatchWhoseAnswerIsLostIsStoredOnceWhenSentAgain) {
     EXPECT_EQ(collectedNames(), (std::vector<std::string>{"E1", "E2", "E3", "E4"}));
     EXPECT_EQ(client->outboxCount(), 0u);
     EXPECT_EQ(collector.posts(), 2);
+}
+
+TEST_F(AnalyticsClientTest, SeqKeepsRisingAfterTheOutboxEmptiesAndInTheNextRun) {
+    logNumbered(1, 2);
+    frame();
+    ASSERT_EQ(client->outboxCount(), 0u);
+    logNumbered(3, 3);
+    frame();
+    open();
+    logNumbered(4, 4);
+    frame();
+    const json events = collector.events();
+    ASSERT_EQ(events.size(), 4u);
+    for (size_t i = 1; i < events.size(); ++i)
+        EXPECT_GT(events[i]["seq"], events[i - 1]["seq"]) << events[i]["name"];
+}
+
+// The layout of earlier game versions: AUTOINCREMENT, a unique id, parameters written by them.
+TEST_F(AnalyticsClientTest, AnOutboxOfTheEarlierLayoutKeepsItsEventsAndItsNumbering) {
+    client.reset();
+    std::filesystem::remove(outboxFile());
+    sql(outboxFile(),
+        "PRAGMA journal_mode=WAL;"
+        "CREATE TABLE events(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, "
+        "name TEXT NOT NULL, params_json TEXT NOT NULL, bytes INTEGER NOT NULL);"
+        "CREATE TABLE user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
+        "revision INTEGER NOT NULL);"
+        "INSERT INTO events VALUES(5, 'a5', 'OLD_ONE', '[[\"N\",1]]', 17);"
+        "INSERT INTO events VALUES(6, 'a6', 'OLD_TWO', '[[\"N\",', 15);"
+        "INSERT INTO events VALUES(9, 'a9', 'GONE', '[]', 8);"
+        "DELETE FROM events WHERE seq = 9;"
+        "INSERT INTO user_properties VALUES('LEVEL', '3', 4);");
+    open();
+    EXPECT_EQ(client->outboxCount(), 2u);
+    logNumbered(1, 1);
+    frame();
+    const json events = collector.events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0]["seq"], 5);
+    EXPECT_EQ(events[0]["params"], json::parse(R"([["N",1]])"));
+    EXPECT_EQ(events[1]["params"], json::array()) << "a row damaged outside goes without them";
+    EXPECT_EQ(logLines("parameters are unreadable", engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(events[2]["seq"], 10) << "after the last number the old file handed out";
+    EXPECT_EQ(collector.userProperties(), json({{"LEVEL", "3"}}));
+    client.reset();
+    EXPECT_EQ(sql(outboxFile(), "PRAGMA user_version"), "1");
+    EXPECT_EQ(sql(outboxFile(), "SELECT sql FROM sqlite_master WHERE name = 'events'")
+                  .find("AUTOINCREMENT"),
+              std::string::npos);
 }
 
 TEST_F(AnalyticsClientTest, BacksOffFromOneSecondDoublingToSixtyFourWhileTheCollectorFails) {

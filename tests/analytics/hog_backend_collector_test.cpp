@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include "engine/net/http_client.h"
 #include "engine/services/analytics.h"
@@ -51,6 +52,32 @@ TEST(HogBackendCollector, TakesFullBatchesAndKeepsItsDatabaseWhereToldOrFreshPer
     hogtest::BackendProcess fresh(hogtest::backendBinary(), {"--store", store.path().string()});
     EXPECT_EQ(collected(fresh.url(), "/collect/events"), json::array());
     EXPECT_TRUE(std::filesystem::is_empty(store.path())) << "nothing written into the store";
+}
+
+// The outbox's own sizes are stored numbers, which a damaged or edited file may get wrong: the
+// batch is cut by the body it sends, under the server's 2 MiB cap, so every event still goes.
+TEST(HogBackendCollector, BatchesAreCutByTheirBodyUnderTheServersCap) {
+    hogtest::TempFolder store;
+    hogtest::TempFolder data;
+    hogtest::BackendProcess backend(hogtest::backendBinary(), {"--store", store.path().string()});
+    engine::HttpClient http;
+    engine::AnalyticsClient::Options options;
+    options.outboxFile = data.path() / "outbox.sqlite";
+    options.url = backend.url() + "/collect";
+    engine::AnalyticsClient client(http, options);
+    // Quotes are escaped, so each event is over 5 KB of body: 500 of them pass 2 MiB.
+    engine::AnalyticsParams params;
+    for (int p = 0; p < 25; ++p) params.push_back({"P" + std::to_string(p), std::string(100, '"')});
+    for (int i = 0; i < 500; ++i) client.logEvent("MAP_STARTED", params);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(options.outboxFile.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE events SET bytes = 1", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    EXPECT_TRUE(client.flush(30));
+    EXPECT_EQ(collected(backend.url(), "/collect/events").size(), 500u);
 }
 
 }  // namespace

@@ -191,15 +191,15 @@ protected:
         return script + "wait 4\n" + after;
     }
 
-    // Level 1's end, then the home scene: a locked mode, a level the game does not offer yet and
-    // the settings.
+    // Level 1's end, then the home scene: a locked mode, a level the game does not offer yet and,
+    // once its popup (which holds every press) has gone, the settings.
     void finishLevelOneAndVisitHome(const Objects& left) {
         const HogRun found = play(
             "finish.script",
             findScript(1, left,
                        "dump-state done.json\npress-button HomeButton\nwait 4\n"
                        "press-button quickFireBtn\nframes 2\npress-button Level5/LevelLocked\n"
-                       "frames 2\npress-button settingsBtn\nwait 1\npress-button SettingsClose\n"
+                       "wait 2.5\npress-button settingsBtn\nwait 1\npress-button SettingsClose\n"
                        "wait 1\nquit\n"));
         ASSERT_EQ(found.exitCode, 0) << found.output;
         EXPECT_EQ(json::parse(read("done.json"))["levelComplete"], true);
@@ -327,7 +327,10 @@ TEST_F(EventLogSession, AFirstSessionLeavesEachOfItsEventsOnceInTheCollector) {
 // The collector is out of reach for the tutorial and the first half of level 1; the process is
 // SIGKILLed at random moments while the levels are played, a few objects a run, and every run
 // picks up the same data folder. The runs that end a level or use the magnet end by themselves.
+// A run meant to be killed idles after its taps instead of quitting, so the kill finds it
+// however slow the machine is; the session goes on until it has had kKills kills.
 TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
+    constexpr int kKills = 20;
     useCollector("http://127.0.0.1:9/collect");
     playTheTutorial();
     const auto started = std::chrono::steady_clock::now();
@@ -343,13 +346,17 @@ TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
     std::map<int, int> unloggedFinds;  // by level
     std::map<int, size_t> objectsOf = {{1, kLevelOneObjects}};
     // Taps up to three of the first `taps` objects left, in a run that may be killed; the objects
-    // left after it, as the run listed them or, after a kill, as the store holds them.
+    // left after it, as the run listed them or, after a kill, as the store holds them. A run with
+    // nothing to tap is always killed.
     const auto findSome = [&](int level, const Objects& before, size_t taps, int round) {
         const Objects some(before.begin(), before.begin() + std::min<size_t>(taps, 3));
-        const bool kill = round % 3 != 2;  // now and then a run that ends by itself
+        const bool kill = round % 3 != 2 || some.empty();  // now and then a run that quits
+        // A day of game time: far longer than the moment of any kill.
+        const std::string end = kill ? "wait 86400\n" : "quit\n";
         const HogRun found =
-            play("find.script", findScript(level, some, "list-objects left.json\nquit\n"),
+            play("find.script", findScript(level, some, "list-objects left.json\n" + end),
                  kill ? moment(random) : 0);
+        // A run that ended by itself is no kill, whatever was meant.
         if (found.exitCode == 0) return listedObjects();
         ++kills;
         Objects after = notFoundInTheStore(level, before);
@@ -370,12 +377,15 @@ TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
     Objects levelTwo = objectsLeft(2);
     objectsOf[2] = levelTwo.size();
     const size_t forTheMagnet = levelTwo.size() - kLevelTwoTaps;
-    for (int round = 0; round < 100 && levelTwo.size() > forTheMagnet + 3; ++round)
+    // Level 2 goes on until the kills are reached; once its taps are done, the runs that are
+    // killed only open the level.
+    for (int round = 0; round < 100 && (levelTwo.size() > forTheMagnet + 3 || kills < kKills);
+         ++round)
         levelTwo = findSome(2, levelTwo, levelTwo.size() - forTheMagnet, round);
+    ASSERT_GE(kills, kKills) << "within 100 runs of level 2";
     finishWithTheMagnet(Objects(levelTwo.begin(), levelTwo.end() - forTheMagnet));
     restart();
 
-    EXPECT_GE(kills, 20);
     const int unlogged = unloggedFinds[1] + unloggedFinds[2];
     EXPECT_LE(unlogged, 1) << "more than the rare kill between two commits";
     // Each run of a level starts it again from the home scene, with its MAP_STARTED.

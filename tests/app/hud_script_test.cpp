@@ -62,6 +62,63 @@ TEST_F(HudScript, ACompassPressSpendsOnePointsAtAnObjectAndTheEmptyOfferSpendsNo
     EXPECT_FALSE(state("closed.json")["boosters"]["Compass"]["offerOpen"].get<bool>());
 }
 
+// An open offer is modal: a tap on the settings button behind its backdrop opens nothing, and
+// the same tap works once the offer is closed. 218, 44 is the settings button's centre.
+TEST_F(HudScript, APressBehindAnOpenOfferDoesNothing) {
+    const HogRun run = play(
+        "set-pref Compass int 0\n"
+        "frames 1\n"
+        "press-button compassBtn\n"
+        "tap 218 44\n"
+        "frames 30\n"
+        "dump-state behind.json\n"
+        "press-button CloseAdPannel\n"
+        "tap 218 44\n"
+        "frames 30\n"
+        "dump-state closed.json\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json behind = state("behind.json");
+    EXPECT_TRUE(behind["boosters"]["Compass"]["offerOpen"].get<bool>());
+    EXPECT_FALSE(behind["settings"]["open"].get<bool>());
+    EXPECT_TRUE(state("closed.json")["settings"]["open"].get<bool>());
+}
+
+// Escape closes the top panel first: the settings panel, then an offer; with nothing open it asks
+// whether to go home, which its cancel closes and its confirm does.
+TEST_F(HudScript, EscapeClosesTheTopPanelAndOtherwiseAsksWhetherToGoHome) {
+    const HogRun run = play(
+        "press-button settingsBtn\n"
+        "wait 1\n"
+        "key escape\n"
+        "wait 1\n"
+        "dump-state settings.json\n"
+        "set-pref Compass int 0\n"
+        "frames 1\n"
+        "press-button compassBtn\n"
+        "key escape\n"
+        "dump-state offer.json\n"
+        "key escape\n"
+        "dump-state asked.json\n"
+        "press-button GoHomeCancel\n"
+        "dump-state cancelled.json\n"
+        "key escape\n"
+        "press-button GoHomeConfirm\n"
+        "wait 2\n"
+        "dump-state home.json\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json settings = state("settings.json");
+    EXPECT_FALSE(settings["settings"]["open"].get<bool>());
+    EXPECT_EQ(settings["panels"], json::array()) << "the settings panel goes first, on its own";
+    const json offer = state("offer.json");
+    EXPECT_FALSE(offer["boosters"]["Compass"]["offerOpen"].get<bool>());
+    EXPECT_EQ(offer["panels"], json::array());
+    EXPECT_EQ(state("asked.json")["panels"], json::array({"GoHomeDialog"}));
+    const json cancelled = state("cancelled.json");
+    EXPECT_EQ(cancelled["panels"], json::array());
+    EXPECT_EQ(cancelled["scene"], "Level 1");
+    EXPECT_NE(state("home.json")["scene"], "Level 1");
+}
+
 // The built-in level scene played as level 2 and as level 9: the tally follows the level being
 // played (CURRENT_MAP_ID), as the level list sets it.
 // Each magnet catches three objects and is gone within 5 s; five of them use up the five.

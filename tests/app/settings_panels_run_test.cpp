@@ -55,7 +55,8 @@ TEST_F(SettingsPanelsRun, FeedbackIsCutToAHundredCharactersAndAForeignLinkIsRefu
     for (int i = 0; i < 50; ++i) typed += "\u00e9\u2605\U0001F600ab";  // five characters
     for (int i = 0; i < 20; ++i) first100 += "\u00e9\u2605\U0001F600ab";
     HogRun run = play(
-        "press-button settingsBtn\nwait 1\npress-button SocialLink\npress-button ContactLink\n"
+        "press-button settingsBtn\nwait 1\ndump-state before.json\npress-button SocialLink\n"
+        "dump-state refused.json\npress-button ContactLink\n"
         "press-button FeedbackButton\nwait 1\ndump-state feedback.json\n"
         "press-button FeedbackField\ntype " +
             typed +
@@ -67,6 +68,8 @@ TEST_F(SettingsPanelsRun, FeedbackIsCutToAHundredCharactersAndAForeignLinkIsRefu
               std::string::npos)
         << run.log;
     EXPECT_NE(run.log.find("Open link mailto:contact@example.invalid"), std::string::npos);
+    EXPECT_TRUE(state("before.json")["toast"].is_null());
+    EXPECT_EQ(state("refused.json")["toast"], "This link cannot be opened.");
     EXPECT_EQ(state("feedback.json")["panels"],
               json::array({"SettingsPanel", "FeedbackPanel(Clone)"}));
     EXPECT_NE(run.log.find("Feedback sent: \"" + first100 + "\"\n"), std::string::npos) << run.log;

@@ -1,5 +1,7 @@
 #include "engine/services/settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>

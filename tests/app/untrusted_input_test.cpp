@@ -5,6 +5,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/wav_file.h"
+#include "engine/core/image.h"
 #include "tests/app/hog_process.h"
 #include "tests/archive/zip_fixture.h"
 
@@ -195,6 +197,58 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"object": {"name": "Card", "active": "yes"}})",
                     "level7:Card: object 'Card': field 'active' must be a boolean"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// An archive with one 64x32 picture and two sounds, one of them no WAV file, whose scene holds
+// an object with the given component.
+std::vector<archive_fixture::ZipMember> archiveNaming(const std::string& component) {
+    auto members =
+        archiveWith(R"({"name": "Named", "components": [)" + component + "]}", kGoodTemplate);
+    members.push_back({"pictures/atlas0.png",
+                       archive_fixture::pngText(engine::encodePng(engine::Image(64, 32))), true});
+    members.push_back({"sounds/ok.wav", engine::encodeWav(std::vector<int16_t>(100), 8000, 1)});
+    members.push_back({"sounds/broken.wav", "RIFF but nothing after it"});
+    return members;
+}
+
+TEST_F(HogProcessTest, CheckArchiveRefusesPicturesAndSoundsTheArchiveCannotGive) {
+    const struct {
+        std::string component;
+        const char* message;  // "" for an archive that passes
+    } cases[] = {
+        {R"({"type": "SpriteRenderer", "sprite": "atlas0.png"})", ""},
+        {R"({"type": "SpriteRenderer", "sprite": "atlas0.png#32,0,32,32"})", ""},
+        {R"({"type": "AudioSource", "clip": "ok.wav", "playOnAwake": false})", ""},
+        {R"({"type": "SpriteRenderer", "sprite": "nope.png"})",
+         "picture 'nope.png': the archive has no picture 'nope.png'"},
+        {R"({"type": "SpriteRenderer", "sprite": "../bg.png"})", "the archive has no picture"},
+        {R"({"type": "SpriteRenderer", "sprite": "atlas0.png#0,0,999999,999999"})",
+         "the rectangle lies outside the 64x32 picture"},
+        {R"({"type": "SpriteRenderer", "sprite": "atlas0.png#33,0,32,32"})",
+         "the rectangle lies outside"},
+        {R"({"type": "SpriteRenderer", "sprite": "atlas0.png#-1,0,8,8"})", "non-negative"},
+        {R"({"type": "SpriteRenderer", "sprite": "atlas0.png#0,0,0,8"})", "w, h > 0"},
+        {R"({"type": "SpriteRenderer", "sprite": "atlas0.png#a,b,c,d"})", "four non-negative"},
+        {R"({"type": "Image", "sprite": "missing.png"})", "component 'Image': picture"},
+        {R"({"type": "AudioSource", "clip": "broken.wav"})",
+         "sound 'broken.wav': the sound does not decode"},
+        {R"({"type": "AudioSource", "clip": "gone.wav"})", "the archive has no sound"},
+    };
+    const auto path = dir() / "level7";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        ASSERT_TRUE(archive_fixture::writeZip(path, archiveNaming(c.component)));
+        const auto result = run({"--check-archive", path.string()});
+        if (*c.message == '\0') {
+            EXPECT_EQ(result.exitCode, 0) << result.output;
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        EXPECT_NE(result.output.find("refused: level7:Levels/Level 7: object 'Named', component"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+}
 
 TEST_F(HogProcessTest, StoredCountsAtTheEndsOfIntStayBoundedAndDoNotOverflow) {
     // Level 1's objects, by group and index, once the first frames have given them indexes.

@@ -1,6 +1,8 @@
 // The content cache through the hog binary and the reference backend on loopback: what a first
 // run after the tutorial caches and records, the completion panel's next level from its archive,
 // the offline runs that follow, and the variant levels.
+#include <zip.h>
+
 #include <algorithm>
 
 #include "engine/prefs/prefs.h"
@@ -196,6 +198,26 @@ TEST_F(ContentCache, ARefusedArchiveIsDeletedLoggedAndNeverRecorded) {
     EXPECT_EQ(cloud("refused.json")["loadedPrefabs"], json({"prefab1", "prefab2"}));
     EXPECT_FALSE(fs::exists(dataDir() / "level2"));
     EXPECT_NE(run.log.find("refused and deleted"), std::string::npos) << run.log;
+}
+
+// Level 2's archive without its pictures: sound as a zip and in its manifest, but its scene names
+// pictures it lacks. The check before recording refuses it; it is deleted, not opened.
+TEST_F(ContentCache, AnArchiveWhoseSceneNamesPicturesItLacksIsDeletedAfterDownload) {
+    int error = 0;
+    zip_t* archive = zip_open(storeFile("Levels/Android/level2").c_str(), 0, &error);
+    ASSERT_NE(archive, nullptr);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+        if (std::string(zip_get_name(archive, static_cast<zip_uint64_t>(i), 0))
+                .starts_with("pictures/"))
+            zip_delete(archive, static_cast<zip_uint64_t>(i));
+    ASSERT_EQ(zip_close(archive), 0);
+    startBackend();
+    const hogtest::HogRun run = play("wait 5\ndump-state refused.json\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(cloud("refused.json")["loadedLevels"], json::array());
+    EXPECT_FALSE(fs::exists(dataDir() / "level2"));
+    EXPECT_NE(run.log.find("refused and deleted: level2:"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("the archive has no picture"), std::string::npos) << run.log;
 }
 
 }  // namespace

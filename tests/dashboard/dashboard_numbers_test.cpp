@@ -80,6 +80,23 @@ std::int64_t deliver(const std::string& url, const std::string& body) {
     return 0;
 }
 
+// Every page of GET /collect/events.
+json collectedEvents(const std::string& url) {
+    httplib::Client client(url);
+    json all = json::array();
+    std::string cursor = "0";
+    for (int page = 0; page < 1000 && !cursor.empty(); ++page) {
+        const auto answer = client.Get("/collect/events?after=" + cursor);
+        if (!answer || answer->status != 200) {
+            ADD_FAILURE() << "no page after " << cursor;
+            break;
+        }
+        for (json& event : json::parse(answer->body)) all.push_back(std::move(event));
+        cursor = answer->get_header_value("Next-Cursor");
+    }
+    return all;
+}
+
 SimulatedHistory history(std::uint64_t seed, int players) {
     return simulateHistory({seed, players, today() - 15, 14});
 }
@@ -195,9 +212,8 @@ TEST(PgCollectors, TwoProcessesOnOneDatabaseStoreEveryEventOnceWhateverTheOrderA
     EXPECT_EQ(stored, static_cast<std::int64_t>(h.events)) << "each event reported new once";
     const std::vector<StoredEvent> rows = readStoredEvents(db);
     EXPECT_EQ(rows.size(), h.events);
-    httplib::Client a(first.url()), b(second.url());
-    const json listed = json::parse(a.Get("/collect/events")->body);
-    EXPECT_EQ(listed, json::parse(b.Get("/collect/events")->body));
+    const json listed = collectedEvents(first.url());
+    EXPECT_EQ(listed, collectedEvents(second.url()));
     std::set<std::string> ids;
     for (const json& e : listed) ids.insert(e["id"].get<std::string>());
     EXPECT_EQ(ids, idsOf(h));

@@ -104,12 +104,15 @@ TEST_F(LevelOpeningTest, ReplayingLevelOneResetsItsCountAndRatingPromptsAndOpens
     EXPECT_EQ(activeScene(), "Level 1");
 }
 
-TEST_F(LevelOpeningTest, AReplayOfALockedLevelShowsThePopupAndLeavesTheReplayFlag) {
+// Refused, the replay resets nothing: no ToReplay is left for whichever level opens next.
+TEST_F(LevelOpeningTest, AReplayOfALockedLevelShowsThePopupAndKeepsTheLevelsProgress) {
+    Prefs::setInt(keys::levelFoundCount(5), 60);
     openList();
     menu()->ReplayLevel(5);
     step();
     EXPECT_TRUE(shown("LockedPopup"));
-    EXPECT_EQ(pref(keys::ToReplay), 1);
+    EXPECT_FALSE(Prefs::hasKey(keys::ToReplay));
+    EXPECT_EQ(pref(keys::levelFoundCount(5)), 60);
 }
 
 TEST_F(LevelOpeningTest, BackFromALevelTheHomeMenuShowsInTheFirstFrame) {

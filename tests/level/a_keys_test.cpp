@@ -47,11 +47,15 @@ TEST(Tally, RoundTripsCompactlyAndReadsDamagedTextsAsEmpty) {
 
     engine::Log::setStderr(false);
     // Counts beyond a 32-bit integer would otherwise wrap to other counts.
-    for (const char* damaged : {"{\"id1\":", "[1,2]", "{\"id1\":\"x\"}", "{\"id1\":4294967297}",
-                                "{\"id1\":-2147483649}", "{\"id1\":18446744073709551615}"}) {
+    // A member nested 200,000 deep once crashed the reader.
+    const std::string deep =
+        "{\"a\":" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+    for (const std::string& damaged : std::vector<std::string>{
+             "{\"id1\":", "[1,2]", "{\"id1\":\"x\"}", "{\"id1\":4294967297}",
+             "{\"id1\":-2147483649}", "{\"id1\":18446744073709551615}", "{\"id1\":[1]}", deep}) {
         engine::Log::clear();
-        EXPECT_TRUE(parseTally(damaged, "objsByCompass").empty()) << damaged;
-        EXPECT_EQ(engine::Log::entries().size(), 1u) << damaged;
+        EXPECT_TRUE(parseTally(damaged, "objsByCompass").empty()) << damaged.substr(0, 40);
+        EXPECT_EQ(engine::Log::entries().size(), 1u) << damaged.substr(0, 40);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/Keys.h"
 #include "game/level/GameManager.h"
+#include "game/level/ZoomAndPan.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
 #include "game/level/UIManager.h"
@@ -108,6 +109,10 @@ TEST_F(LevelOneTest, AfterTheTutorialTheHintComesByTheIdleOrTheSecondTimer) {
         ASSERT_TRUE(runScript(dragging ? "drag 900 360 300 300 5.2\n" : "wait 0.2\n").ok);
         EXPECT_TRUE(shown());
         EXPECT_EQ(game::GameManager::instance->typeEvent, dragging ? 2 : 1);
+        // The free hint marks its object with its own glow, not the paid magnifier's lens.
+        const auto& mark = game::ZoomAndPan::instance->PS;
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->name(), "Hint Glow(Clone)");
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/asset_source.h"
 #include "engine/scene/component_registry.h"
+#include "engine/services/app_pause.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -22,6 +23,7 @@
 #include "game/level/TrayMover.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
+#include "tests/prefs/prefs_test_support.h"
 #include "tests/support/game_scene_harness.h"
 
 namespace {
@@ -87,7 +89,9 @@ protected:
     engine::GameObject& endScreen() { return *find("Canvas")->findChild("End"); }
 };
 
-TEST_F(HudTest, LastCountedObjectCompletesTheLevelOncePerScene) {
+// The completion is recorded once per scene; a later visit that finds everything again (a
+// replay) still gets the panel, to lead on.
+TEST_F(HudTest, LastCountedObjectCompletesTheLevelAndAReplaysEndShowsThePanelAgain) {
     Prefs::setInt(keys::CurrentLevel, 1);
     open();
     count(59);
@@ -102,8 +106,10 @@ TEST_F(HudTest, LastCountedObjectCompletesTheLevelOncePerScene) {
 
     open();  // a later visit of the same scene, counted again from 0
     EXPECT_EQ(findComponent<engine::Text>("Progress")->text, "0 / 60");
-    count(60);
+    count(59);
     EXPECT_FALSE(endScreen().activeSelf());
+    count(1);
+    EXPECT_TRUE(endScreen().activeSelf());
 }
 
 TEST_F(HudTest, PlayTimeAddsToTheStoredMinutesAndTheTotal) {
@@ -115,6 +121,28 @@ TEST_F(HudTest, PlayTimeAddsToTheStoredMinutesAndTheTotal) {
     stepSeconds(90);
     EXPECT_NEAR(Prefs::getFloat(keys::mapTime(2), 0), 3.5f, 0.01f);
     EXPECT_NEAR(Prefs::getFloat(keys::TOTAL_TIME, 0), 4.5f, 0.01f);
+}
+
+TEST_F(HudTest, PlayTimeReachesTheDiskOnceASecondAndAtPause) {
+    Prefs::setInt(keys::CURRENT_MAP_ID, 1);
+    Prefs::setInt(keys::activeLevels, 1);
+    const std::string key = keys::mapTime(1);
+    auto onDisk = [&] {
+        const auto rows = prefs_test::query(tempDir() / engine::PrefsStore::kFileName,
+                                            "SELECT value FROM prefs WHERE key = '" + key + "'");
+        return rows.empty() ? -1.0f : std::stof(rows.at(0));
+    };
+    open();
+    const float committedAtStart = onDisk();
+    stepSeconds(0.5f);
+    EXPECT_NEAR(Prefs::getFloat(key, 0), 0.5f / 60, 1e-3f) << "the store moves every frame";
+    EXPECT_EQ(onDisk(), committedAtStart);
+    stepSeconds(0.75f);
+    EXPECT_NEAR(onDisk(), 1.0f / 60, 1e-3f) << "one commit after a second";
+    EXPECT_GT(Prefs::getFloat(key, 0), onDisk() + 0.2f / 60);
+    engine::AppPause::pause();
+    EXPECT_FLOAT_EQ(onDisk(), Prefs::getFloat(key, 0));
+    engine::AppPause::resume();
 }
 
 TEST_F(HudTest, RatingPromptOpensOncePerSessionAtItsCount) {

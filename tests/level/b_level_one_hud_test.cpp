@@ -13,8 +13,11 @@
 #include "engine/ui/scroll_rect.h"
 #include "game/core/ScreenSpace.h"
 #include "game/level/CrossPosition.h"
+#include "game/level/GameManager.h"
+#include "game/level/Item.h"
 #include "game/level/TrayArrows.h"
 #include "game/level/TrayLayout.h"
+#include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
 #include "tests/support/built_level_harness.h"
 
@@ -105,6 +108,68 @@ TEST_F(LevelOneHudTest, ArrowsShowAtTheEndsBeyondWhichCardsLie) {
         EXPECT_EQ(arrows->leftArrow->activeSelf(), c.left);
         EXPECT_EQ(arrows->rightArrow->activeSelf(), c.right);
     }
+}
+
+// The wheel over the tray moves its cards and leaves the scene's zoom alone; over the scene it
+// zooms.
+TEST_F(LevelOneHudTest, TheWheelOverTheTrayScrollsOnlyTheTray) {
+    engine::Camera& camera = *engine::Camera::main();
+    RectTransform& content = *tray().content;
+    const engine::Vec2 card = slot(1).screenRect().center();
+    engine::Input::queueMouseMove({card.x, 720 - card.y});
+    step();
+    const float size = camera.orthographicSize, rest = content.anchoredPosition.x;
+    engine::Input::queueWheel(-2);
+    step(2);
+    EXPECT_EQ(camera.orthographicSize, size);
+    EXPECT_LT(content.anchoredPosition.x, rest);
+
+    engine::Input::queueMouseMove({640, 300});
+    step();
+    engine::Input::queueWheel(-2);
+    step(2);
+    EXPECT_LT(camera.orthographicSize, size);
+}
+
+// Each arrow is a button that pages the tray by one card; its press reaches no card below it.
+TEST_F(LevelOneHudTest, TheArrowsPageTheTrayByOneCard) {
+    auto* arrows = findComponent<game::TrayArrows>("Tray");
+    ASSERT_TRUE(arrows && arrows->rightArrow);
+    RectTransform& content = *tray().content;
+    const float rest = content.anchoredPosition.x;
+    const auto press = [&](const engine::GameObject& arrow) {
+        const engine::Vec2 at = arrow.getComponent<RectTransform>()->screenRect().center();
+        engine::Input::queueMouseDown({at.x, 720 - at.y});
+        step();
+        engine::Input::queueMouseUp({at.x, 720 - at.y});
+        step();
+    };
+    press(*arrows->rightArrow);
+    EXPECT_NEAR(content.anchoredPosition.x, rest - game::tray::kCardPitch, 1e-3);
+    for (const auto* item : rt->findObjectsOfType<game::Item>())
+        EXPECT_FALSE(item->nameDialog && item->nameDialog->activeInHierarchy()) << item->nameOfItem;
+    ASSERT_TRUE(arrows->leftArrow->activeSelf());
+    press(*arrows->leftArrow);
+    EXPECT_NEAR(content.anchoredPosition.x, rest, 1e-3);
+    EXPECT_FALSE(arrows->leftArrow->activeSelf());
+}
+
+// The compass's countdown stays clear of the tray (even raised over a banner), and the automatic
+// hint's needle clear of its text.
+TEST_F(LevelOneHudTest, TheCompassCountdownAndTheHintNeedleKeepClearOfTheHud) {
+    constexpr float kBannerHeight = 100;
+    const auto rectOf = [&](const char* name) {
+        return findComponent<RectTransform>(name)->screenRect();
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    game::UIManager::instance->compassUI->setActive(true);
+    game::GameManager::instance->FindObjTimer->setActive(true);
+    Rect tray = findComponent<RectTransform>("Tray")->screenRect();
+    tray.h += kBannerHeight;
+    EXPECT_FALSE(overlap(rectOf("TimerBack"), tray));
+    EXPECT_FALSE(overlap(rectOf("HintNeedleAnchor"), rectOf("FindObjTimer")));
 }
 
 // At the lower pan limit the view ends 6 units below the backdrop: the ground strip fills that

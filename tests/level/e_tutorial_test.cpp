@@ -124,6 +124,36 @@ TEST_F(TutorialTest, AfterTheTutorialHomeWorksAndANewVisitRestoresTheFindWithout
     EXPECT_EQ(card->count, 1) << "the tutorial's find is counted again";
 }
 
+// The band of the tray's rectangle right of its cards is scene, not HUD: once the tutorial is
+// over, a tap there on an object finds it, as anywhere else outside the HUD's controls.
+TEST_F(TutorialTest, AfterTheTutorialATapBesideTheTrayCardsFindsTheObjectThere) {
+    openLevel();
+    playToStepThree();
+    pressControl("TutorialStep4");
+    EXPECT_FALSE(tutorial().trayCollider->enabled());
+
+    const engine::Vec2 beside{800, 90};  // bottom-left origin: right of the cards, tray height
+    engine::Camera& camera = *engine::Camera::main();
+    game::HiddenObjects* chosen = nullptr;
+    for (auto* object : rt->findObjectsOfType<game::HiddenObjects>()) {
+        const engine::Vec3 at = camera.gameObject().position();
+        const engine::Vec2 offset = camera.screenToWorldPoint(beside) - at.xy();
+        const engine::Vec2 want = object->gameObject().position().xy() - offset;
+        const engine::Vec3 clamped = ZoomAndPan::instance->ClampCamera({want.x, want.y, at.z});
+        if (engine::Vec2::distance(clamped.xy(), want) > 0.01f) continue;
+        camera.gameObject().setPosition(clamped);
+        chosen = object;
+        break;
+    }
+    ASSERT_TRUE(chosen) << "no object can be brought beside the tray";
+    step();
+    tapScreen(camera.worldToScreenPoint(chosen->gameObject().position().xy()));
+    wait(1);
+    EXPECT_EQ(engine::Prefs::getInt(
+                  keys::foundState("Level 1", chosen->gameObject().name(), chosen->indexNo), 0),
+              1);
+}
+
 class AnimatedTutorialTest : public TutorialTest {
 protected:
     void openStoreLevel(int number) {

@@ -26,7 +26,7 @@ const json kTemplate = json::parse(R"({
                                              {"type": "LevelCompletePanelController", "levelSprites": "${levelThumbnails}"}],
     "children": [{"$repeat": "groups", "$step": ["${tray.cardPitch}", 0], "name": "${group.name}", "id": "card${group.index}",
       "components": [{"type": "RectTransform", "anchoredPosition": ["${tray.cardX}", 5]},
-                     {"type": "Text", "text": "0/${group.size} in ${level.sceneName}"},
+                     {"type": "Text", "text": "0/${group.size} in ${level.title}"},
                      {"type": "Item", "maxSize": "${group.size}"}]}]}]})");
 
 }  // namespace
@@ -57,7 +57,7 @@ TEST(HudTemplate, RepeatsCardsPerGroupWithValuesAndSteps) {
 TEST(HudTemplate, ABuiltInPanelTakesThePlaceOfItsNameWithTheKeysGivenBeside) {
     json hud = kTemplate;
     hud["objects"][0]["children"].push_back(
-        json::parse(R"({"$object": "SettingsPanel", "name": "${level.sceneName} settings"})"));
+        json::parse(R"({"$object": "SettingsPanel", "name": "${level.title} settings"})"));
     const ExpandedHud expanded = expandHud(hud, twoGroups(), "hud.json");
     const json& panel = expanded.objects[0]["children"][2];
     EXPECT_FALSE(panel.contains("$object"));

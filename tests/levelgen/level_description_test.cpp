@@ -32,7 +32,8 @@ TEST(LevelDescription, ReadsEveryKeyAndNamesArchiveAndScene) {
     EXPECT_EQ(d.groups.size(), 12u);
     EXPECT_EQ(d.groups[1].codepoint, 0x1F401u);
     EXPECT_EQ(d.animatedGroups, std::vector<std::string>{"G1"});
-    EXPECT_EQ(d.sceneName(), "Level 2");
+    EXPECT_EQ(d.sceneName(), "Level 2.3");
+    EXPECT_EQ(d.title(), "Level 2");
     EXPECT_EQ(d.archiveName(), "level2.3");
     EXPECT_EQ(d.archiveScenePath(), "Levels/Level 2.3");
     EXPECT_EQ(d.objectCount(), 60);

@@ -108,6 +108,20 @@ TEST_F(FileDownloadTest, AFailedDownloadLeavesTheOldFileAndASuccessReplacesIt) {
     EXPECT_EQ(contents(), std::string(100, 'x'));
 }
 
+TEST_F(FileDownloadTest, AServerThatStopsSendingEndsTheAttemptAtTheStallLimit) {
+    // The stall limit is far below the timeout, so only it can end the attempt this way.
+    std::optional<FileDownloadResult> result;
+    engine::downloadFile(
+        server.url("/stall/100000"), destination, 100000,
+        [&](const FileDownloadResult& r) { result = r; }, 120, 1);
+    engine::pollHttp(true);
+    server.openGate();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->ok);
+    EXPECT_NE(result->error.find("no byte came for 1 s"), std::string::npos) << result->error;
+    EXPECT_TRUE(files().empty()) << "the partial file goes";
+}
+
 TEST_F(FileDownloadTest, ACancelledDownloadDeletesItsTemporaryFile) {
     bool answered = false;
     const auto id = engine::downloadFile(server.url("/gate"), destination, 6,

@@ -81,6 +81,18 @@ void LoopbackServer::addRoutes() {
                 return sink.write(piece.data(), piece.size());
             });
     });
+    server_.Get(R"(/stall/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_content_provider(std::stoul(req.matches[1]), "application/octet-stream",
+                                 [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     if (offset > 0) {
+                                         waitUntil(std::chrono::seconds(60),
+                                                   [this] { return gateOpen_; });
+                                         return false;
+                                     }
+                                     const std::string piece(std::min<size_t>(1024, length), 'x');
+                                     return sink.write(piece.data(), piece.size());
+                                 });
+    });
     server_.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         const size_t total = std::stoul(req.matches[1]);
         res.set_chunked_content_provider(

@@ -6,6 +6,7 @@
 //   GET  /gate           "opened" once openGate() is called
 //   GET  /bytes/<n>      n bytes with a Content-Length; /chunked/<n> the same without one
 //   GET  /trickle/<n>    n bytes with a Content-Length, 1 KiB every 20 ms
+//   GET  /stall/<n>      a Content-Length of n, 1 KiB, then nothing until openGate() or 60 s
 // Anything else is a 404. Waiting handlers wake when the server stops.
 #include <httplib.h>
 

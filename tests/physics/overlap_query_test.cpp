@@ -63,10 +63,11 @@ TEST_F(OverlapQueryTest, CircleQueriesFilterByLayerAndSkipDisabledAndInactive) {
         uint32_t mask;
         std::vector<std::string> expected;
     } cases[] = {
-        {{0, 0}, 0.1f, engine::kAllLayers, {"Near", "Trigger"}},  // creation order
+        {{0, 0}, 0.1f, engine::kAllLayers, {"Trigger", "Near"}},  // nearest first
         {{0, 0}, 0.1f, kLayer3, {"Near"}},
         {{0, 0}, 0.1f, kLayer5, {"Trigger"}},
-        {{0, 0}, 10, kLayer5, {"Far", "Trigger"}},
+        {{0, 0}, 10, kLayer5, {"Trigger", "Far"}},
+        {{3, 0}, 10, kLayer5, {"Far", "Trigger"}},
         {{0, 0}, 10, 1u << 7, {}},
         {{2.45f, 0}, 0.1f, engine::kAllLayers, {"Far"}},  // box edge at 2.5
         {{2.3f, 0}, 0.1f, engine::kAllLayers, {}},
@@ -86,7 +87,7 @@ TEST_F(OverlapQueryTest, SwitchingCollidersAndObjectsChangesWhatIsFound) {
     near->setEnabled(true);
     find("Disabled")->getComponent<Collider2D>()->setEnabled(true);
     EXPECT_EQ(names(Physics2D::overlapPointAll({0.5f, 0})),
-              (std::vector<std::string>{"Disabled", "Near"}));
+              (std::vector<std::string>{"Near", "Disabled"}));
     find("Near")->setActive(false);
     EXPECT_EQ(nameOf(Physics2D::overlapPoint({0.5f, 0}, 1u << 3)), "Disabled");
 }

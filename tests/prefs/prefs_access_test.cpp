@@ -1,5 +1,7 @@
 #include "engine/prefs/prefs.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "prefs_test_support.h"

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -186,6 +188,43 @@ TEST_F(PrefsRecovery, RowsOnBothSidesOfADamagedPageAreKept) {
     EXPECT_EQ(store.getString(last.at(0), ""), filledValue(std::stoi(last[0].substr(3))));
     EXPECT_LT(store.toJson().size(), static_cast<size_t>(kFilledKeys));
     EXPECT_TRUE(loggedKeptRows(store.toJson().size()));
+}
+
+// Gives the first row of table leaf `page` the rowid `rowid`; both below 128, so the rowid is
+// one varint byte before and after and the page stays well formed.
+void setFirstRowid(const std::filesystem::path& file, size_t page, unsigned char rowid) {
+    std::string bytes = readBytes(file);
+    const size_t start = (page - 1) * kPageBytes;
+    const size_t firstCell = start + (static_cast<unsigned char>(bytes[start + 8]) << 8 |
+                                      static_cast<unsigned char>(bytes[start + 9]));
+    size_t at = firstCell;
+    while (static_cast<unsigned char>(bytes[at]) & 0x80) ++at;  // the payload size
+    ++at;
+    ASSERT_LT(static_cast<unsigned char>(bytes[at]), 0x80);
+    bytes[at] = static_cast<char>(rowid);
+    writeBytes(file, bytes);
+}
+
+// A leaf that repeats an earlier row's rowid for a row of its own leaves every row readable by
+// a plain scan, and so every row is kept.
+TEST_F(PrefsRecovery, ARowThatRepeatsAnEarlierRowidIsKeptWithAllTheOthers) {
+    TempDir dir;
+    constexpr int kKeys = 120;
+    fillStore(dir, kKeys);
+    const auto leaves = pagesOfType(dir.prefsFile(), kTableLeaf);
+    ASSERT_GE(leaves.size(), 3u);
+    setFirstRowid(dir.prefsFile(), leaves[2], 5);
+    ASSERT_EQ(query(dir.prefsFile(), "SELECT count(*) FROM prefs NOT INDEXED"),
+              std::vector<std::string>{std::to_string(kKeys)});
+    ASSERT_EQ(query(dir.prefsFile(), "SELECT count(*) FROM prefs NOT INDEXED WHERE rowid + 0 = 5"),
+              std::vector<std::string>{"2"});
+
+    PrefsStore store(dir.path);
+    EXPECT_EQ(damagedFiles(dir).size(), 1u) << "the rowid out of order is found at open";
+    EXPECT_EQ(store.toJson().size(), static_cast<size_t>(kKeys));
+    for (int i = 0; i < kKeys; ++i)
+        EXPECT_EQ(store.getString("key" + std::to_string(i), ""), filledValue(i)) << i;
+    EXPECT_TRUE(loggedKeptRows(kKeys));
 }
 
 constexpr int kIndexedKeys = 50;

@@ -1,5 +1,7 @@
 #include "engine/prefs/prefs_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>

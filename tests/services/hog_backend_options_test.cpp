@@ -43,6 +43,9 @@ TEST(HogBackendOptions, HelpListsEveryOptionAndBadStartsAreRefused) {
         {"--store . --port", 2, "--port needs a value"},
         {"--store . --verbose yes", 2, "unknown option '--verbose'"},
         {"--store . --db ./sub/collector.sqlite", 2, "must not be inside the store folder"},
+        {"--store . --host 0.0.0.0", 2, "is not loopback: the operator's routes need"},
+        {"--store . --admin-token-file /nonexistent-token", 2, "cannot be read"},
+        {"--store . --admin-token-file /dev/null", 2, "must hold one token of 16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

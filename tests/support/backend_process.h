@@ -56,6 +56,7 @@ public:
 
     // "http://127.0.0.1:PORT"
     const std::string& url() const { return url_; }
+    pid_t pid() const { return pid_; }
 
 private:
     void stop() {

@@ -1,7 +1,9 @@
 #include "backend_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <map>
 
 namespace hogbackend {
@@ -13,7 +15,8 @@ check, the country lookup, push messages and the analytics collector, over HTTP
 
   --store DIR           serve DIR's files under /storage/ (required)
   --port N              listen on port N (default 8080; 0 takes a free port)
-  --host ADDR           listen on ADDR (default 127.0.0.1, loopback only)
+  --host ADDR           listen on ADDR (default 127.0.0.1, loopback only; another address
+                        needs --admin-token-file)
   --remote-config FILE  serve FILE as /remote-config.json (default: {})
   --country CODE        the country /json answers (default US)
   --fault MODE          misbehave for tests: down (every answer 503), slow (every answer
@@ -24,6 +27,11 @@ check, the country lookup, push messages and the analytics collector, over HTTP
   --db FILE|URI         the analytics collector's SQLite database (default: a fresh temporary
                         file each start; never inside the store folder, which is served), or
                         a PostgreSQL database postgresql://... shared by many collectors
+  --admin-token-file FILE
+                        the operator's routes (the collected events and user properties,
+                        posting push messages, the dashboard) need "Authorization: Bearer
+                        TOKEN", TOKEN being FILE's one line; required to listen on anything
+                        but loopback
   --dashboard-dir DIR   the dashboard's page and level pictures (default: dashboard/ and
                         content/thumbs/ beside this program)
   --chartjs FILE        Chart.js for the dashboard (default: Debian's libjs-chart.js)
@@ -33,6 +41,9 @@ The first line on standard output is "listening on http://HOST:PORT"; SIGINT or 
 )";
 
 namespace {
+
+constexpr size_t kMinTokenBytes = 16;
+constexpr size_t kMaxTokenBytes = 4096;
 
 const std::map<std::string, Fault> kFaults = {
     {"down", Fault::Down},          {"slow", Fault::Slow},           {"500s", Fault::ServerErrors},
@@ -77,6 +88,8 @@ bool apply(const std::string& name, const std::string& value, BackendOptions* op
             *error = "unknown --fault '" + value + "'";
         else
             options->fault = it->second;
+    } else if (name == "--admin-token-file") {
+        options->adminTokenFile = value;
     } else if (name == "--db") {
         options->database = value;
     } else if (name == "--dashboard-dir") {
@@ -113,7 +126,43 @@ std::optional<BackendOptions> parseOptions(const std::vector<std::string>& args,
         *error = "--store DIR is required";
         return std::nullopt;
     }
+    if (options.adminTokenFile.empty() && !isLoopbackHost(options.host)) {
+        *error = "--host " + options.host +
+                 " is not loopback: the operator's routes need --admin-token-file there";
+        return std::nullopt;
+    }
     return options;
+}
+
+bool isLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.starts_with("127.");
+}
+
+bool readAdminToken(const std::filesystem::path& file, std::string* token, std::string* error) {
+    // Messages name the file, never what it holds.
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        *error = "the admin token file " + file.string() + " cannot be read";
+        return false;
+    }
+    std::vector<char> bytes(kMaxTokenBytes + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::string text(bytes.data(), static_cast<size_t>(in.gcount()));
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.back())) text.pop_back();
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    text.erase(text.begin(), first);
+    const bool printable = std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    if (text.size() < kMinTokenBytes || text.size() > kMaxTokenBytes || !printable) {
+        *error = "the admin token file " + file.string() + " must hold one token of " +
+                 std::to_string(kMinTokenBytes) + " to " + std::to_string(kMaxTokenBytes) +
+                 " printable characters without spaces";
+        return false;
+    }
+    *token = std::move(text);
+    return true;
 }
 
 }  // namespace hogbackend

@@ -27,11 +27,19 @@ struct BackendOptions {
     Fault fault = Fault::None;
     double delaySeconds = 5;
     std::string database;  // the collector's file or postgresql:// URI; empty: a temporary file
-    std::filesystem::path dashboardDir;  // empty: beside the program
+    std::filesystem::path adminTokenFile;  // empty: the operator's routes are open (loopback)
+    std::filesystem::path dashboardDir;    // empty: beside the program
     std::filesystem::path chartJs = "/usr/share/javascript/chart.js/chart.min.js";
 };
 
 extern const char* const kUsage;
+
+// True for an address only this machine reaches (127.0.0.0/8, ::1, localhost).
+bool isLoopbackHost(const std::string& host);
+
+// The operator's token read from `file` (one line; surrounding white space dropped) into *token;
+// false with *error set when it cannot be read or is too short to be a secret.
+bool readAdminToken(const std::filesystem::path& file, std::string* token, std::string* error);
 
 // The options, or nothing with *error set (and *help true for --help).
 std::optional<BackendOptions> parseOptions(const std::vector<std::string>& args, bool* help,

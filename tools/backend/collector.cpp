@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <ctime>
 
 #include "engine/core/json_text.h"
@@ -101,6 +102,20 @@ std::optional<std::string> readProperties(const nlohmann::json& properties, Coll
         batch->userProperties.emplace_back(name, value.get<std::string>());
     }
     return std::nullopt;
+}
+
+// The query parameter `name` as a whole number of 0 to `max` into *value, which keeps its value
+// when the parameter is absent; false when it is not such a number.
+bool readNumber(const httplib::Request& request, const char* name, std::int64_t max,
+                std::int64_t* value) {
+    if (!request.has_param(name)) return true;
+    const std::string text = request.get_param_value(name);
+    std::int64_t parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (ec != std::errc{} || end != text.data() + text.size() || parsed < 0 || parsed > max)
+        return false;
+    *value = parsed;
+    return true;
 }
 
 std::string utcNow() {
@@ -244,20 +259,31 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
     return std::nullopt;
 }
 
-nlohmann::json Collector::events() {
+EventPage Collector::events(std::int64_t after, size_t limit) {
     std::lock_guard lock(mutex_);
-    nlohmann::json list = nlohmann::json::array();
+    EventPage page;
     SqliteStatement rows(db_.handle(),
-                         "SELECT id, seq, name, params_json FROM events ORDER BY rowid");
+                         "SELECT rowid, id, seq, name, params_json FROM events WHERE rowid > ?1 "
+                         "ORDER BY rowid LIMIT ?2");
+    rows.bind(1, after);
+    rows.bind(2, static_cast<std::int64_t>(limit) + 1);
+    size_t paramBytes = 0;
     while (rows.step() == SQLITE_ROW) {
+        if (page.events.size() == limit || paramBytes > CollectLimits::kPageParamBytes) {
+            page.nextCursor = after;
+            break;
+        }
+        const std::string paramsText = rows.columnText(4);
+        paramBytes += paramsText.size();
         std::string reason;
-        auto params = engine::parseJsonText<nlohmann::json>(rows.columnText(3), kMaxDepth, &reason);
-        list.push_back({{"id", rows.columnText(0)},
-                        {"seq", rows.columnInt64(1)},
-                        {"name", rows.columnText(2)},
-                        {"params", params ? std::move(*params) : nlohmann::json::array()}});
+        auto params = engine::parseJsonText<nlohmann::json>(paramsText, kMaxDepth, &reason);
+        page.events.push_back({{"id", rows.columnText(1)},
+                               {"seq", rows.columnInt64(2)},
+                               {"name", rows.columnText(3)},
+                               {"params", params ? std::move(*params) : nlohmann::json::array()}});
+        after = rows.columnInt64(0);
     }
-    return list;
+    return page;
 }
 
 nlohmann::json Collector::userProperties() {
@@ -275,36 +301,67 @@ bool Collector::read(const std::function<bool(SqlSession&, std::string*)>& read,
     return read(session, error);
 }
 
+namespace {
+
+// The routes' state: the store and the bound on batch trees in memory at once.
+struct CollectRoutes {
+    explicit CollectRoutes(EventStore& s) : store(s) {}
+
+    // The answer to a POST /collect body, with *status set unless it is 200.
+    nlohmann::json collect(std::string_view body, int* status) {
+        std::string error;
+        parsing.acquire();
+        auto batch = parseCollectBatch(body, &error);
+        const auto stored = batch ? store.store(*batch, &error) : std::nullopt;
+        parsing.release();
+        if (!batch) *status = body.size() > CollectLimits::kBodyBytes ? 413 : 400;
+        if (!stored) {
+            if (batch) *status = 500;
+            return nlohmann::json{{"error", error}};
+        }
+        return nlohmann::json{{"acknowledged", batch->events.size()}, {"stored", *stored}};
+    }
+
+    EventStore& store;
+    std::counting_semaphore<CollectLimits::kParsedAtOnce> parsing{CollectLimits::kParsedAtOnce};
+};
+
+}  // namespace
+
 void mountCollectorRoutes(httplib::Server& server, EventStore& store) {
     constexpr const char* kJson = "application/json";
-    server.Post("/collect", [&store](const httplib::Request& request, httplib::Response& response) {
-        std::string error;
-        auto batch = parseCollectBatch(request.body, &error);
-        if (!batch) {
-            response.status = request.body.size() > CollectLimits::kBodyBytes ? 413 : 400;
-            response.set_content(nlohmann::json{{"error", error}}.dump(), kJson);
-            return;
-        }
-        const auto stored = store.store(*batch, &error);
-        if (!stored) {
-            response.status = 500;
-            response.set_content(nlohmann::json{{"error", error}}.dump(), kJson);
-            return;
-        }
-        response.set_content(
-            nlohmann::json{{"acknowledged", batch->events.size()}, {"stored", *stored}}.dump(),
-            kJson);
-    });
-    server.Get("/collect/events", [&store](const httplib::Request&, httplib::Response& response) {
-        response.set_content(
-            store.events().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
-    });
-    server.Get(
-        "/collect/user-properties", [&store](const httplib::Request&, httplib::Response& response) {
-            response.set_content(store.userProperties().dump(
-                                     -1, ' ', false, nlohmann::json::error_handler_t::replace),
+    // A reason may quote the bytes that broke the parse, which need not be UTF-8.
+    const auto dump = [](const nlohmann::json& value) {
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    auto routes = std::make_shared<CollectRoutes>(store);
+    server.Post("/collect",
+                [routes, dump](const httplib::Request& request, httplib::Response& response) {
+                    int status = 200;
+                    const auto answer = routes->collect(request.body, &status);
+                    response.status = status;
+                    response.set_content(dump(answer), kJson);
+                });
+    server.Get("/collect/events", [routes, dump](const httplib::Request& request,
+                                                 httplib::Response& response) {
+        std::int64_t after = 0;
+        std::int64_t limit = CollectLimits::kPageEvents;
+        if (!readNumber(request, "after", INT64_MAX, &after) ||
+            !readNumber(request, "limit", CollectLimits::kPageEvents, &limit) || limit == 0) {
+            response.status = 400;
+            response.set_content(dump({{"error", "after must be a cursor and limit 1 to " +
+                                                     std::to_string(CollectLimits::kPageEvents)}}),
                                  kJson);
-        });
+            return;
+        }
+        EventPage page = routes->store.events(after, static_cast<size_t>(limit));
+        if (page.nextCursor) response.set_header("Next-Cursor", std::to_string(*page.nextCursor));
+        response.set_content(dump(page.events), kJson);
+    });
+    server.Get("/collect/user-properties",
+               [routes, dump](const httplib::Request&, httplib::Response& response) {
+                   response.set_content(dump(routes->store.userProperties()), kJson);
+               });
 }
 
 std::unique_ptr<Collector> mountCollector(httplib::Server& server,

@@ -6,7 +6,9 @@
 //                                 and session optional); stored in one transaction, an id already
 //                                 stored is skipped; answers {"acknowledged": n, "stored": new}
 //   GET  /collect/events          [{"id", "seq", "name", "params": [[name, value], ...]}, ...]
-//                                 in the order they first arrived, which is the game's order
+//                                 in the order they first arrived, which is the game's order;
+//                                 one page of ?limit=N (at most and by default kPageEvents) after
+//                                 ?after=CURSOR, the next page's cursor in a Next-Cursor header
 //   GET  /collect/user-properties {name: value}
 // Request bodies are capped in size and checked against the analytics limits before anything
 // is stored; a body that breaks one is refused whole with 400 and the reason.
@@ -19,6 +21,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,10 +48,21 @@ struct CollectBatch {
 };
 
 struct CollectLimits {
-    static constexpr size_t kBodyBytes = size_t{8} << 20;
+    static constexpr size_t kBodyBytes = size_t{2} << 20;
     static constexpr size_t kEvents = 1000;
     static constexpr size_t kIdBytes = 64;
     static constexpr size_t kProperties = 100;
+    static constexpr size_t kPageEvents = 10'000;
+    // A page also ends once its parameters' text passes this.
+    static constexpr size_t kPageParamBytes = size_t{8} << 20;
+    // Batches parsed at once: each parse holds the batch's whole tree; storing is one at a time
+    // anyway.
+    static constexpr std::ptrdiff_t kParsedAtOnce = 2;
+};
+
+struct EventPage {
+    nlohmann::json events = nlohmann::json::array();
+    std::optional<std::int64_t> nextCursor;  // nothing on the last page
 };
 
 // The batch in a request body, or nothing with *error set.
@@ -60,7 +74,7 @@ public:
     bool open(const std::filesystem::path& database, std::string* error);
 
     std::optional<size_t> store(const CollectBatch& batch, std::string* error) override;
-    nlohmann::json events() override;
+    EventPage events(std::int64_t after, size_t limit) override;
     nlohmann::json userProperties() override;
     bool read(const std::function<bool(SqlSession&, std::string*)>& read,
               std::string* error) override;
@@ -72,7 +86,8 @@ private:
     engine::SqliteConnection db_;
 };
 
-// The three routes over any store; it must outlive the server's handling of requests.
+// The three routes over any store; it must outlive the server's handling of requests. Batches
+// parsed at once are bounded (CollectLimits::kParsedAtOnce).
 void mountCollectorRoutes(httplib::Server& server, EventStore& store);
 
 // Opens (or creates) the database and mounts the three routes on `server`. The collector must

@@ -3,6 +3,8 @@
 // shared by any number of collector processes (pg_event_store.h). Both store a batch exactly
 // once by event id, keep the fact tables the dashboard reads (dashboard_facts.h) in the same
 // transaction, and answer the dashboard's queries.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,14 +16,16 @@
 namespace backend {
 
 struct CollectBatch;
+struct EventPage;
 
 class EventStore {
 public:
     virtual ~EventStore() = default;
     // The number of events new to the store, or nothing with *error set.
     virtual std::optional<size_t> store(const CollectBatch& batch, std::string* error) = 0;
-    // [{"id", "seq", "name", "params"}, ...] in the order they first arrived.
-    virtual nlohmann::json events() = 0;
+    // [{"id", "seq", "name", "params"}, ...] in the order they first arrived: at most `limit`
+    // of them after the cursor `after` (0: from the first), with the next page's cursor.
+    virtual EventPage events(std::int64_t after, size_t limit) = 0;
     // {name: value}: the latest value of each, over every device.
     virtual nlohmann::json userProperties() = 0;
     // Runs `read` on a session that only reads; false with *error set when none can be had.

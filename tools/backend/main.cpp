@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "backend_options.h"
+#include "gated_server.h"
 #include "message_board.h"
 #include "routes.h"
 #include "tools/backend/collector.h"
@@ -19,11 +20,15 @@
 
 namespace {
 
-// The collector's batches are the largest bodies; the other routes take a few hundred bytes and
-// cap what they parse themselves.
+// The collector's batches are the largest bodies; each route's own cap is checked from the
+// headers before a body is read (routes.cpp).
 constexpr size_t kMaxRequestBodyBytes = backend::CollectLimits::kBodyBytes;
-// Long polls hold a thread each; the game keeps one open, tests a few.
-constexpr size_t kServerThreads = 32;
+// Workers only answer requests whose headers are in; a held long poll takes one, up to the
+// message board's cap, well below this.
+constexpr size_t kServerThreads = 64;
+// Requests with bodies beyond 64 KiB (the collector's batches) are read and parsed by these.
+constexpr size_t kLargeBodyThreads = 4;
+constexpr int kListenBacklog = 1024;
 
 std::string randomToken() {
     std::random_device random;
@@ -34,7 +39,7 @@ std::string randomToken() {
 
 // Stops the server on SIGINT or SIGTERM. The signals are blocked in every thread and taken by
 // this one, so the stop runs as ordinary code rather than in a signal handler.
-std::thread stopOnSignal(httplib::Server& server, hogbackend::MessageBoard& board) {
+std::thread stopOnSignal(hogbackend::GatedServer& server, hogbackend::MessageBoard& board) {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -113,13 +118,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    httplib::Server server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    std::string adminToken;
+    if (!options->adminTokenFile.empty() &&
+        !hogbackend::readAdminToken(options->adminTokenFile, &adminToken, &error)) {
+        std::cerr << "hog-backend: " << error << "\n";
+        return 2;
+    }
+
+    hogbackend::GatedServer server(kServerThreads, kLargeBodyThreads);
     server.set_payload_max_length(kMaxRequestBodyBytes);
-    // A stop waits for idle kept-alive connections; short keeps it quick.
-    server.set_keep_alive_timeout(1);
     hogbackend::MessageBoard board(randomToken());
-    hogbackend::mountRoutes(server, *options, board);
+    hogbackend::mountRoutes(server, *options, adminToken, board);
     const auto database = collectorDatabase(*options, &error);
     auto collector = database ? backend::openEventStore(*database, &error) : nullptr;
     if (!collector) {
@@ -151,8 +160,10 @@ int main(int argc, char** argv) {
         dropOwnDatabase();
         return 1;
     }
+    server.widenBacklog(kListenBacklog);
     std::cout << "listening on http://" << options->host << ":" << port << std::endl;
     server.listen_after_bind();
+    server.finish();
     dropOwnDatabase();
     return 0;
 }

@@ -6,8 +6,12 @@ namespace hogbackend {
 
 int64_t MessageBoard::post(std::string from, std::string body) {
     std::lock_guard lock(mutex_);
+    keptBytes_ += from.size() + body.size();
     messages_.push_back({++lastId_, std::move(from), std::move(body)});
-    if (messages_.size() > kMaxKept) messages_.pop_front();
+    while (messages_.size() > kMaxKept || keptBytes_ > kMaxKeptBytes) {
+        keptBytes_ -= messages_.front().from.size() + messages_.front().body.size();
+        messages_.pop_front();
+    }
     posted_.notify_all();
     return lastId_;
 }
@@ -21,8 +25,12 @@ std::vector<PushMessage> MessageBoard::after(int64_t afterId) const {
 
 std::vector<PushMessage> MessageBoard::waitForMessages(int64_t afterId, int waitSeconds) {
     std::unique_lock lock(mutex_);
-    posted_.wait_for(lock, std::chrono::seconds(waitSeconds),
-                     [&] { return stopping_ || lastId_ > afterId; });
+    if (waiting_ < kMaxWaiting) {
+        ++waiting_;
+        posted_.wait_for(lock, std::chrono::seconds(waitSeconds),
+                         [&] { return stopping_ || lastId_ > afterId; });
+        --waiting_;
+    }
     return stopping_ ? std::vector<PushMessage>{} : after(afterId);
 }
 

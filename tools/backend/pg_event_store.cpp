@@ -170,22 +170,32 @@ std::optional<size_t> PgEventStore::store(const CollectBatch& batch, std::string
     }
 }
 
-nlohmann::json PgEventStore::events() {
+EventPage PgEventStore::events(std::int64_t after, size_t limit) {
     std::lock_guard lock(mutex_);
-    nlohmann::json list = nlohmann::json::array();
+    EventPage page;
     std::string error;
-    if (!connected(&error)) return list;
-    const auto rows =
-        session_->run("SELECT id, seq, name, params_json FROM events ORDER BY arrival", {}, &error);
+    if (!connected(&error)) return page;
+    const auto rows = session_->run(
+        "SELECT arrival, id, seq, name, params_json FROM events WHERE arrival > $1 ORDER BY "
+        "arrival LIMIT $2",
+        {after, static_cast<std::int64_t>(limit) + 1}, &error);
+    size_t paramBytes = 0;
     for (const SqlRow& row : rows.value_or(std::vector<SqlRow>{})) {
+        if (page.events.size() == limit || paramBytes > CollectLimits::kPageParamBytes) {
+            page.nextCursor = after;
+            break;
+        }
+        const std::string paramsText = sqlText(row[4]);
+        paramBytes += paramsText.size();
         std::string reason;
-        auto params = engine::parseJsonText<nlohmann::json>(sqlText(row[3]), kParamsDepth, &reason);
-        list.push_back({{"id", sqlText(row[0])},
-                        {"seq", sqlInt(row[1])},
-                        {"name", sqlText(row[2])},
-                        {"params", params ? std::move(*params) : nlohmann::json::array()}});
+        auto params = engine::parseJsonText<nlohmann::json>(paramsText, kParamsDepth, &reason);
+        page.events.push_back({{"id", sqlText(row[1])},
+                               {"seq", sqlInt(row[2])},
+                               {"name", sqlText(row[3])},
+                               {"params", params ? std::move(*params) : nlohmann::json::array()}});
+        after = sqlInt(row[0]);
     }
-    return list;
+    return page;
 }
 
 nlohmann::json PgEventStore::userProperties() {

@@ -26,7 +26,9 @@ public:
     bool open(const std::string& uri, std::string* error);
 
     std::optional<size_t> store(const CollectBatch& batch, std::string* error) override;
-    nlohmann::json events() override;
+    // Pages by arrival number; a page read while other processes commit may pass over an
+    // event whose number was drawn before and committed after, which a later read shows.
+    EventPage events(std::int64_t after, size_t limit) override;
     nlohmann::json userProperties() override;
     bool read(const std::function<bool(SqlSession&, std::string*)>& read,
               std::string* error) override;

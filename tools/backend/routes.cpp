@@ -7,10 +7,12 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/json_text.h"
 #include "store_files.h"
+#include "tools/backend/collector.h"
 
 namespace hogbackend {
 namespace {
@@ -23,6 +25,11 @@ constexpr int kMaxWaitSeconds = 30;
 constexpr size_t kFileChunkBytes = size_t{256} << 10;
 constexpr uintmax_t kMaxRemoteConfigBytes = uintmax_t{1} << 20;
 constexpr int kMaxPostDepth = 4;
+// A push message's JSON: a sender and a text of a few KiB.
+constexpr size_t kMaxMessageBytes = size_t{4} << 10;
+constexpr size_t kMaxMessagePostBytes = size_t{8} << 10;
+// The largest body a route takes; anything bigger is refused before it is read.
+constexpr size_t kMaxOtherBodyBytes = size_t{8} << 10;
 
 void sendText(Response& res, int status, const std::string& text) {
     res.status = status;
@@ -33,23 +40,100 @@ void sendJson(Response& res, const nlohmann::json& value) {
     res.set_content(value.dump(), "application/json");
 }
 
-// The faults that answer every request alike; the others are the storage route's.
-void mountFaults(httplib::Server& server, const BackendOptions& options) {
-    server.set_pre_routing_handler([&options](const Request&, Response& res) {
-        switch (options.fault) {
-            case Fault::Down:
-                sendText(res, 503, "down (--fault down)");
-                return httplib::Server::HandlerResponse::Handled;
-            case Fault::ServerErrors:
-                sendText(res, 500, "server error (--fault 500s)");
-                return httplib::Server::HandlerResponse::Handled;
-            case Fault::Slow:
-                std::this_thread::sleep_for(std::chrono::duration<double>(options.delaySeconds));
-                break;
-            default:
-                break;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+bool parseCount(const std::string& text, int64_t max, int64_t* out) {
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < 0 || value > max)
+        return false;
+    *out = value;
+    return true;
+}
+
+// The faults that answer every request alike; the others are the storage route's. Nothing, or
+// the answer to send at once.
+bool answeredByFault(const BackendOptions& options, Response& res) {
+    switch (options.fault) {
+        case Fault::Down:
+            sendText(res, 503, "down (--fault down)");
+            return true;
+        case Fault::ServerErrors:
+            sendText(res, 500, "server error (--fault 500s)");
+            return true;
+        case Fault::Slow:
+            std::this_thread::sleep_for(std::chrono::duration<double>(options.delaySeconds));
+            return false;
+        default:
+            return false;
+    }
+}
+
+size_t bodyLimit(const Request& req) {
+    if (req.path == "/collect") return backend::CollectLimits::kBodyBytes;
+    if (req.path == "/messages") return kMaxMessagePostBytes;
+    return kMaxOtherBodyBytes;
+}
+
+// Bodies are refused from their headers, before they are read: a length is required (no
+// chunks, no body until the connection closes) and capped by the route.
+bool refusedBody(const Request& req, Response& res) {
+    const bool sendsBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+    if (req.has_header("Transfer-Encoding") || (sendsBody && !req.has_header("Content-Length"))) {
+        sendText(res, 411, "a body needs a Content-Length");
+        return true;
+    }
+    int64_t length = 0;
+    if (!req.has_header("Content-Length")) return false;
+    if (!parseCount(req.get_header_value("Content-Length"), INT64_MAX, &length)) {
+        sendText(res, 400, "the Content-Length is not a number");
+        return true;
+    }
+    if (static_cast<uint64_t>(length) > bodyLimit(req)) {
+        sendText(res, 413,
+                 "the body is larger than the " + std::to_string(bodyLimit(req)) + " bytes " +
+                     req.path + " takes");
+        return true;
+    }
+    return false;
+}
+
+// Reading what the players sent and posting to them is the operator's. The dashboard's page
+// and pictures hold nothing of the players; its data under /dashboard/api/ does.
+bool operatorRoute(const Request& req) {
+    const bool read = req.method == "GET" || req.method == "HEAD";
+    return (read && (req.path == "/collect/events" || req.path == "/collect/user-properties" ||
+                     req.path.starts_with("/dashboard/api/"))) ||
+           (req.method == "POST" && req.path == "/messages");
+}
+
+// Compares in time that depends on the token's length only, so an answer's timing tells
+// nothing of how much of a guess was right.
+bool sameSecret(std::string_view given, std::string_view secret) {
+    unsigned difference = given.size() != secret.size();
+    for (size_t i = 0; i < secret.size(); ++i)
+        difference |= static_cast<unsigned char>(secret[i]) ^
+                      static_cast<unsigned char>(i < given.size() ? given[i] : 0);
+    return difference == 0;
+}
+
+bool refusedAccess(const std::string& adminToken, const Request& req, Response& res) {
+    if (adminToken.empty() || !operatorRoute(req)) return false;
+    const std::string header = req.get_header_value("Authorization");
+    constexpr std::string_view kScheme = "Bearer ";
+    if (header.starts_with(kScheme) &&
+        sameSecret(std::string_view(header).substr(kScheme.size()), adminToken))
+        return false;
+    res.set_header("WWW-Authenticate", "Bearer");
+    sendText(res, 401, "this route needs the operator's token (Authorization: Bearer TOKEN)");
+    return true;
+}
+
+void mountAdmission(httplib::Server& server, const BackendOptions& options,
+                    const std::string& adminToken) {
+    server.set_pre_routing_handler([&options, adminToken](const Request& req, Response& res) {
+        const bool answered = answeredByFault(options, res) || refusedBody(req, res) ||
+                              refusedAccess(adminToken, req, res);
+        return answered ? httplib::Server::HandlerResponse::Handled
+                        : httplib::Server::HandlerResponse::Unhandled;
     });
 }
 
@@ -112,15 +196,6 @@ void mountHealthAndCountry(httplib::Server& server, const BackendOptions& option
     });
 }
 
-bool parseCount(const std::string& text, int64_t max, int64_t* out) {
-    int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || value < 0 || value > max)
-        return false;
-    *out = value;
-    return true;
-}
-
 void mountMessages(httplib::Server& server, MessageBoard& board) {
     server.Get("/messages", [&board](const Request& req, Response& res) {
         int64_t after = 0;
@@ -147,14 +222,18 @@ void mountMessages(httplib::Server& server, MessageBoard& board) {
         };
         if (!posted.is_object() || text("body").empty())
             return sendText(res, 400, R"(the body must be {"from": TEXT, "body": TEXT})");
+        if (text("from").size() + text("body").size() > kMaxMessageBytes)
+            return sendText(res, 413,
+                            "a message is at most " + std::to_string(kMaxMessageBytes) + " bytes");
         sendJson(res, {{"id", board.post(text("from"), text("body"))}});
     });
 }
 
 }  // namespace
 
-void mountRoutes(httplib::Server& server, const BackendOptions& options, MessageBoard& board) {
-    mountFaults(server, options);
+void mountRoutes(httplib::Server& server, const BackendOptions& options,
+                 const std::string& adminToken, MessageBoard& board) {
+    mountAdmission(server, options, adminToken);
     mountStorage(server, options);
     mountRemoteConfig(server, options);
     mountHealthAndCountry(server, options);

@@ -3,11 +3,15 @@
 // adds its own by a call next to the others in mountRoutes().
 #include <httplib.h>
 
+#include <string>
+
 #include "backend_options.h"
 #include "message_board.h"
 
 namespace hogbackend {
 
-void mountRoutes(httplib::Server& server, const BackendOptions& options, MessageBoard& board);
+// With a non-empty `adminToken`, the operator's routes need it as a Bearer token.
+void mountRoutes(httplib::Server& server, const BackendOptions& options,
+                 const std::string& adminToken, MessageBoard& board);
 
 }  // namespace hogbackend

@@ -117,20 +117,22 @@ json loadingScreen() {
         "loadingUI");
 }
 
+// A dimmed backdrop over the whole screen holds every press while the card shows.
 json lockedPopup() {
-    return withId(
-        inactive(object(
-            "LockedPopup",
-            {rect(kCentre, kCentre, {0, 0}, {560, 210}),
-             panel("#fdf6e8", true),
-             {{"type", "LockedLevelPopup"}, {"text", "#lockedText"}}},
-            {object("Header", {rect(kTop, kTop, {0, 0}, {560, 60}), panel("#b8412e")},
-                    {object("Caption", {fill(), label("Level locked", 30)})}),
-             withId(object("Message", {rect(kCentre, kCentre, {0, -28}, {520, 120}),
-                                       label("Finish the levels before it<br>to open this one.", 26,
-                                             "#22384a")}),
-                    "lockedText")})),
-        "lockedPopup");
+    json card = object(
+        "Card", {rect(kCentre, kCentre, {0, 0}, {560, 210}), panel("#fdf6e8", true)},
+        {object("Header", {rect(kTop, kTop, {0, 0}, {560, 60}), panel("#b8412e")},
+                {object("Caption", {fill(), label("Level locked", 30)})}),
+         withId(object("Message",
+                       {rect(kCentre, kCentre, {0, -28}, {520, 120}),
+                        label("Finish the levels before it<br>to open this one.", 26, "#22384a")}),
+                "lockedText")});
+    return withId(inactive(object("LockedPopup",
+                                  {fill(),
+                                   panel("#00000090", true),
+                                   {{"type", "LockedLevelPopup"}, {"text", "#lockedText"}}},
+                                  {card})),
+                  "lockedPopup");
 }
 
 json cloudCover() {
@@ -144,9 +146,9 @@ json cloudCover() {
 json canvas() {
     // The menu comes before the loading screen, so its entries start first and the loading
     // screen draws over it.
-    return object(
-        "Canvas", {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}}, fill()},
-        {mainMenu(), loadingScreen(), lockedPopup(), *panelObject("SettingsPanel"), cloudCover()});
+    return object("Canvas", {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}}, fill()},
+                  {mainMenu(), loadingScreen(), lockedPopup(), *panelObject("SettingsPanel"),
+                   cloudCover(), *panelObject("HomeBackKey"), *panelObject("Toast")});
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class Expander {
 public:
     Expander(const HudValues& values, const std::string& source)
         : values_(values), source_(source) {
-        base_["level.sceneName"] = values.sceneName;
+        base_["level.title"] = values.title;
         base_["level.number"] = values.levelNumber;
         base_["level.objectCount"] =
             values.objectsPerGroup * static_cast<int>(values.groups.size());

@@ -7,7 +7,7 @@
 //   - an object with "$repeat": "groups" becomes one copy per group; "$step": [dx, dy] moves
 //     copy i's RectTransform anchoredPosition by i * step;
 //   - "${group.name}", "${group.index}", "${group.sprite}", "${group.size}" (inside a repeated
-//     object) and "${level.sceneName}", "${level.number}", "${level.objectCount}",
+//     object) and "${level.title}", "${level.number}", "${level.objectCount}",
 //     "${level.groupCount}", "${level.trayWidth}" (the tray content's width) and the tray's
 //     layout from game/level/TrayLayout.h, "${tray.width}", "${tray.height}",
 //     "${tray.viewportX}", "${tray.viewportY}", "${tray.viewportWidth}", "${tray.viewportHeight}",
@@ -30,7 +30,7 @@ struct HudGroup {
 };
 
 struct HudValues {
-    std::string sceneName;
+    std::string title;  // the level as the HUD names it, "Level 2"
     int levelNumber = 0;
     int objectsPerGroup = 5;
     std::vector<HudGroup> groups;

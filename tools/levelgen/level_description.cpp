@@ -168,7 +168,13 @@ void validate(const LevelDescription& d, const std::string& source) {
 
 }  // namespace
 
+// A variant's scene has a name of its own, so its found-state keys and its completion flag,
+// which start with the scene's name, stay apart from those of the plain level's layout.
 std::string LevelDescription::sceneName() const {
+    return variant == 0 ? title() : title() + "." + std::to_string(variant);
+}
+
+std::string LevelDescription::title() const {
     return "Level " + std::to_string(number);
 }
 
@@ -178,8 +184,7 @@ std::string LevelDescription::archiveName() const {
 }
 
 std::string LevelDescription::archiveScenePath() const {
-    std::string path = "Levels/" + sceneName();
-    return variant == 0 ? path : path + "." + std::to_string(variant);
+    return "Levels/" + sceneName();
 }
 
 int LevelDescription::objectCount() const {

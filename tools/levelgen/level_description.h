@@ -33,7 +33,8 @@ struct LevelDescription {
     std::vector<std::string> animatedGroups;  // one object of each named group sits in a holder
     std::vector<DecorSpec> decorations;
 
-    std::string sceneName() const;         // "Level 2"
+    std::string sceneName() const;         // "Level 2", or "Level 2.3" for a variant
+    std::string title() const;             // "Level 2" for both: what the HUD shows
     std::string archiveName() const;       // "level2" or "level2.3"
     std::string archiveScenePath() const;  // "Levels/Level 2" or "Levels/Level 2.3"
     int objectCount() const;

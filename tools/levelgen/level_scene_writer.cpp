@@ -5,6 +5,7 @@
 #include <map>
 #include <numbers>
 
+#include "game/level/TrayLayout.h"
 #include "tools/levelgen/card_animation.h"
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/holder_animation.h"
@@ -68,14 +69,15 @@ public:
         result_.controllers.emplace_back(kCardController, cardController());
         json decoys = json::array(), hidden = json::array();
         std::vector<std::string> refs;
-        for (const SpriteInstance& s : in_.layout) {
+        for (size_t i = 0; i < in_.layout.size(); ++i) {
+            const SpriteInstance& s = in_.layout[i];
             if (!s.hidden()) {
                 decoys.push_back(decoy(s));
                 continue;
             }
             const std::string id = "obj" + std::to_string(refs.size());
             refs.push_back("#" + id);
-            noteTutorialCandidate(s, id);
+            noteTutorialCandidate(i, id);
             hidden.push_back(s.animated ? holder(s, id) : plainObject(s, id));
         }
         ExpandedHud hud = expandHud(in_.hudTemplate, hudValues(refs), in_.hudSource);
@@ -95,32 +97,50 @@ public:
     }
 
 private:
-    bool firstLevel() const { return in_.level.number == 1 && in_.level.variant == 0; }
-    bool animatedTutorialLevel() const {
-        return (in_.level.number == 2 || in_.level.number == 3) && in_.level.variant == 0;
-    }
+    // A variant stands in for its level, tutorials included: a new player may meet level 1's
+    // variant first.
+    bool firstLevel() const { return in_.level.number == 1; }
+    bool animatedTutorialLevel() const { return in_.level.number == 2 || in_.level.number == 3; }
 
-    // The first level's tutorial shows the plain object nearest the view's centre at the start;
-    // the animated-object tutorial the first animated holder.
-    void noteTutorialCandidate(const SpriteInstance& s, const std::string& id) {
+    // The first level's tutorial shows a plain object whose card the tray shows at rest, the one
+    // least covered by what draws above it, and of those the nearest the view's centre at the
+    // start; the animated-object tutorial the first animated holder.
+    void noteTutorialCandidate(size_t index, const std::string& id) {
+        const SpriteInstance& s = in_.layout[index];
         if (s.animated) {
             if (animatedTarget_.empty()) animatedTarget_ = holderId(id);
             return;
         }
-        const float distance = s.position.length();
-        if (tutorialTarget_.empty() || distance < tutorialTargetDistance_) {
+        const TutorialScore score{s.group >= game::tray::kRestingCards, coveringSprites(index),
+                                  s.position.length()};
+        if (tutorialTarget_.empty() || score < tutorialTargetScore_) {
             tutorialTarget_ = id;
-            tutorialTargetDistance_ = distance;
+            tutorialTargetScore_ = score;
         }
+    }
+
+    // Sprites drawn above the object whose centres lie within about a sprite's size of its own.
+    int coveringSprites(size_t index) const {
+        constexpr float kNear = 0.9f;  // world units
+        int count = 0;
+        for (size_t j = 0; j < in_.layout.size(); ++j)
+            if (j != index && drawsAbove(in_.layout, j, index) &&
+                engine::Vec2::distance(in_.layout[j].position, in_.layout[index].position) < kNear)
+                ++count;
+        return count;
     }
 
     void addTutorials(json& cameraObject, json& hudObjects) const {
         json& zoom = cameraObject["components"][1];
+        if ((firstLevel() && !tutorialTarget_.empty()) ||
+            (animatedTutorialLevel() && !animatedTarget_.empty()))
+            addToCanvas(hudObjects, tutorialSpotlight(), "tray");
         if (firstLevel() && !tutorialTarget_.empty()) {
             zoom["OnBoardObj"] = "#" + tutorialTarget_;
             addToCanvas(hudObjects, firstLevelTutorial());
-            if (json* tray = findById(hudObjects, "tray"))
-                (*tray)["children"].push_back(trayTouchArea());
+            // Over the drawn cards only, not the tray's whole rectangle.
+            if (json* viewport = findById(hudObjects, "trayViewport"))
+                (*viewport)["children"].push_back(trayTouchArea());
         }
         if (animatedTutorialLevel() && !animatedTarget_.empty()) {
             zoom["animatedOnBoardObj"] = "#" + animatedTarget_;
@@ -169,6 +189,7 @@ private:
                    {"smoothness", 8},
                    {"backgroundSprite", "#background"},
                    {"magnifyEffect", "#lensTemplate"},
+                   {"hintEffect", "#hintLensTemplate"},
                    {"whatIsObject", 1 << kHiddenObjectLayer}}}}};
     }
 
@@ -339,7 +360,7 @@ private:
     }
 
     HudValues hudValues(const std::vector<std::string>& refs) const {
-        HudValues v{in_.level.sceneName(), in_.level.number, kObjectsPerGroup, {}, refs,
+        HudValues v{in_.level.title(),  in_.level.number, kObjectsPerGroup, {}, refs,
                     in_.levelThumbnails};
         for (size_t g = 0; g < in_.level.groups.size(); ++g)
             v.groups.push_back({in_.level.groups[g].name, in_.spriteNames[g]});
@@ -354,8 +375,14 @@ private:
     Prng rng_;
     LevelScene result_;
     int holders_ = 0;
+    struct TutorialScore {
+        bool cardOutOfView = true;
+        int covering = 0;
+        float distance = 0;
+        auto operator<=>(const TutorialScore&) const = default;
+    };
     std::string tutorialTarget_, animatedTarget_;
-    float tutorialTargetDistance_ = 0;
+    TutorialScore tutorialTargetScore_;
 };
 
 }  // namespace

@@ -287,12 +287,50 @@ json feedbackPanel() {
         "feedbackPanel");
 }
 
+// The short message at the bottom centre, above the tray and a banner's clearance; nothing in it
+// takes a press.
+json toast() {
+    json words = withId(object("Text", {stretch(), text("", 26, "#ffffff")}), "toastText");
+    json box = hidden(withId(
+        object("Box", {rect({0.5, 0}, {0.5, 0}, {0, 300}, {760, 64}), image("#1c1612e0", false)},
+               {words}),
+        "toastBox"));
+    return object("Toast",
+                  {stretch(), {{"type", "Toast"}, {"box", "#toastBox"}, {"label", "#toastText"}}},
+                  {box});
+}
+
+// The Back key's handler; in a level it carries the question whether to go home, a dimmed
+// backdrop that holds every press behind it.
+json backKey(bool inLevel) {
+    if (!inLevel) return object("BackKey", {stretch(), {{"type", "BackKey"}}});
+    json card =
+        object("Card", {rect({0.5, 0.5}, {0.5, 0.5}, {0, 0}, {620, 260}), image(kSheetColour)},
+               {title("Go back home?", -28),
+                object("Message", {rect({0.5, 1}, {0.5, 1}, {0, -96}, {560, 48}),
+                                   text("Your finds so far are kept.", 28, kInkColour)}),
+                button("GoHomeConfirm", "Go home", {-150, -168}, {260, 64},
+                       {call("backKey", "GoHomeConfirm")}),
+                button("GoHomeCancel", "Keep playing", {150, -168}, {260, 64},
+                       {call("backKey", "GoHomeCancel")}, kCloseColour)});
+    json dialog =
+        hidden(withId(object("GoHomeDialog", {stretch(), image("#00000090")}, {pressGuard(), card}),
+                      "goHomeDialog"));
+    return object(
+        "BackKey",
+        {stretch(), {{"type", "BackKey"}, {"id", "backKey"}, {"goHomeDialog", "#goHomeDialog"}}},
+        {dialog});
+}
+
 }  // namespace
 
 std::optional<json> panelObject(std::string_view name) {
     if (name == "SettingsPanel") return settingsPanel();
     if (name == "RateUsPanel") return ratingPanel();
     if (name == "FeedbackPanel") return feedbackPanel();
+    if (name == "Toast") return toast();
+    if (name == "LevelBackKey") return backKey(true);
+    if (name == "HomeBackKey") return backKey(false);
     return std::nullopt;
 }
 

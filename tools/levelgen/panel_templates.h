@@ -10,7 +10,9 @@
 
 namespace levelgen {
 
-// The panel object of that name ("SettingsPanel", "RateUsPanel", "FeedbackPanel"), or nothing.
+// The panel object of that name ("SettingsPanel", "RateUsPanel", "FeedbackPanel"; "Toast", the
+// short message of every scene; "LevelBackKey" and "HomeBackKey", the Back key's handler with
+// and without the go-home question), or nothing.
 // Inside, ids are those of the panel; the settings panel's root object has the id
 // "settingsPanel", its Settings component "settingsDriver", and it starts hidden.
 std::optional<nlohmann::json> panelObject(std::string_view name);

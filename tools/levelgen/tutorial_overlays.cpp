@@ -96,9 +96,8 @@ json boosterOverlay(const std::string& name, json cardRect, const std::string& i
 }  // namespace
 
 json firstLevelTutorial() {
-    const json step1 =
-        overlay("StandardModeOnBoard1", "onBoard1",
-                "Find your first object!<br>Tap the one at the centre of the screen.", false);
+    const json step1 = overlay("StandardModeOnBoard1", "onBoard1",
+                               "Find your first object!<br>Tap the one inside the ring.", false);
     const json step2 =
         overlay("StandardModeOnBoard2", "onBoard2",
                 "Well done! Each find flies into the tray<br>at the bottom of the screen.", false,
@@ -118,6 +117,46 @@ json firstLevelTutorial() {
                {"StandardModeOnBoard3", "#onBoard3"},
                {"trayCollider", std::string("#") + kTrayTouchAreaId}}}},
             {"children", {step1, step2, step3}}};
+}
+
+json tutorialSpotlight() {
+    const auto band = [](const std::string& name) {
+        return json{{"name", name},
+                    {"id", "spotlight" + name},
+                    {"components",
+                     {rect({0, 0}, {0, 0}, {0, 0}, {0, 0}),
+                      {{"type", "Image"}, {"color", {0, 0, 0, 0.55}}, {"raycastTarget", false}}}}};
+    };
+    json glyph = {{"name", "Glyph"},
+                  {"id", "spotlightGlyph"},
+                  {"components",
+                   {stretch(),
+                    {{"type", "Text"},
+                     {"text", "\u25EF"},
+                     {"fontSize", 120},
+                     {"color", "#ffd34d"},
+                     {"alignment", "center"}}}}};
+    json ring = {{"name", "Ring"},
+                 {"id", "spotlightRing"},
+                 {"components", {rect({0, 0}, {0.5, 0.5}, {0, 0}, {100, 100})}},
+                 {"children", {glyph}}};
+    json cover = {{"name", "Cover"},
+                  {"id", "spotlightCover"},
+                  {"active", false},
+                  {"components", {stretch()}},
+                  {"children", {band("Below"), band("Above"), band("Left"), band("Right"), ring}}};
+    return {{"name", "TutorialSpotlight"},
+            {"components",
+             {stretch(),
+              {{"type", "TutorialSpotlight"},
+               {"cover", "#spotlightCover"},
+               {"below", "#spotlightBelow"},
+               {"above", "#spotlightAbove"},
+               {"left", "#spotlightLeft"},
+               {"right", "#spotlightRight"},
+               {"ring", "#spotlightRing"},
+               {"ringGlyph", "#spotlightGlyph"}}}},
+            {"children", {cover}}};
 }
 
 json trayTouchArea() {

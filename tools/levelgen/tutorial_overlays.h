@@ -15,7 +15,10 @@ inline constexpr const char* kMagnetOverlayAnchorId = "magnetOverlayAnchor";
 
 // The StandardModeOnBoarding object; its first child is the step 1 overlay.
 nlohmann::json firstLevelTutorial();
-// Goes under the tray: the collider step 3 switches on.
+// Goes first on the canvas, under the tray and the buttons: the dim around the tutorial's object
+// and the ring on it.
+nlohmann::json tutorialSpotlight();
+// Goes under the tray's viewport, over the cards: the collider step 3 switches on.
 nlohmann::json trayTouchArea();
 // Hidden until the animated-object tutorial starts; named so the tap handler shows no miss mark.
 nlohmann::json animatedObjectOverlay();

@@ -34,12 +34,30 @@ function writeHash() {
   history.replaceState(null, "", "#" + params.toString());
 }
 
-async function api(name, extra) {
+// A backend started with --admin-token-file wants the operator's token: asked once, kept for
+// this tab only.
+async function get(path) {
+  for (let asked = false; ; asked = true) {
+    const token = sessionStorage.getItem("operatorToken");
+    const headers = token ? { Authorization: "Bearer " + token } : {};
+    const response = await fetch(path, { cache: "no-store", headers });
+    if (response.status === 401 && !asked) {
+      const given = window.prompt("This backend wants the operator's token:");
+      if (!given) throw new Error("the operator's token is needed");
+      sessionStorage.setItem("operatorToken", given.trim());
+      continue;
+    }
+    const text = await response.text();
+    let body;
+    try { body = JSON.parse(text); } catch (error) { body = { error: text.trim() }; }
+    if (!response.ok) throw new Error(body.error || `${path}: status ${response.status}`);
+    return body;
+  }
+}
+
+function api(name, extra) {
   const params = new URLSearchParams({ from: state.from, to: state.to, ...extra });
-  const response = await fetch(`/dashboard/api/${name}?${params}`, { cache: "no-store" });
-  const body = await response.json();
-  if (!response.ok) throw new Error(body.error || `${name}: status ${response.status}`);
-  return body;
+  return get(`/dashboard/api/${name}?${params}`);
 }
 
 function clearCharts() {
@@ -232,7 +250,7 @@ async function render() {
 
 async function start() {
   readHash();
-  const overview = await (await fetch("/dashboard/api/overview", { cache: "no-store" })).json();
+  const overview = await get("/dashboard/api/overview");
   const picker = $("level");
   for (const level of overview.levels) {
     const option = document.createElement("option");
