@@ -130,4 +130,34 @@ TEST(CollectBatchParser, TakesTheOlderFormAndRefusesBadStamps) {
     }
 }
 
+// A --db file from before batches named their device gains the columns and keeps its events.
+TEST(CollectorDatabase, AFileOfTheOlderLayoutIsBroughtUpToDateAndKeepsItsEvents) {
+    hogtest::TempFolder folder;
+    const auto file = folder.path() / "collector.sqlite";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE events(id TEXT PRIMARY KEY, seq INTEGER NOT NULL, name "
+                     "TEXT NOT NULL, params_json TEXT NOT NULL, received_at TEXT NOT NULL);"
+                     "INSERT INTO events VALUES('old', 1, 'OLD', '[]', '2026-01-01T00:00:00Z')",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    backend::Collector collector;
+    std::string error;
+    ASSERT_TRUE(collector.open(file, &error)) << error;
+    const auto batch = backend::parseCollectBatch(
+        R"({"device":"d","events":[{"id":"new","seq":2,"name":"NEW","time":1767225600000,"params":[]}]})",
+        &error);
+    ASSERT_TRUE(batch) << error;
+    EXPECT_EQ(collector.store(*batch, &error), 1u) << error;
+    const std::vector<StoredRow> rows = storedRows(file);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "OLD");
+    EXPECT_EQ(rows[0].device, "");
+    EXPECT_EQ(rows[1].device, "d");
+    EXPECT_EQ(rows[1].timeMs, 1767225600000);
+}
+
 }  // namespace

@@ -27,7 +27,11 @@ public:
     static constexpr const char* kBinDir = "/usr/lib/postgresql/15/bin";
 
     PgCluster() {
-        std::string folder = (std::filesystem::temp_directory_path() / "hog-pg-XXXXXX").string();
+        // nobody must reach the folder: a TMPDIR under root's home would not do.
+        const std::filesystem::path parent = ::geteuid() == 0
+                                                 ? std::filesystem::path("/tmp")
+                                                 : std::filesystem::temp_directory_path();
+        std::string folder = (parent / "hog-pg-XXXXXX").string();
         if (!::mkdtemp(folder.data())) throw std::runtime_error("no folder for PostgreSQL");
         folder_ = folder;
         if (::geteuid() == 0) {

@@ -47,7 +47,10 @@ public:
     Player(const HistoryShape& shape, int index, SimulatedHistory* out)
         : shape_(shape),
           random_(shape.seed * 1'000'003 + static_cast<std::uint64_t>(index)),
-          device_(hex(shape.seed, static_cast<std::uint64_t>(index))),
+          // Ids that look like the game's random ones, distinct in their first digits too.
+          device_(hex(std::mt19937_64(shape.seed * 0x9E3779B97F4A7C15ULL +
+                                      static_cast<std::uint64_t>(index))(),
+                      static_cast<std::uint64_t>(index))),
           out_(out) {}
 
     void live() {
