@@ -235,7 +235,8 @@ Json settingsState() {
     return {{"open", engine::findObjectOfType<game::Settings>() != nullptr},
             {"music", on(game::keys::Music)},
             {"sound", on(game::keys::Sound)},
-            {"vibration", on(game::keys::Vibration)}};
+            {"vibration", on(game::keys::Vibration)},
+            {"notifications", engine::Prefs::getInt(game::keys::PNs, 0) == 1}};
 }
 
 // The settings, rating and feedback panels and the go-home question shown now, by object name,

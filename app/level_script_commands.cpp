@@ -13,6 +13,9 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
+#include "engine/services/ads.h"
+#include "engine/ui/ui.h"
+#include "game/level/CrossPosition.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
 #include "game/level/ZoomAndPan.h"
@@ -134,9 +137,34 @@ bool insideView(Vec2 screen) {
            screen.y <= static_cast<float>(engine::Screen::height());
 }
 
+// What would take a tap at this point instead of the scene, by name, or "": the UI drawn there
+// (the HUD, the banner, an overlay, a full-screen ad), else a press guard on the layers the tap
+// handler ignores.
+std::string coverAt(Vec2 screen, Vec2 world) {
+    if (const engine::GameObject* ui = engine::UI::raycast(screen)) return ui->name();
+    const game::CrossPosition* taps = game::CrossPosition::instance.get();
+    const engine::Collider2D* guard = taps ? taps->pressGuardAt(world) : nullptr;
+    return guard ? guard->gameObject().name() : "";
+}
+
+bool found(const engine::Ref<game::HiddenObjects>& object) {
+    return !object || !tappable(*object);
+}
+
+// Why the tap just made did not go to the object, or "": a full-screen ad takes every tap; what
+// covered the object took it when the object was not found.
+std::string tapTakenElsewhere(const std::string& cover, bool adShowing,
+                              const engine::Ref<game::HiddenObjects>& object) {
+    if (adShowing) return "a full-screen ad was showing";
+    if (!cover.empty() && !found(object)) return "'" + cover + "' covers it";
+    return "";
+}
+
 // tap-object GROUP INDEX: pans the camera, as a player drags it, until the object of that group
 // and index is at the centre of the view or the pan limits stop it, then taps the object's
-// screen point.
+// screen point. An error when the object cannot be brought into view, or when something else
+// took the tap: a full-screen ad, or what covered the object (the HUD, an overlay) when the
+// object was not found.
 void tapObject(ScriptContext& ctx, const ScriptArgs& args) {
     const std::string& group = args.text(0);
     const int index = args.count(1);
@@ -147,9 +175,14 @@ void tapObject(ScriptContext& ctx, const ScriptArgs& args) {
     if (!camera) return ctx.fail("no main camera (an active Camera tagged MainCamera)");
     panTo(ctx, camera, object);
     if (!object || !camera) return ctx.fail(name + " or the camera went away while panning");
-    const Vec2 screen = camera->worldToScreenPoint(tapPointOf(*object));
+    const Vec2 world = tapPointOf(*object);
+    const Vec2 screen = camera->worldToScreenPoint(world);
     if (!insideView(screen)) return ctx.fail(name + " is outside the view after panning");
+    const std::string cover = coverAt(screen, world);
+    const bool adShowing = engine::ads().fullScreenShowing();
     tapScreenPoint(ctx, topLeftOf(screen));
+    if (const std::string why = tapTakenElsewhere(cover, adShowing, object); !why.empty())
+        ctx.fail("the tap on " + name + " went elsewhere: " + why);
 }
 
 // list-objects FILE: every hidden object still in the scene, by index, as a JSON list of

@@ -1,5 +1,6 @@
 #include "app/run_device.h"
 
+#include "engine/net/http.h"
 #include "engine/scene/runtime.h"
 
 namespace app {
@@ -13,6 +14,11 @@ double gameTime() {
 
 RunDevice::RunDevice(std::unique_ptr<engine::Device> inner, uint32_t seed)
     : Device(seed), inner_(std::move(inner)) {}
+
+void RunDevice::setNetworkOn(bool on) {
+    networkOn_ = on;
+    engine::setNetworkOn(on);
+}
 
 void RunDevice::setClock(double utcSeconds) {
     clockAtGameTimeZero_ = utcSeconds - gameTime();

@@ -15,7 +15,8 @@ class RunDevice final : public engine::Device {
 public:
     RunDevice(std::unique_ptr<engine::Device> inner, uint32_t seed);
 
-    void setNetworkOn(bool on) { networkOn_ = on; }
+    // Off cuts every HTTP request as well, as a device without a network has none.
+    void setNetworkOn(bool on);
     // The UTC clock reads `utcSeconds` now and moves on with game time from here.
     void setClock(double utcSeconds);
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "engine/services/analytics.h"
+#include "tests/support/backend_process.h"
 #include "tools/backend/collector.h"
 
 namespace {
@@ -129,10 +131,10 @@ void BM_Client_EventToOutboxCommit(benchmark::State& state) {
 // The reference collector on a loopback port, with a bare route beside it.
 class LoopbackCollector {
 public:
-    LoopbackCollector() {
+    explicit LoopbackCollector(const std::string& folder = "collector") {
         std::string error;
         collector_ =
-            backend::mountCollector(server_, freshDir("collector") / "collector.sqlite", &error);
+            backend::mountCollector(server_, freshDir(folder) / "collector.sqlite", &error);
         if (!collector_) std::fprintf(stderr, "bench: %s\n", error.c_str());
         server_.Post("/bare", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(R"({"acknowledged":500})", "application/json");
@@ -161,12 +163,17 @@ LoopbackCollector& collector() {
     return server;
 }
 
-// The body of a batch of 500 events as the client sends it, for the bare POST.
-std::string batchBody() {
+// The body of a batch of 500 events as the client sends it. Ids are random, as the client's are;
+// without a generator they are all the same (for the bare POST, which stores nothing).
+std::string batchBody(std::mt19937_64* ids = nullptr) {
     std::string body = "{\"events\":[";
     for (size_t i = 0; i < kBatchEvents; ++i) {
         if (i) body += ',';
-        body += "{\"id\":\"" + std::string(32, 'a') + "\",\"seq\":" + std::to_string(i) +
+        char id[33];
+        std::snprintf(id, sizeof id, "%016llx%016llx",
+                      static_cast<unsigned long long>(ids ? (*ids)() : 0xaaaa),
+                      static_cast<unsigned long long>(ids ? (*ids)() : 0xaaaa));
+        body += "{\"id\":\"" + std::string(id) + "\",\"seq\":" + std::to_string(i) +
                 ",\"name\":\"OBJECT_FOUND\",\"params\":" +
                 engine::paramsJson(objectFoundParams(static_cast<std::int64_t>(i))) + "}";
     }
@@ -214,8 +221,60 @@ void BM_Client_BatchOf500ToCollector(benchmark::State& state) {
     state.counters["median_vs_bare_post"] = percentile(us, 50) / 1000 / bareBatchMedianMs;
 }
 
+// Milliseconds of one POST of 500 new events, as the engine's client makes it.
+double postMs(engine::HttpClient& http, const std::string& url, const std::string& body) {
+    engine::HttpRequest request;
+    request.method = engine::HttpMethod::Post;
+    request.url = url;
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = body;
+    int status = 0;
+    const auto start = std::chrono::steady_clock::now();
+    http.request(request, [&](const engine::HttpResponse& r) { status = r.status; });
+    http.poll(engine::PollMode::WaitForPending);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (status != 200) std::fprintf(stderr, "bench: a POST was answered %d\n", status);
+    return took.count();
+}
+
+double postAt1kMedianMs = 0;
+
+// POSTs of 500 new events to hog-backend's collector already holding `stored` events: the
+// median of those made while it holds from `stored` to `stored` + 10,000.
+void BM_Collector_PostOf500(benchmark::State& state) {
+    const auto stored = static_cast<size_t>(state.range(0));
+    const auto folder = freshDir("growth-" + std::to_string(stored));
+    std::filesystem::create_directories(folder / "store");
+    hogtest::BackendProcess server(
+        hogtest::backendBinary(),
+        {"--store", (folder / "store").string(), "--db", (folder / "collector.sqlite").string()});
+    const std::string url = server.url() + "/collect";
+    engine::HttpClient http;
+    std::mt19937_64 ids(stored);
+    for (size_t n = 0; n < stored; n += kBatchEvents) postMs(http, url, batchBody(&ids));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const std::string body = batchBody(&ids);
+        const double took = postMs(http, url, body);
+        state.SetIterationTime(took / 1000);
+        ms.push_back(took);
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = percentile(ms, 50);
+    if (stored <= 1000) postAt1kMedianMs = median;
+    state.counters["median_ms"] = median;
+    state.counters["events_per_s"] = kBatchEvents / (median / 1000);
+    if (postAt1kMedianMs > 0) state.counters["median_vs_at_1k"] = median / postAt1kMedianMs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_Collector_PostOf500)
+    ->Arg(1000)
+    ->Arg(100'000)
+    ->Iterations(kBatches / 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_BareOneRowInsert)
     ->Iterations(kEvents)
     ->UseManualTime()

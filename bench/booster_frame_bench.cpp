@@ -1,6 +1,7 @@
 // Cost of one frame of level 1's logic while a magnet pulls its three caught objects with its
 // point effector and the magnifier's camera flies to its lens, next to the same level's idle
-// frame measured in the same run and to the frame budget of 1/60 s. Target: under 1 % of it.
+// frame, timed in a block before each use, and to the frame budget of 1/60 s. Goals: at most
+// 0.5 % of it with the boosters working, at most 0.25 % idle.
 #include <benchmark/benchmark.h>
 
 #include "bench/built_scenes.h"
@@ -20,6 +21,12 @@ public:
 
     bool loaded() const { return loaded_; }
     double timedFrame() { return scenes_.timedFrame(); }
+
+    // Wall-clock seconds of a block of frames of a fresh level where nothing works.
+    double timedIdleBlock(int frames) {
+        reload();
+        return bench::timedBlock(*this, frames);
+    }
 
     // A fresh level with a magnet pulling three objects and the magnifier flying in, as the
     // HUD starts them; false when the level has no templates.
@@ -43,19 +50,20 @@ private:
     bool loaded_ = false;
 };
 
-// The reported time is that of the frames alone: opening the level and starting the boosters
-// are left out.
+// The reported time is that of the frames alone: opening the level, the idle blocks and starting
+// the boosters are left out.
 void LevelOneFrameWithMagnetPullAndLensFlight(benchmark::State& state) {
     LevelOne level;
     if (!level.loaded()) {
         state.SkipWithError("level 1 is not built (content/builtin)");
         return;
     }
-    const double idleUs = bench::idleFrameUs(level);
+    bench::IdleBaseline idle;
     double busy = 0;
     int framesOfUse = kFramesPerUse;
     for (auto _ : state) {
         if (framesOfUse == kFramesPerUse) {
+            idle.add(level.timedIdleBlock(kFramesPerUse), kFramesPerUse);
             if (!level.startBoosters()) {
                 state.SkipWithError("level 1's magnet or lens did not start");
                 return;
@@ -67,7 +75,7 @@ void LevelOneFrameWithMagnetPullAndLensFlight(benchmark::State& state) {
         busy += seconds;
         state.SetIterationTime(seconds);
     }
-    bench::reportAgainstIdle(state, busy, idleUs);
+    bench::reportAgainstIdle(state, busy, idle.frameUs(), 0.5, 0.25);
 }
 BENCHMARK(LevelOneFrameWithMagnetPullAndLensFlight)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

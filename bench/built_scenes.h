@@ -62,16 +62,33 @@ private:
 
 inline constexpr double kBudgetUs = 1e6 / 60;  // one frame at 60 fps
 
-// Microseconds of an average frame over `frames` frames of what the scenes hold now.
+// Frames of one kind timed in a block before the other kind's block: the measured frames and
+// the idle baseline alternate, so the load of a shared machine falls on both alike.
+inline constexpr int kBlockFrames = 100;
+
+// Wall-clock seconds of `frames` frames of what the scenes hold now.
 template <class Level>
-double idleFrameUs(Level& level, int frames = 300) {
+double timedBlock(Level& level, int frames = kBlockFrames) {
     double seconds = 0;
     for (int i = 0; i < frames; ++i) seconds += level.timedFrame();
-    return 1e6 * seconds / frames;
+    return seconds;
 }
 
-// The measured frames' mean beside the idle frame of the same run and the frame budget.
-inline void reportAgainstIdle(benchmark::State& state, double busySeconds, double idleUs) {
+// The idle frames' total, gathered block by block between the measured frames.
+struct IdleBaseline {
+    double seconds = 0;
+    int frames = 0;
+    void add(double blockSeconds, int blockFrames = kBlockFrames) {
+        seconds += blockSeconds;
+        frames += blockFrames;
+    }
+    double frameUs() const { return frames > 0 ? 1e6 * seconds / frames : 0; }
+};
+
+// The measured frames' mean beside the idle frame of the same run, both as shares of the frame
+// budget, each with its goal (percent of the budget).
+inline void reportAgainstIdle(benchmark::State& state, double busySeconds, double idleUs,
+                              double goalPercent, double idleGoalPercent) {
     const double frameUs =
         state.iterations() > 0 ? 1e6 * busySeconds / static_cast<double>(state.iterations()) : 0;
     state.counters["frame_us"] = frameUs;
@@ -79,7 +96,9 @@ inline void reportAgainstIdle(benchmark::State& state, double busySeconds, doubl
     state.counters["ratio_to_idle"] = idleUs > 0 ? frameUs / idleUs : 0;
     state.counters["budget_us"] = kBudgetUs;
     state.counters["budget_percent"] = 100 * frameUs / kBudgetUs;
-    state.counters["target_percent"] = 1;
+    state.counters["goal_percent"] = goalPercent;
+    state.counters["idle_budget_percent"] = 100 * idleUs / kBudgetUs;
+    state.counters["idle_goal_percent"] = idleGoalPercent;
 }
 
 }  // namespace bench

@@ -9,11 +9,14 @@
 // data folder, and the settings point the cloud at a closed port, so no start waits for a server.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,7 +26,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 #include "bench/median.h"
 
@@ -73,20 +75,30 @@ bool fileHas(const fs::path& file, const std::string& text) {
     return all.str().find(text) != std::string::npos;
 }
 
-// Milliseconds from the start of the process to `drawn()`; negative when it never came.
-double timeToFirstFrame(const std::vector<std::string>& args, const std::function<bool()>& drawn,
-                        bool stopAfter) {
+// Milliseconds from the start of the process to `drawn()`, which is asked again each time a file
+// in `folder` is written (the bench sleeps in between, off the cores the game needs); negative
+// when it never came.
+double timeToFirstFrame(const std::vector<std::string>& args, const fs::path& folder,
+                        const std::function<bool()>& drawn, bool stopAfter) {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_MODIFY | IN_CLOSE_WRITE) < 0)
+        return -1;
     const auto start = Clock::now();
     const pid_t pid = spawn(args);
-    if (pid < 0) return -1;
     double ms = -1;
-    while (Clock::now() - start < kGiveUp) {
+    while (pid >= 0 && Clock::now() - start < kGiveUp) {
         if (drawn()) {
             ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        pollfd wake{watch, POLLIN, 0};
+        if (::poll(&wake, 1, 100) > 0) {
+            alignas(inotify_event) char events[4096];
+            if (::read(watch, events, sizeof events) < 0 && errno != EINTR) break;
+        }
     }
+    ::close(watch);
+    if (pid < 0) return -1;
     if (stopAfter || ms < 0) kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -108,13 +120,13 @@ double coldStart(bool window, bool home) {
     if (window) {
         args.insert(args.end(), {"--log", log.string()});
         return timeToFirstFrame(
-            args, [&] { return fileHas(log, "First frame presented"); }, true);
+            args, run, [&] { return fileHas(log, "First frame presented"); }, true);
     }
     const fs::path script = workDir() / "first-frame.script";
     args.insert(args.end(), {"--headless", "--script", script.string()});
     fs::current_path(run);  // the screenshot lands in the run's folder
     return timeToFirstFrame(
-        args, [&] { return fs::exists(shot) && fs::file_size(shot) > 0; }, false);
+        args, run, [&] { return fs::exists(shot) && fs::file_size(shot) > 0; }, false);
 }
 
 std::vector<double> g_times[2][2];  // [window][home], milliseconds

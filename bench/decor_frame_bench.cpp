@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kBlockFrames = 100;  // frames of one kind before the other kind's block
+using bench::kBlockFrames;
 
 // The decorations as a level scene would hold them, with their markers, under one root.
 constexpr const char* kDecorations = R"({"object": {"name": "Decorations", "children": [
@@ -102,11 +102,11 @@ void LevelOneFrameWithDecorations(benchmark::State& state) {
         framesWithout = kBlockFrames;
     }
     const double idleUs = 1e6 * without / framesWithout;
-    bench::reportAgainstIdle(state, busy, idleUs);
+    bench::reportAgainstIdle(state, busy, idleUs, 0.75, 0.25);
     const double frameUs = state.counters["frame_us"];
     state.counters["decor_us"] = frameUs - idleUs;
     state.counters["decor_budget_percent"] = 100 * (frameUs - idleUs) / bench::kBudgetUs;
-    state.counters["target_percent"] = 0.5;
+    state.counters["decor_goal_percent"] = 0.5;
 }
 BENCHMARK(LevelOneFrameWithDecorations)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

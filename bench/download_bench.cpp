@@ -1,7 +1,8 @@
-// A level-sized download from hog-backend on loopback (streamed to a temporary file, checked and
-// renamed, as the game caches an archive) against copying the same file on the disk and flushing
-// it: the floor a download cannot beat. Reports download/copy as a ratio of the medians of the
-// same run.
+// A level-sized download by the game's client (streamed to a temporary file, checked, flushed and
+// renamed, as the game caches an archive) from hog-backend and from nginx on loopback, against
+// the floor: the same file fetched from nginx by the curl program into a file that is then
+// flushed to the disk. Reports each download against the floor as a ratio of the medians of the
+// same run. Goal: at most 1.3x.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "engine/net/file_download.h"
 #include "engine/net/http.h"
 #include "tests/support/backend_process.h"
+#include "tests/support/nginx_process.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ struct DownloadFixture {
     fs::path source = folder / "store/Levels/Android/level2";
     fs::path destination = folder / "data/level2";
     std::unique_ptr<hogtest::BackendProcess> server;
+    std::unique_ptr<hogtest::NginxProcess> nginx;
 
     DownloadFixture() {
         fs::create_directories(source.parent_path());
@@ -46,12 +49,16 @@ struct DownloadFixture {
         server = std::make_unique<hogtest::BackendProcess>(
             hogtest::backendBinary(),
             std::vector<std::string>{"--store", (folder / "store").string()});
+        nginx = std::make_unique<hogtest::NginxProcess>(folder, folder / "store");
     }
     ~DownloadFixture() {
         server.reset();
+        nginx.reset();
         fs::remove_all(folder);
     }
-    std::string url() const { return server->url() + "/storage/Levels/Android/level2"; }
+    static constexpr const char* kPath = "/storage/Levels/Android/level2";
+    std::string backendUrl() const { return server->url() + kPath; }
+    std::string nginxUrl() const { return nginx->url() + kPath; }
 };
 
 DownloadFixture& fixture() {
@@ -59,8 +66,9 @@ DownloadFixture& fixture() {
     return f;
 }
 
-std::vector<double> downloadTimes;
-std::vector<double> copyTimes;
+std::vector<double> backendTimes;
+std::vector<double> nginxTimes;
+std::vector<double> floorTimes;
 
 template <typename Body>
 void timeIterations(benchmark::State& state, std::vector<double>& times, Body body) {
@@ -76,34 +84,61 @@ void timeIterations(benchmark::State& state, std::vector<double>& times, Body bo
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
 }
 
-void BM_DownloadFromBackend(benchmark::State& state) {
-    timeIterations(state, downloadTimes, [](benchmark::State& s) {
-        bool ok = false;
-        std::string error;
-        engine::downloadFile(fixture().url(), fixture().destination, kFileBytes,
-                             [&](const engine::FileDownloadResult& r) {
-                                 ok = r.ok;
-                                 error = r.error;
-                             });
-        engine::pollHttp(true);
-        if (!ok) s.SkipWithError(error.c_str());
-    });
+void download(benchmark::State& state, const std::string& url) {
+    bool ok = false;
+    std::string error;
+    engine::downloadFile(url, fixture().destination, kFileBytes,
+                         [&](const engine::FileDownloadResult& r) {
+                             ok = r.ok;
+                             error = r.error;
+                         });
+    engine::pollHttp(true);
+    if (!ok) state.SkipWithError(error.c_str());
 }
 
-void BM_CopyFileFloor(benchmark::State& state) {
-    timeIterations(state, copyTimes, [](benchmark::State& s) {
-        std::error_code ec;
-        fs::copy_file(fixture().source, fixture().destination, ec);
-        if (ec) s.SkipWithError(ec.message().c_str());
-        // The download flushes its file to the disk before the rename; so does the floor.
-        const int fd = ::open(fixture().destination.c_str(), O_RDONLY);
-        if (fd < 0 || ::fsync(fd) != 0) s.SkipWithError("cannot flush the copy");
+void BM_DownloadFromBackend(benchmark::State& state) {
+    timeIterations(state, backendTimes,
+                   [](benchmark::State& s) { download(s, fixture().backendUrl()); });
+}
+
+void BM_DownloadFromNginx(benchmark::State& state) {
+    if (!fixture().nginx->running()) {
+        state.SkipWithError("nginx did not start");
+        return;
+    }
+    timeIterations(state, nginxTimes,
+                   [](benchmark::State& s) { download(s, fixture().nginxUrl()); });
+}
+
+// `curl -sf -o FILE URL`, then the file flushed as the game flushes its download.
+void BM_CurlProgramFromNginxFloor(benchmark::State& state) {
+    if (!fixture().nginx->running()) {
+        state.SkipWithError("nginx did not start");
+        return;
+    }
+    timeIterations(state, floorTimes, [](benchmark::State& s) {
+        const std::string url = fixture().nginxUrl(), file = fixture().destination.string();
+        const char* args[] = {"curl", "-sf", "-o", file.c_str(), url.c_str(), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (::posix_spawnp(&pid, "curl", nullptr, nullptr, const_cast<char* const*>(args),
+                           environ) != 0 ||
+            ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            s.SkipWithError("the curl program failed");
+            return;
+        }
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        if (fd < 0 || ::fsync(fd) != 0) s.SkipWithError("cannot flush the file");
         if (fd >= 0) ::close(fd);
     });
 }
 
 BENCHMARK(BM_DownloadFromBackend)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
-BENCHMARK(BM_CopyFileFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_DownloadFromNginx)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_CurlProgramFromNginxFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 }  // namespace
 
@@ -111,12 +146,19 @@ int main(int argc, char** argv) {
     engine::Log::setStderr(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("file: %zu bytes from %s\n", kFileBytes, fixture().url().c_str());
+    std::printf("file: %zu bytes from %s and %s\n", kFileBytes, fixture().backendUrl().c_str(),
+                fixture().nginxUrl().c_str());
     benchmark::RunSpecifiedBenchmarks();
-    const double download = bench::median(downloadTimes), copy = bench::median(copyTimes);
-    if (download > 0 && copy > 0)
-        std::printf("median download %.2f ms, copy floor %.2f ms: download/copy = %.2fx\n",
-                    download * 1e3, copy * 1e3, download / copy);
+    const double floor = bench::median(floorTimes);
+    for (const auto& [name, times] :
+         {std::pair{"hog-backend", &backendTimes}, std::pair{"nginx", &nginxTimes}}) {
+        const double median = bench::median(*times);
+        if (median > 0 && floor > 0)
+            std::printf(
+                "median download from %s %.2f ms, curl-from-nginx floor %.2f ms: %.2fx "
+                "(goal <= 1.3)\n",
+                name, median * 1e3, floor * 1e3, median / floor);
+    }
     benchmark::Shutdown();
     return 0;
 }

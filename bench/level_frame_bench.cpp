@@ -1,6 +1,7 @@
-// Cost of one frame of level 1's logic (every per-frame step, the routines, the HUD's per-frame
-// save of the store) while ten finds are in flight to their cards, next to the same level's
-// frame with nothing in flight and to the frame budget of 1/60 s. Target: under 1 % of it.
+// Cost of one frame of level 1's logic (every per-frame step, the routines, the HUD's counters)
+// while ten finds are in flight to their cards, next to the same level's frame with nothing in
+// flight, timed in blocks between the measured ones, and to the frame budget of 1/60 s. Goals:
+// at most 0.4 % of it with the finds in flight, at most 0.25 % idle.
 #include <benchmark/benchmark.h>
 
 #include "bench/built_scenes.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kInFlight = 10;
+constexpr int kMostFramesToLand = 600;  // a find lands within a few seconds
 
 class LevelOne {
 public:
@@ -24,15 +26,7 @@ public:
     // too few objects left is opened again with every object in place.
     void keepInFlight(int count) {
         int flying = 0;
-        std::vector<engine::Collider2D*> findable;
-        for (auto* object : scenes_.runtime().findObjectsOfType<game::HiddenObjects>()) {
-            auto* collider = object->gameObject().getComponent<engine::Collider2D>();
-            if (!collider) continue;
-            if (collider->enabled())
-                findable.push_back(collider);
-            else
-                ++flying;
-        }
+        const std::vector<engine::Collider2D*> findable = findableObjects(&flying);
         if (static_cast<int>(findable.size()) < count - flying) {
             reload();
             return keepInFlight(count);
@@ -43,29 +37,64 @@ public:
         }
     }
 
+    // Runs frames until every find has landed, so the level is idle again.
+    void landAll() {
+        int flying = 1;
+        for (int i = 0; i < kMostFramesToLand && flying > 0; ++i) {
+            scenes_.frame();
+            findableObjects(&flying);
+        }
+    }
+
 private:
     void reload() { loaded_ = scenes_.open(bench::kLevelOne); }
+
+    // The objects that can still be found; *flying counts those found and not yet landed.
+    std::vector<engine::Collider2D*> findableObjects(int* flying) {
+        *flying = 0;
+        std::vector<engine::Collider2D*> findable;
+        for (auto* object : scenes_.runtime().findObjectsOfType<game::HiddenObjects>()) {
+            auto* collider = object->gameObject().getComponent<engine::Collider2D>();
+            if (!collider) continue;
+            if (collider->enabled())
+                findable.push_back(collider);
+            else
+                ++*flying;
+        }
+        return findable;
+    }
 
     bench::BuiltScenes scenes_;
     bool loaded_ = false;
 };
 
-// The reported time is that of the frames alone: starting the finds is left out.
+// The reported time is that of the frames alone: starting the finds, and the frames that land
+// them before an idle block, are left out.
 void LevelOneFrameWithTenFindsInFlight(benchmark::State& state) {
     LevelOne level;
     if (!level.loaded()) {
         state.SkipWithError("level 1 is not built (content/builtin)");
         return;
     }
-    const double idleUs = bench::idleFrameUs(level);
+    bench::IdleBaseline idle;
     double busy = 0;
+    int framesInBlock = 0;
     for (auto _ : state) {
+        if (framesInBlock++ == bench::kBlockFrames) {
+            level.landAll();
+            idle.add(bench::timedBlock(level));
+            framesInBlock = 1;
+        }
         level.keepInFlight(kInFlight);
         const double seconds = level.timedFrame();
         busy += seconds;
         state.SetIterationTime(seconds);
     }
-    bench::reportAgainstIdle(state, busy, idleUs);
+    if (idle.frames == 0) {
+        level.landAll();
+        idle.add(bench::timedBlock(level));
+    }
+    bench::reportAgainstIdle(state, busy, idle.frameUs(), 0.4, 0.25);
 }
 BENCHMARK(LevelOneFrameWithTenFindsInFlight)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

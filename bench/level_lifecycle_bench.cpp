@@ -20,14 +20,26 @@ double secondsOf(auto&& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-// Every frame saves the play-time counter, as the HUD's rules ask.
-void IdleFrame(benchmark::State& state, int scene) {
+// A scene without a single object: the cost of the frame's steps themselves.
+void IdleFrameEmptyBaseline(benchmark::State& state) {
     BuiltScenes scenes;
-    if (!scenes.open(scene)) return state.SkipWithError("the built-in scenes are not built");
+    scenes.runtime().scenes().addPathResolver([](std::string_view path) {
+        return path == "Empty" ? std::optional<engine::SceneSource>(engine::SceneSource{
+                                     "empty", R"({"name": "Empty", "objects": []})", nullptr})
+                               : std::nullopt;
+    });
+    if (!scenes.runtime().scenes().loadSceneNow(std::string("Empty")))
+        return state.SkipWithError("the empty scene did not load");
     for (auto _ : state) scenes.runtime().frame(kFrame);
 }
-BENCHMARK_CAPTURE(IdleFrame, EmptyBaseline, kHome)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(IdleFrame, LevelOne, kLevelOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdleFrameEmptyBaseline)->Unit(benchmark::kMicrosecond);
+
+void IdleFrameLevelOne(benchmark::State& state) {
+    BuiltScenes scenes;
+    if (!scenes.open(kLevelOne)) return state.SkipWithError("the built-in scenes are not built");
+    for (auto _ : state) scenes.runtime().frame(kFrame);
+}
+BENCHMARK(IdleFrameLevelOne)->Unit(benchmark::kMicrosecond);
 
 // Opening level 1 (build and awake), then leaving it for the home scene (mostly its teardown).
 void LevelOneLoadAndTeardown(benchmark::State& state) {

@@ -1,6 +1,7 @@
-// The preferences store's per-frame save against its floor: the same 20-key transaction on an
-// in-memory SQLite database. Also the save after the game rewrote values it already held (no
-// commit), the save that commits each key on its own, and the stalls of SQLite's automatic
+// The preferences store's save against its floors: the same 20-key transaction written by hand
+// on a raw connection, on the disk in the store's mode (WAL, synchronous=NORMAL, no automatic
+// checkpoint) and on an in-memory database. Also the save after the game rewrote values it already
+// held (no commit), the save that commits each key on its own, and the stalls of SQLite's automatic
 // checkpoint that the store avoids. And what the integrity check at open costs on a store of a
 // realistic size, against the quicker check that misses index damage, and the whole open.
 #include <benchmark/benchmark.h>
@@ -30,6 +31,7 @@ struct Percentiles {
 };
 
 Percentiles floorResult;
+Percentiles diskFloorResult;
 Percentiles storeResult;
 Percentiles unchangedResult;
 double quickCheckUs = 0;
@@ -130,6 +132,16 @@ void BM_Floor_InMemory20Keys(benchmark::State& state) {
         state, [&](int round) { value = round; }, [&] { db.save(value); });
 }
 
+void BM_Floor_OnDiskWal20Keys(benchmark::State& state) {
+    RawTransaction db(
+        (freshDir("floor") / "prefs.sqlite").string(),
+        {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0"});
+    db.save(0);
+    int value = 0;
+    diskFloorResult = timeSaves(
+        state, [&](int round) { value = round; }, [&] { db.save(value); });
+}
+
 void BM_Store_Save20Keys(benchmark::State& state) {
     engine::PrefsStore store(freshDir("store"));
     auto setAll = [&](int round) {
@@ -138,7 +150,8 @@ void BM_Store_Save20Keys(benchmark::State& state) {
     setAll(0);
     store.save();
     storeResult = timeSaves(state, setAll, [&] { store.save(); });
-    state.counters["p99_vs_floor"] = storeResult.p99Us / floorResult.p99Us;
+    state.counters["p99_vs_memory_floor"] = storeResult.p99Us / floorResult.p99Us;
+    state.counters["p99_vs_disk_floor"] = storeResult.p99Us / diskFloorResult.p99Us;
 }
 
 // The game rewrites flags it already holds and saves every frame.
@@ -242,6 +255,10 @@ BENCHMARK(BM_Floor_InMemory20Keys)
     ->Iterations(kSaves)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor_OnDiskWal20Keys)
+    ->Iterations(kSaves)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Store_Save20Keys)->Iterations(kSaves)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Store_SaveAfterUnchangedWrites20Keys)
     ->Iterations(kSaves)
@@ -267,11 +284,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (floorResult.p99Us > 0 && storeResult.p99Us > 0)
+    if (floorResult.p99Us > 0 && diskFloorResult.p99Us > 0 && storeResult.p99Us > 0)
         std::printf(
-            "save of %d keys, p99 store/floor: %.2f (target <= 2); store saves over 1 ms: %d of "
-            "%d\n",
-            kKeys, storeResult.p99Us / floorResult.p99Us, storeResult.over1ms, kSaves);
+            "save of %d keys, p99 store/on-disk floor: %.2f, store/in-memory floor: %.2f; store "
+            "saves over 1 ms: %d of %d\n",
+            kKeys, storeResult.p99Us / diskFloorResult.p99Us, storeResult.p99Us / floorResult.p99Us,
+            storeResult.over1ms, kSaves);
     if (storeResult.medianUs > 0 && unchangedResult.medianUs > 0)
         std::printf(
             "save after rewriting %d unchanged keys / save of %d changed keys, median: %.4f\n",

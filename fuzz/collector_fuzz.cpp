@@ -1,6 +1,7 @@
 // Request bodies of the collector's POST /collect. Whatever the body holds, the parser either
 // refuses it with a reason or returns a batch within the analytics limits, whose events written
-// out again parse to the same batch; it never throws or crashes.
+// out again parse to the same batch, and whose parameters' text as stored (cut from the body)
+// parses to the parameters read; it never throws or crashes.
 #include <string>
 
 #include "engine/services/analytics_event.h"
@@ -49,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail("an id out of bounds");
         if (!event.params.is_array() || event.params.size() > engine::AnalyticsLimits::kParams)
             fail("parameters out of bounds");
+        if (nlohmann::json::parse(event.paramsJson, nullptr, false) != event.params)
+            fail("the stored parameters' text reads otherwise");
     }
     const std::string again = written(*batch).dump();
     const auto reread = backend::parseCollectBatch(again, &error);

@@ -14,9 +14,11 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exit 1
 fi
 # The reference backend over the built store on a free loopback port, for as long as the game
-# runs; a settings file in a temporary folder points the game at it.
+# runs, with the shipped ad pacing (content/remote-config.json); a settings file in a temporary
+# folder points the game at it.
 run_dir=$(mktemp -d)
-build/hog-backend --store build/store --port 0 >"$run_dir/backend.out" &
+build/hog-backend --store build/store --port 0 --remote-config content/remote-config.json \
+  >"$run_dir/backend.out" &
 backend_pid=$!
 trap 'kill "$backend_pid" 2>/dev/null || true; wait "$backend_pid" 2>/dev/null || true; rm -rf "$run_dir"' EXIT
 backend_url=

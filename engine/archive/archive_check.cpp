@@ -23,9 +23,11 @@ std::string pictureProblem(const Archive& archive, const std::string& name) {
     return "";
 }
 
+// A sound the archive does not carry leaves the level silent, which a level built without its
+// sounds is meant to be; one it carries must decode.
 std::string soundProblem(const Archive& archive, const std::string& name) {
     const std::string* bytes = archive.memberText("sounds/" + name);
-    if (!bytes) return "the archive has no sound 'sounds/" + name + "'";
+    if (!bytes) return "";
     std::string why;
     if (!readWavFormat(*bytes, &why)) return "the sound does not decode: " + why;
     return "";

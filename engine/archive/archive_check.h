@@ -10,8 +10,9 @@
 namespace engine {
 
 // "" when each scene and template loads, else the first refusal, naming the file, the object
-// and the field, or the picture or sound it names: missing, a rectangle outside its picture,
-// a sound that does not decode. Needs the component types registered. Main thread only.
+// and the field, or the picture or sound it names: a picture missing or malformed, a rectangle
+// outside its picture, a sound that does not decode (one that is missing only stays silent). Needs
+// the component types registered. Main thread only.
 std::string archiveLoadProblem(const Archive& archive);
 
 }  // namespace engine

@@ -61,6 +61,7 @@ public:
             error_ = "cannot create " + path_.string();
         if (expectedBytes > kMaxDownloadBytes)
             error_ = "the file's size is above " + std::to_string(kMaxDownloadBytes) + " bytes";
+        if (error_.empty()) reserve();
     }
     ~PartFile() {
         closeFile();
@@ -113,6 +114,21 @@ public:
     }
 
 private:
+    // The whole size at once: the writes then fill blocks already given to the file, and a disk
+    // without room for it fails here, before anything is fetched. A file system that cannot
+    // preallocate just grows the file as it is written.
+    void reserve() {
+        if (expectedBytes_ <= 0) return;
+        int rc;
+        do {
+            rc = ::fallocate(fd_, 0, 0, static_cast<off_t>(expectedBytes_));
+        } while (rc != 0 && errno == EINTR);
+        if (rc == 0 || errno == EOPNOTSUPP) return;
+        error_ = errno == ENOSPC ? "no room on the disk for " + std::to_string(expectedBytes_) +
+                                       " bytes in " + path_.string()
+                                 : "cannot create " + path_.string();
+    }
+
     void closeFile() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;

@@ -28,6 +28,14 @@ bool httpHeadless() {
     return httpState().headless;
 }
 
+void setNetworkOn(bool on) {
+    httpClient().setOffline(!on);
+}
+
+bool networkOn() {
+    return !httpClient().offline();
+}
+
 void pollHttp(bool headless) {
     httpClient().poll(headless ? PollMode::WaitForPending : PollMode::NoWait);
 }

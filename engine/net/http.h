@@ -15,6 +15,11 @@ HttpClient& httpClient();
 void setHttpHeadless(bool headless);
 bool httpHeadless();
 
+// Whether the device has a network: off, every new request of the context's client fails, and
+// the analytics flush at quit sends nothing either. On by default.
+void setNetworkOn(bool on);
+bool networkOn();
+
 // The net module's Http slot calls this once a frame. A window run (headless
 // false) never waits. A headless run waits in real time until every request made before the
 // call has its answer or has hit its timeout, so each answer reaches a scripted run at the same

@@ -41,7 +41,9 @@ HttpRequestId HttpClient::request(const HttpRequest& request, HttpCallback callb
     auto transfer = std::make_unique<HttpTransfer>(id, request, std::move(callback), maxBodyBytes_,
                                                    std::move(sink));
     if (!transfer->finished()) {
-        if (!multi_)
+        if (offline_)
+            transfer->fail(kOfflineError);
+        else if (!multi_)
             transfer->fail("HTTP is not available: libcurl could not be started");
         else if (curl_multi_add_handle(multi_, transfer->handle()) != CURLM_OK)
             transfer->fail("the transfer could not be started");

@@ -47,6 +47,11 @@ public:
     void poll(PollMode mode);
     // Requests whose callback has not run yet.
     size_t pendingCount() const { return transfers_.size(); }
+    // Offline, every new request fails with kOfflineError at the next poll and nothing goes
+    // out; requests already under way finish as they would.
+    static constexpr const char* kOfflineError = "the network is off";
+    void setOffline(bool offline) { offline_ = offline; }
+    bool offline() const { return offline_; }
 
 private:
     void drive();
@@ -56,6 +61,7 @@ private:
     double longestUnfinishedTimeout() const;
 
     bool curlStarted_ = false;
+    bool offline_ = false;
     CURLM* multi_ = nullptr;
     size_t maxBodyBytes_;
     HttpRequestId nextId_ = 1;

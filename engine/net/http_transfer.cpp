@@ -116,6 +116,9 @@ bool HttpTransfer::configure(const HttpRequest& request) {
     // A declared length over the cap fails before any of the body is read.
     if (request.method != HttpMethod::Head && !sink_)
         set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+    // A file streams to its sink in pieces of this size rather than curl's 16 KiB, so a
+    // download takes fewer reads and writes; small answers keep the small buffer.
+    if (sink_) set(CURLOPT_BUFFERSIZE, kSinkBufferBytes);
     return rc == CURLE_OK;
 }
 

@@ -33,6 +33,8 @@ public:
     void deliver();
 
 private:
+    static constexpr long kSinkBufferBytes = 512 * 1024;
+
     bool configure(const HttpRequest& request);
     bool addHeaders(const HttpRequest& request);
     // False once a response has more header lines than the cap.

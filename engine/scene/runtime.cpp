@@ -195,7 +195,7 @@ void Runtime::runStarts() {
     // Index loop: a start() may add components, which then start in this same pass.
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i].get();
-        if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        if (!c || c->started_ || !c->awoken_ || c->refused_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->start();
     }
@@ -435,7 +435,9 @@ void Runtime::awakeComponent(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
     if (!c.claimInstance()) {
-        c.destroying_ = true;  // a refused copy: no awake(), no onEnable()
+        // A refused copy: no awake(), no onEnable(), and so no start() or update() either.
+        c.destroying_ = true;
+        c.refused_ = true;
         return;
     }
     c.awake();
@@ -565,7 +567,8 @@ void Runtime::compact() {
 
 size_t Runtime::liveComponentCount() const {
     size_t n = 0;
-    for (const auto& [_, list] : byType_) n += list.size() - std::count(list.begin(), list.end(), nullptr);
+    for (const auto& [_, list] : byType_)
+        n += list.size() - std::count(list.begin(), list.end(), nullptr);
     return n;
 }
 

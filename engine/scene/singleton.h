@@ -3,7 +3,8 @@
 // `UIManager::instance`: the current context's live UIManager, claimed just before its awake()
 // and given up just after its onDestroy(). A PersistentSingleton survives scene loads: the first
 // one is moved out of its scene when it awakes, and a later copy destroys its own object
-// instead (its awake() and onEnable() never run).
+// instead (its awake(), onEnable(), start() and update() never run: a copy's start must not
+// redo the first one's set-up, such as writing defaults over values it has since loaded).
 #include <string>
 #include <string_view>
 #include <typeinfo>

@@ -90,6 +90,10 @@ void AnalyticsClient::setUserProperty(std::string_view name, std::string_view va
     outbox_.setProperty(fittedName, fittedValue);
 }
 
+bool AnalyticsClient::hasPending() {
+    return outbox_.count() > 0 || !outbox_.pendingProperties().empty();
+}
+
 // This client wrote the parameter text of its own rows, which go as they are. A row from an
 // earlier run's file that no longer parses (the file was changed outside the game) goes with no
 // parameters rather than jam the outbox.
@@ -208,6 +212,7 @@ bool AnalyticsClient::flush(double seconds) {
     }
     const double deadline = hostSeconds() + seconds;
     HttpClient own;
+    own.setOffline(http_.offline());
     for (;;) {
         auto batch = nextBatch();
         if (!batch) return true;
@@ -282,7 +287,8 @@ void pollAnalytics() {
 
 void flushAnalyticsAtQuit() {
     AnalyticsClient& client = analytics();
-    if (client.outboxCount() == 0) return;
+    // The session's last user properties go too when no event waits.
+    if (!client.hasPending()) return;
     if (!client.flush(kQuitFlushSeconds))
         Log::info("Analytics: " + std::to_string(client.outboxCount()) +
                   " events wait in the outbox for the next run");

@@ -72,6 +72,8 @@ public:
 
     // Events not yet acknowledged.
     size_t outboxCount() const { return outbox_.count(); }
+    // Events or user properties not yet acknowledged.
+    bool hasPending();
     std::uint64_t droppedCount() const { return outbox_.dropped(); }
     // Failed batches in a row; 0 while the collector answers.
     int failuresInRow() const { return failures_; }

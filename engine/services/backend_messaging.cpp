@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <utility>
 
@@ -15,11 +16,14 @@ namespace engine {
 using namespace backend_detail;
 
 namespace {
-// A window run holds the poll open at the server (a long poll), and asks again at once. A
+// A window run holds the poll open at the server (a long poll), and asks again at once (unless
+// the answer says when, with Retry-After). A
 // headless run waits for every answer each frame, so it asks without holding, once a second.
 constexpr int kLongPollSeconds = 20;
 constexpr double kHeadlessPollGapSeconds = 1;
 constexpr double kRetryAfterFailureSeconds = 5;
+// A busy server answers a long poll at once with a Retry-After; more than this is not waited.
+constexpr int64_t kLongestRetryAfterSeconds = 60;
 // Beyond the time the server holds a poll: a headless frame waits this long at most for a
 // server that stopped answering.
 constexpr double kPollAnswerSeconds = 5;
@@ -78,6 +82,17 @@ void deliverAnswer(const PollAnswer& answer) {
     }
 }
 
+// The seconds of a Retry-After header in plain seconds, within bounds; 0 without one.
+double retryAfterSeconds(const HttpResponse& response) {
+    const auto header = response.headers.find("retry-after");
+    if (header == response.headers.end()) return 0;
+    int64_t seconds = 0;
+    const std::string& text = header->second;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (ec != std::errc{} || end != text.data() + text.size() || seconds < 0) return 0;
+    return static_cast<double>(std::min(seconds, kLongestRetryAfterSeconds));
+}
+
 void startPoll(double nowSeconds) {
     PushState& p = push();
     // The first poll of a window run is not held either, so the token comes at once.
@@ -98,7 +113,8 @@ void startPoll(double nowSeconds) {
                 return;
             }
             deliverAnswer(*answer);
-            polled.nextPollAt = httpHeadless() ? nowSeconds + kHeadlessPollGapSeconds : 0;
+            polled.nextPollAt = httpHeadless() ? nowSeconds + kHeadlessPollGapSeconds
+                                               : nowSeconds + retryAfterSeconds(response);
         },
         holdOpen ? kLongPollSeconds + kPollAnswerSeconds : kPollAnswerSeconds);
 }

@@ -129,6 +129,8 @@ void ApplovinController::onDestroy() {
 
 void ApplovinController::start() {
     Prefs::deleteKey(keys::CanShowInterstitial);
+    // No ad is on screen at launch, whatever the last run left behind.
+    Prefs::deleteKey(keys::AdTriggering);
     adsCountByMap1 = readCounter(keys::mapAds(1));
     adsCountByMap2 = readCounter(keys::mapAds(2));
     adsCountByMap3 = readCounter(keys::mapAds(3));
@@ -285,6 +287,8 @@ void ApplovinController::ShowInterstitialAd(const std::string& ADType) {
         Prefs::setInt(keys::FirstInterstitial, 1);
     if (ads().isReady(AdFormat::Interstitial, InterstitialAdUnitId))
         ads().show(AdFormat::Interstitial, InterstitialAdUnitId, ADType);
+    else
+        removeAppOpenLimit();  // nothing shows, so nothing holds the app-open ads back
 }
 
 void ApplovinController::LoadInterstitial() {
@@ -313,6 +317,7 @@ void ApplovinController::OnInterstitialLoadFailedEvent(const std::string&, const
 void ApplovinController::OnInterstitialAdFailedToDisplayEvent(const std::string&,
                                                               const engine::AdError&,
                                                               const engine::AdInfo&) {
+    removeAppOpenLimit();
     restartCountdown();
     LoadInterstitial();
     applyFirstInterstitialRule();
@@ -368,8 +373,11 @@ void ApplovinController::ShowRewardedAd(const std::string& placementName) {
     Prefs::deleteKey(keys::CanShowInterstitial);
     restartCountdown();
     Prefs::setInt(keys::AdTriggering, 1);
+    rewardGrantedThisShow_ = false;
     if (ads().isReady(AdFormat::Rewarded, RewardedAdUnitId))
         ads().show(AdFormat::Rewarded, RewardedAdUnitId, placementName + "_Rewarded");
+    else
+        removeAppOpenLimit();
 }
 
 void ApplovinController::LoadRewardedAd() {
@@ -392,18 +400,23 @@ void ApplovinController::OnRewardedAdDisplayedEvent(const std::string&, const en
 void ApplovinController::OnRewardedAdFailedToDisplayEvent(const std::string&,
                                                           const engine::AdError&,
                                                           const engine::AdInfo&) {
+    removeAppOpenLimit();
     LoadRewardedAd();
 }
 
 void ApplovinController::OnRewardedAdClickedEvent(const std::string&, const engine::AdInfo&) {}
 
+// Closed before its reward, the ad frees the app-open ads as a closed interstitial does; a
+// granted reward has set its own, longer limit.
 void ApplovinController::OnRewardedAdHiddenEvent(const std::string&, const engine::AdInfo&) {
+    if (!rewardGrantedThisShow_) invoke([this] { removeAppOpenLimit(); }, kAppOpenLimitAfterClose);
     LoadRewardedAd();
 }
 
 void ApplovinController::OnRewardedAdReceivedRewardEvent(const std::string&,
                                                          const engine::AdReward&,
                                                          const engine::AdInfo&) {
+    rewardGrantedThisShow_ = true;
     invoke([this] { removeAppOpenLimit(); }, kAppOpenLimitAfterReward);
     grantReward();
 }

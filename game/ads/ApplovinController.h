@@ -100,6 +100,7 @@ private:
     bool bannerHandlersAdded_ = false, interstitialHandlersAdded_ = false;
     bool rewardedHandlersAdded_ = false, appOpenHandlersAdded_ = false;
     int pauseListener_ = 0;
+    bool rewardGrantedThisShow_ = false;  // the rewarded ad on screen has granted its reward
 };
 
 }  // namespace game

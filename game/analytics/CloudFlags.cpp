@@ -7,7 +7,7 @@ namespace game {
 CloudFlags cloudFlags() {
     const auto* cloud = FirebaseMgr::FirebaseManager::instance.get();
     if (!cloud) return {};
-    return {cloud->IsEventLoggingAvailable, cloud->levelVariant};
+    return {cloud->levelVariant};
 }
 
 }  // namespace game

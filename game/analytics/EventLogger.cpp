@@ -31,10 +31,6 @@ std::string storedText(std::string_view key) {
     return Prefs::getString(key, "");
 }
 
-bool loggingAvailable() {
-    return cloudFlags().eventLoggingAvailable;
-}
-
 void logNow(const std::string& name, AnalyticsParams params = {}) {
     engine::analytics().logEvent(name, std::move(params));
 }
@@ -105,7 +101,7 @@ void EventLogger::appendMapBlock(AnalyticsParams& params) {
 }
 
 void EventLogger::send(const std::string& name, AnalyticsParams params) {
-    if (loggingAvailable()) logNow(name, std::move(params));
+    logNow(name, std::move(params));
     UpdateUserProperties();
 }
 
@@ -136,7 +132,7 @@ void EventLogger::sendObjectMilestones() {
         if (total < milestone.threshold || Prefs::hasKey(milestone.flag)) continue;
         Prefs::setInt(milestone.flag, 1);
         Prefs::save();
-        if (loggingAvailable()) logNow(milestone.event);
+        logNow(milestone.event);
     }
 }
 
@@ -191,7 +187,7 @@ void EventLogger::LockedModeEvent(int index) {
 void EventLogger::MapCompletedEvent() {
     if (Prefs::getInt(keys::CURRENT_MAP_ID, 0) == 1 && !Prefs::hasKey(keys::FirstMapCompleted)) {
         Prefs::setInt(keys::FirstMapCompleted, 1);
-        if (loggingAvailable()) logNow("FIRST_MAP_COMPLETED");
+        logNow("FIRST_MAP_COMPLETED");
     }
     AnalyticsParams params{{"MAP_ID", mapIdText()}};
     appendMapBlock(params);
@@ -224,7 +220,6 @@ void EventLogger::AppInstallReferrer(const std::string& referrer,
                                      const std::string& click_server_timestamp,
                                      const std::string& install_server_timestamp,
                                      const std::string& install_version) {
-    if (!loggingAvailable()) return;
     logNow("APP_INSTALL_REFERRER", {{"REFERRER", referrer},
                                     {"CLICK_TIMESTAMP", click_timestamp},
                                     {"INSTALL_TIMESTAMP", install_timestamp},
@@ -243,7 +238,6 @@ void EventLogger::FeedbackEvent(const std::string& feedback) {
 }
 
 void EventLogger::UpdateUserProperties() {
-    if (!loggingAvailable()) return;
     engine::Backend& backend = engine::backend();
     backend.setUserProperty("DEVICE_ID", engine::device().uniqueId());
     backend.setUserProperty("ADS_REVENUE", storedText(keys::ADS_REVENUE));

@@ -2,8 +2,10 @@
 // Turns the game's happenings into analytics events and keeps the player's analytics user
 // properties current. It holds no counters: every event reads the running counters from the
 // preferences store as they stand at that moment. Other components find it by type and skip
-// their event when there is none. Nothing is sent while the cloud services say event logging is
-// unavailable; the once-only flags are set all the same.
+// their event when there is none. Every event and user property goes into the analytics outbox
+// at once, whatever the state of the backend: an event of a session that starts offline, or
+// before the backend answers, is sent once the collector can be reached, so a once-only flag
+// never stands for an event that was lost.
 //
 // One logger on the persistent start-up object serves every scene; a copy that arrives with a
 // reloaded start-up scene destroys its own object, so the quit bookkeeping happens once.
@@ -53,7 +55,7 @@ public:
     static std::string mapIdText();
 
 private:
-    // Logs the event when logging is available, then updates the user properties either way.
+    // Logs the event, then updates the user properties.
     void send(const std::string& name, engine::AnalyticsParams params);
     static void appendMapBlock(engine::AnalyticsParams& params);
     void sendObjectMilestones();

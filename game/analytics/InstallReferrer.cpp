@@ -34,6 +34,12 @@ void InstallReferrer::start() {
 }
 
 void InstallReferrer::report(const engine::InstallReferrerDetails& details) {
+    // A game not installed through the store, as on a desktop, has no referrer: the normal case,
+    // not a failure.
+    if (details.error && details.error->responseCode == engine::kReferrerFeatureNotSupported) {
+        engine::Log::info("Install referrer not available: no install attribution for this run");
+        return;
+    }
     if (details.error) {
         engine::Log::error("Error occurred!");
         if (details.error->exceptionMessage)

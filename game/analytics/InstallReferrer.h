@@ -11,7 +11,8 @@ class InstallReferrer : public engine::Component {
 public:
     void start() override;
 
-    // Reports one answer of the service: an error is logged, details go to the event logger.
+    // Reports one answer of the service: "not available" is one info line, any other error is
+    // logged as one, details go to the event logger.
     static void report(const engine::InstallReferrerDetails& details);
 };
 

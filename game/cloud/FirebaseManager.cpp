@@ -75,8 +75,10 @@ void FirebaseManager::update() {
 // at launch, or one whose backend is down, still opens the levels it has cached.
 void FirebaseManager::followConnectivity() {
     if (!engine::device().networkReachable()) {
+        if (callOnce) ++initialiseRound_;
         IsEventLoggingAvailable = false;
         callOnce = false;
+        dependencyFailures_ = 0;
         isDataLoaded = true;
         resetTablesToBuiltIn();
         OfflineLoadLevels();

@@ -106,11 +106,19 @@ public:
     static float GetAverageSessionLength();
     static float GetAveragePlayTime();
     void OnFirebaseInitialised();
+    // After the player's switch changed PNs: listens at once when the backend is initialised
+    // (else its initialisation does), or stops listening.
+    void FollowNotificationsSetting();
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const engine::PushMessaging::Message& message);
 
+    // Seconds before the first retry of a failed dependency check, and the longest wait.
+    static constexpr float kFirstDependencyRetry = 1;
+    static constexpr float kLongestDependencyRetry = 64;
+
 private:
     void followConnectivity();
+    void retryDependencyCheck();
     void startContentRoutines();
     engine::Routine fetchFirstLevelVariant();
     void applyCountryInterval();
@@ -125,6 +133,9 @@ private:
     int configListener_ = 0;  // the update listener's id; 0 while none is subscribed
     int pauseListener_ = 0;   // records the session at each pause and resume
     bool offlineLoadDone_ = false;
+    int dependencyFailures_ = 0;  // failed checks in a row
+    // Counts the trips offline, so a retry scheduled before one does not run after it.
+    std::uint64_t initialiseRound_ = 0;
 };
 
 }  // namespace FirebaseMgr

@@ -1,6 +1,8 @@
 // FirebaseManager: the initialisation chain (dependency check, remote configuration defaults,
 // fetch, activation) and the country lookup.
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/net/http.h"
@@ -20,7 +22,8 @@ using engine::TaskStatus;
 
 namespace {
 
-enum class Stored { Int, Float, Text };
+// Seconds: a float above 0 (an interval of 0 or less would let ads follow each other at once).
+enum class Stored { Int, Seconds, Text };
 
 // A remote value read as text, its destination key and the text that replaces it when empty
 // (or, for a number, when it does not parse).
@@ -34,7 +37,7 @@ constexpr std::array kRemoteValues = {
     RemoteValue{"BannerAllowed", Stored::Int, "1"},
     RemoteValue{"InterstitialAllowed", Stored::Int, "1"},
     RemoteValue{"AppOpenAllowed", Stored::Int, "1"},
-    RemoteValue{"InterstitialInterval", Stored::Float, "120"},
+    RemoteValue{"InterstitialInterval", Stored::Seconds, "120"},
     RemoteValue{"MapForBanner", Stored::Int, "3"},
     RemoteValue{"MapForInterstitial", Stored::Int, "5"},
     RemoteValue{"MapForAppOpen", Stored::Int, "3"},
@@ -65,9 +68,13 @@ std::string orFallback(std::string text, std::string_view fallback) {
     return text.empty() ? std::string(fallback) : text;
 }
 
+void logRefused(const RemoteValue& value, const std::string& text, const char* problem) {
+    Log::errorOnce("Remote value " + std::string(value.key) + " '" + text.substr(0, 40) + "' " +
+                   problem + "; " + std::string(value.fallback) + " is used");
+}
+
 void logNotANumber(const RemoteValue& value, const std::string& text) {
-    Log::errorOnce("Remote value " + std::string(value.key) + " '" + text.substr(0, 40) +
-                   "' is not a number; " + std::string(value.fallback) + " is used");
+    logRefused(value, text, "is not a number");
 }
 
 void storeValue(const RemoteValue& value, const std::string& text) {
@@ -78,10 +85,14 @@ void storeValue(const RemoteValue& value, const std::string& text) {
             Prefs::setInt(value.key, number.value_or(*parseIntValue(value.fallback)));
             break;
         }
-        case Stored::Float: {
-            auto number = parseFloatValue(text);
-            if (!number) logNotANumber(value, text);
-            Prefs::setFloat(value.key, number.value_or(*parseFloatValue(value.fallback)));
+        case Stored::Seconds: {
+            const auto number = parseFloatValue(text);
+            const bool positive = number && *number > 0;
+            if (!number)
+                logNotANumber(value, text);
+            else if (!positive)
+                logRefused(value, text, "is not above 0 seconds");
+            Prefs::setFloat(value.key, positive ? *number : *parseFloatValue(value.fallback));
             break;
         }
         case Stored::Text:
@@ -109,14 +120,37 @@ void FirebaseManager::InitialiseFirebase() {
                 Log::error("Could not resolve all Firebase dependencies: " + detail);
                 // Levels already downloaded still open while the backend is down.
                 m.OfflineLoadLevels();
+                m.retryDependencyCheck();
                 return;
             }
+            m.dependencyFailures_ = 0;
             m.IsEventLoggingAvailable = true;
             m.app = &engine::backend();
             m.app->setCrashReportsFatal(true);
             m.SetRemoteConfigDefaults();
             m.OnFirebaseInitialised();
         });
+}
+
+// A backend that is down for a moment must not switch off the remote configuration, the
+// downloads and the analytics for the whole run: the check is asked again after 1 s, doubling to
+// 64 s, on game time (a headless run retries on its virtual clock). Going offline ends the round;
+// coming back starts a fresh one.
+void FirebaseManager::retryDependencyCheck() {
+    const float delay =
+        std::min(kLongestDependencyRetry,
+                 kFirstDependencyRetry * std::ldexp(1.0f, std::min(dependencyFailures_, 16)));
+    ++dependencyFailures_;
+    if (dependencyFailures_ == 1)
+        Log::info("The backend check is retried after " + std::to_string(static_cast<int>(delay)) +
+                  " s, doubling up to " +
+                  std::to_string(static_cast<int>(kLongestDependencyRetry)) + " s");
+    invoke(
+        [this, round = initialiseRound_] {
+            if (round == initialiseRound_ && engine::device().networkReachable())
+                InitialiseFirebase();
+        },
+        delay);
 }
 
 void FirebaseManager::SetRemoteConfigDefaults() {

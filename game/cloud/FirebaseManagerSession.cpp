@@ -102,6 +102,13 @@ void FirebaseManager::OnFirebaseInitialised() {
         });
 }
 
+void FirebaseManager::FollowNotificationsSetting() {
+    if (Prefs::getInt(keys::PNs, 0) != 1)
+        engine::backend().messaging().stop();
+    else if (IsEventLoggingAvailable)
+        OnFirebaseInitialised();
+}
+
 // The token is a credential: its arrival is logged, never its text.
 void FirebaseManager::OnTokenReceived(const std::string&) {
     engine::Log::info("Received a push registration token");

@@ -5,7 +5,7 @@
 
 namespace game {
 
-// n for "Level <n>" or "Level <n>.<v>"; 0 for any other name.
-int levelNumberOfScene(std::string_view sceneName);
+// True for "Level <level>" and for the name of any of its variants, "Level <level>.<v>".
+bool isSceneOfLevel(std::string_view sceneName, int level);
 
 }  // namespace game

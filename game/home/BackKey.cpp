@@ -35,7 +35,10 @@ void BackKey::update() {
 void BackKey::Back() {
     if (engine::ads().fullScreenShowing(nullptr)) return;
     if (closeTopPanel()) return;
-    if (mayAskToGoHome()) setShown(goHomeDialog, true);
+    if (!mayAskToGoHome()) return;
+    setShown(goHomeDialog, true);
+    // Like the other panels, the question holds the camera (and a due interstitial).
+    if (UIManager* hud = UIManager::instance.get()) hud->TrayMoveable(false);
 }
 
 // The panels in the order they lie over each other, the topmost first.
@@ -71,12 +74,13 @@ bool BackKey::mayAskToGoHome() const {
 }
 
 void BackKey::GoHomeConfirm() {
-    setShown(goHomeDialog, false);
+    GoHomeCancel();
     if (UIManager* hud = UIManager::instance.get()) hud->backtohome();
 }
 
 void BackKey::GoHomeCancel() {
     setShown(goHomeDialog, false);
+    if (UIManager* hud = UIManager::instance.get()) hud->TrayMoveable(true);
 }
 
 }  // namespace game

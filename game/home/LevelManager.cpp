@@ -1,5 +1,7 @@
 #include "game/home/LevelManager.h"
 
+#include <algorithm>
+
 #include "engine/prefs/prefs.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/text.h"
@@ -32,8 +34,25 @@ void LevelManager::reflect(engine::Fields& f) {
 
 // The cloud component outlives the scene, so it is told every frame which overlays are shown.
 void LevelManager::update() {
+    handOverOverlays();
+}
+
+void LevelManager::handOverOverlays() {
     if (auto* cloud = engine::findObjectOfType<FirebaseManager>())
         cloud->downloadOverlay = lvlMgrDownloadOverlay;
+}
+
+void LevelManager::copyOverlaysFrom(const LevelManager& other) {
+    const size_t count = std::min(lvlMgrDownloadOverlay.size(), other.lvlMgrDownloadOverlay.size());
+    for (size_t i = 0; i < count; ++i) {
+        engine::GameObject* from = other.lvlMgrDownloadOverlay[i].get();
+        engine::GameObject* to = lvlMgrDownloadOverlay[i].get();
+        if (!from || !to) continue;
+        to->setActive(from->activeSelf());
+        const engine::Text* fromLabel = download::labelOf(from);
+        if (engine::Text* toLabel = download::labelOf(to); toLabel && fromLabel)
+            toLabel->text = fromLabel->text;
+    }
 }
 
 void LevelManager::LoadLevel(int buildIndex) {

@@ -13,6 +13,12 @@ public:
     void reflect(engine::Fields& f) override;
     void update() override;
 
+    // Points the cloud component at this list's overlays. Also called while the list is still
+    // hidden behind the first loading screen, whose downloads show and label them.
+    void handOverOverlays();
+    // Shows and labels this list's overlays as `other`'s are now (a list that replaces it).
+    void copyOverlaysFrom(const LevelManager& other);
+
     void LoadLevel(int buildIndex);
     void RelpayLevel(int buildIndex);
     void LoadPopup();

@@ -91,6 +91,9 @@ void MainMenu::update() {
             setShown(loadingUI, false);
             setShown(mainMenuUI, true);
         }
+        // The level settled the banner for itself on its way out; the home scene's own setting
+        // applies here.
+        if (auto* ads = ApplovinController::instance.get()) ads->LoadBanner();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/services/link_opener.h"
 #include "engine/services/settings.h"
 #include "game/analytics/EventLogger.h"
+#include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
 #include "game/core/Toast.h"
 #include "game/home/PanelSlide.h"
@@ -51,6 +52,8 @@ void Settings::reflect(engine::Fields& f) {
         .field("musicToggle", musicToggle)
         .field("soundToggle", soundToggle)
         .field("vibrationToggle", vibrationToggle)
+        .field("notifications", notifications)
+        .field("notificationsToggle", notificationsToggle)
         .field("panelRectTransform", panelRectTransform)
         .field("thresholdY", thresholdY)
         .field("disableThresholdY", disableThresholdY)
@@ -59,6 +62,7 @@ void Settings::reflect(engine::Fields& f) {
         .method("ToggleMusic", &Settings::ToggleMusic)
         .method("ToggleSound", &Settings::ToggleSound)
         .method("ToggleVibration", &Settings::ToggleVibration)
+        .method("ToggleNotifications", &Settings::ToggleNotifications)
         .method("CloseSettings", &Settings::CloseSettings)
         .method("OpenLink1", &Settings::OpenLink1)
         .method("OpenLink2", &Settings::OpenLink2)
@@ -72,9 +76,11 @@ void Settings::start() {
     music = readSetting(keys::Music);
     sound = readSetting(keys::Sound);
     vibration = readSetting(keys::Vibration);
+    notifications = Prefs::getInt(keys::PNs, 0) == 1 ? 1 : 0;
     showState(musicToggle, music);
     showState(soundToggle, sound);
     showState(vibrationToggle, vibration);
+    showState(notificationsToggle, notifications);
 }
 
 void Settings::ToggleMusic(bool on) {
@@ -87,6 +93,12 @@ void Settings::ToggleSound(bool on) {
 
 void Settings::ToggleVibration(bool on) {
     store(keys::Vibration, vibration, on);
+}
+
+void Settings::ToggleNotifications(bool on) {
+    store(keys::PNs, notifications, on);
+    if (auto* cloud = FirebaseMgr::FirebaseManager::instance.get())
+        cloud->FollowNotificationsSetting();
 }
 
 float Settings::openY() const {
@@ -153,14 +165,16 @@ void Settings::Feedback() {
     openPanel("FeedbackPanel");
 }
 
-// At most one copy of each panel is open: an open one is replaced.
+// At most one copy of each panel is open: an open one is replaced. It goes on the level's HUD,
+// or, in the home scene, which has none, on the canvas that holds this settings panel.
 void Settings::openPanel(const char* templateName) {
     auto& runtime = engine::Runtime::current();
     if (engine::GameObject* open = runtime.find(std::string(templateName) + "(Clone)"))
         engine::destroy(open);
     UIManager* hud = engine::findObjectOfType<UIManager>();
-    if (!hud) return;
-    runtime.scenes().instantiate(templateName, &hud->gameObject());
+    engine::GameObject* parent = hud ? &hud->gameObject() : gameObject().parent();
+    if (!parent) return;
+    runtime.scenes().instantiate(templateName, parent);
 }
 
 void Settings::DisableAnimator() {

@@ -15,6 +15,7 @@
 #include "game/analytics/EventLogger.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
+#include "game/home/LevelManager.h"
 #include "game/home/MainMenu.h"
 
 namespace game {
@@ -62,6 +63,10 @@ void SliderController::start() {
 
 void SliderController::update() {
     if (loadingComplete) return;
+    // The list is inactive while the bar fills, so it cannot hand its overlays over itself.
+    if (levelSelectPanel)
+        if (auto* list = levelSelectPanel->getComponentInChildren<LevelManager>(true))
+            list->handOverOverlays();
     if (!isPaused) {
         fill();
         placeScrollContent();
@@ -91,6 +96,8 @@ void SliderController::placeScrollContent() {
     isLevelSelectorLoading = true;
     const auto archive = engine::ArchiveLoader::find(kScrollArchive);
     if (!archive || !archive->hasTemplate(kScrollTemplate)) return;
+    // Destroyed objects go at the end of the frame, so the old list can still be read below.
+    const LevelManager* replaced = ScrollObj ? ScrollObj->getComponent<LevelManager>() : nullptr;
     if (ScrollObj) engine::destroy(*ScrollObj);
     const engine::SceneSource source{archive->name() + ":" + kScrollTemplate,
                                      *archive->templateText(kScrollTemplate),
@@ -101,6 +108,11 @@ void SliderController::placeScrollContent() {
     if (!scroll) return;
     scroll->setSiblingIndex(0);
     ScrollObj = scroll;
+    // Downloads under way keep showing on the list that takes the place of the old one.
+    if (auto* list = scroll->getComponent<LevelManager>(); list && replaced) {
+        list->copyOverlaysFrom(*replaced);
+        list->handOverOverlays();
+    }
     Prefs::setInt(keys::FirebaseInit, kScrollPlacedFactor);
     Prefs::save();
 }

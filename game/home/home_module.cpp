@@ -12,6 +12,7 @@
 #include "game/home/RateUsPanel.h"
 #include "game/home/Settings.h"
 #include "game/home/SliderController.h"
+#include "game/home/ToggleLabels.h"
 #include "game/modules.h"
 
 namespace game {
@@ -32,6 +33,7 @@ void addHomeTypes() {
     ComponentRegistry::add<RateUsPanel>("RateUsPanel");
     ComponentRegistry::add<IARManager>("IARManager");
     ComponentRegistry::add<BackKey>("BackKey");
+    ComponentRegistry::add<ToggleLabels>("ToggleLabels");
 }
 }  // namespace
 

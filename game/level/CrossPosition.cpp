@@ -54,6 +54,7 @@ constexpr int kFlightOrder = 10;
 constexpr float kInterstitialLeadSeconds = 10;  // of the level scene before an interstitial
 constexpr float kLeadInSlideSpeed = 7500;       // reference px per second
 constexpr float kLeadInSeconds = 1;             // the lead-in rests before the ad
+constexpr float kQuietSeconds = 1;              // without a press before a due interstitial
 constexpr int kFindVibrationMilliseconds = 100;
 
 uint32_t mask(int layers) {
@@ -114,6 +115,9 @@ void CrossPosition::update() {
 // starts a lead-in: the controller spends the permission when the first of them asks, so the
 // rest end without an ad.
 void CrossPosition::triggerInterstitial() {
+    using engine::Input;
+    if (Input::getMouseButton(0) || Input::getMouseButtonUp(0) || Input::touchCount() > 0)
+        lastPointerTime_ = engine::Time::time();
     const int found = engine::Prefs::getInt(keys::TOTAL_OBJECTS, 0);
     const int needed =
         engine::Prefs::getInt(keys::ObjectsForInterstitial, keys::defaults::objectsForInterstitial);
@@ -124,8 +128,19 @@ void CrossPosition::triggerInterstitial() {
         engine::Prefs::setInt(keys::CanShowInterstitial, 1);
         engine::Prefs::save();
     }
-    if (engine::Prefs::hasKey(keys::CanShowInterstitial) && leadPassed)
+    if (engine::Prefs::hasKey(keys::CanShowInterstitial) && leadPassed && quietMoment())
         startCoroutine(showMidGameAd());
+}
+
+// A due interstitial waits for a quiet moment, so it never takes the tap that made it due nor
+// cuts into a drag: no press held or released within kQuietSeconds, nothing holding the camera
+// (a drag, an open settings or rating panel, a held tray), and no offer, level-complete panel or
+// tutorial overlay open.
+bool CrossPosition::quietMoment() const {
+    if (engine::Time::time() - lastPointerTime_ < kQuietSeconds) return false;
+    const ZoomAndPan* zoom = ZoomAndPan::instance.get();
+    if (zoom && (zoom->moving || !zoom->canMove)) return false;
+    return UIManager::instance && !UIManager::instance->panelOpen();
 }
 
 // Slides the controller's announcement in from where it rests, holds it, then asks for the ad.
@@ -150,15 +165,17 @@ void CrossPosition::readPointer() {
     if (adGuard_.holdsPointer()) return;  // neither a find nor a miss
     if (engine::Input::getMouseButtonDown(0)) {
         mousePos = engine::Vec3(pointerWorld(), 0);
-        canCollect =
-            !engine::Physics2D::overlapCircle(mousePos.xy(), kTapRadius, mask(ignoredLayers)) ||
-            UIManager::instance->isMagnifierActive;
+        canCollect = !pressGuardAt(mousePos.xy()) || UIManager::instance->isMagnifierActive;
     }
     if (!engine::Input::getMouseButtonUp(0)) return;
     if (engine::Input::touchCount() > 1 || ZoomAndPan::instance->moving || !canCollect ||
         shown(UIManager::instance->forceMagnifierOverlay))
         return;
     evaluateTap();
+}
+
+engine::Collider2D* CrossPosition::pressGuardAt(engine::Vec2 world) const {
+    return engine::Physics2D::overlapCircle(world, kTapRadius, mask(ignoredLayers));
 }
 
 engine::Vec2 CrossPosition::pointerWorld() const {

@@ -50,6 +50,10 @@ public:
     void update() override;
     void reflect(engine::Fields& f) override;
 
+    // The collider of an ignored layer (a HUD press guard) that keeps a press at this world point
+    // from being a tap on the scene, or nullptr.
+    engine::Collider2D* pressGuardAt(engine::Vec2 world) const;
+
     // Collects a non-animated object, or the first child of an animated holder.
     void CollectObject(engine::GameObject& collectedObject);
     // For a hit collider whose object carries an animator: opens it, then collects its child.
@@ -66,6 +70,7 @@ public:
 private:
     void advanceTutorial(StandardModeOnBoarding& tutorial);
     void triggerInterstitial();
+    bool quietMoment() const;
     // The announcement before the in-game interstitial, then the controller's ad.
     engine::Routine showMidGameAd();
     void readPointer();
@@ -74,6 +79,8 @@ private:
     bool crossAllowed() const;
     void playEffect(const std::string& clip) const;
     int slotOfCard(const std::string& name) const;
+
+    float lastPointerTime_ = -1e9f;  // game time of the last frame a press was down or released
     engine::GameObject* slotObject(int pos) const;
     engine::RectTransform* trayContent() const;
     engine::Vec2 scrollTargetFor(int pos) const;

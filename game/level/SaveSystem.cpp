@@ -70,8 +70,7 @@ void SaveSystem::AssignIndexForHiddenObjs() {
 // camera drag until some animated object happened to be tapped. Variants of levels 2 and 3 have
 // it as their plain layouts do.
 void SaveSystem::startAnimatedTutorial() const {
-    const int level = levelNumberOfScene(sceneName);
-    const bool tutorialLevel = level == 2 || level == 3;
+    const bool tutorialLevel = isSceneOfLevel(sceneName, 2) || isSceneOfLevel(sceneName, 3);
     ZoomAndPan* zoom = ZoomAndPan::instance.get();
     if (tutorialLevel && !engine::Prefs::hasKey(keys::AnimatedOnboard) && zoom &&
         zoom->animatedOnBoardObj)

@@ -19,7 +19,9 @@
 #include "game/core/Toast.h"
 #include "game/level/Item.h"
 #include "game/level/Magnet.h"
+#include "game/level/PowerUpOnBoarding.h"
 #include "game/level/SaveSystem.h"
+#include "game/level/StandardModeOnBoarding.h"
 #include "game/level/ZoomAndPan.h"
 
 namespace game {
@@ -180,6 +182,16 @@ void UIManager::WinRewardWatched() {
 void UIManager::CloseAllItemsDialogs() {
     for (const auto& item : items)
         if (item) item->_DisableNameDialog();
+}
+
+bool UIManager::panelOpen() const {
+    const auto shown = [](const engine::Ref<engine::GameObject>& o) {
+        return o && o->activeInHierarchy();
+    };
+    const StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get();
+    const PowerUpOnBoarding* boosterTutorial = PowerUpOnBoarding::instance.get();
+    return shown(adPannel) || shown(endScreen) || (tutorial && tutorial->isOnboarding) ||
+           (boosterTutorial && boosterTutorial->isPowerUpOnBoarding);
 }
 
 void UIManager::TrayMoveable(bool result) {

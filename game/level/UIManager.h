@@ -88,6 +88,8 @@ public:
     void CloseAllItemsDialogs();
     // Allows or stops the camera's panning.
     void TrayMoveable(bool result);
+    // An offer, the level-complete panel or a tutorial overlay is open.
+    bool panelOpen() const;
     void OpenScrollPannel();
     void CloseScrollPannel();
     void CloseAdPannelClicked();

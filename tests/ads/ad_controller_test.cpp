@@ -95,8 +95,8 @@ TEST_F(AdControllerTest, InterstitialGatesSpendThePermission) {
         int totalObjects;
         int allowed;
         bool ready;
-        bool triggers;  // AdTriggering set and the placement stored
-        bool shows;
+        bool stored;  // the placement stored
+        bool shows;   // and AdTriggering set while it shows
     };
     const Case cases[] = {
         {"none ready", 30, 1, false, true, false},
@@ -120,8 +120,8 @@ TEST_F(AdControllerTest, InterstitialGatesSpendThePermission) {
         controller.ShowInterstitialAd("home");
         step();
         EXPECT_FALSE(Prefs::hasKey(keys::CanShowInterstitial));
-        EXPECT_EQ(Prefs::hasKey(keys::AdTriggering), c.triggers);
-        EXPECT_EQ(Prefs::getString(keys::InstPlacementName, ""), c.triggers ? "home" : "");
+        EXPECT_EQ(Prefs::hasKey(keys::AdTriggering), c.shows);
+        EXPECT_EQ(Prefs::getString(keys::InstPlacementName, ""), c.stored ? "home" : "");
         EXPECT_EQ(showing(AdFormat::Interstitial), c.shows);
         if (c.shows) closeAd();
     }
@@ -145,6 +145,49 @@ TEST_F(AdControllerTest, ClosedInterstitialLiftsTheAppOpenLimitAfterSixSeconds) 
     EXPECT_FALSE(Prefs::hasKey(keys::AdTriggering));
     EXPECT_TRUE(ads().isReady(AdFormat::Interstitial, controller.InterstitialAdUnitId))
         << "the next one was loaded";
+}
+
+// Nothing shows, so nothing holds the app-open ads back: neither what a run that ended during an
+// ad left behind, nor an ad asked for that was not ready.
+TEST_F(AdControllerTest, NoAppOpenLimitIsLeftWhereNoAdShows) {
+    useSettings(R"({"adFillRate": 0})");
+    Prefs::setInt(keys::AdTriggering, 1);
+    Prefs::setInt(keys::TOTAL_OBJECTS, 30);
+    ApplovinController& controller = openHome();
+    EXPECT_FALSE(Prefs::hasKey(keys::AdTriggering)) << "cleared at start";
+    stepSeconds(1);
+    controller.ShowRewardedAd("Magnet");
+    step();
+    EXPECT_FALSE(Prefs::hasKey(keys::AdTriggering)) << "no rewarded ad was ready";
+    Prefs::setInt(keys::CanShowInterstitial, 1);
+    controller.ShowInterstitialAd("home");
+    step();
+    EXPECT_FALSE(Prefs::hasKey(keys::AdTriggering)) << "no interstitial was ready";
+}
+
+// A rewarded ad closed before its reward lifts the limit 6 s after it closes, as an interstitial
+// does; one watched to the end, 10 s after its reward.
+TEST_F(AdControllerTest, ARewardedAdLiftsTheAppOpenLimitWhetherWatchedOrNot) {
+    ApplovinController& controller = openHome();
+    stepSeconds(1);
+    controller.ShowRewardedAd("Magnet");
+    step();
+    ASSERT_TRUE(showing(AdFormat::Rewarded));
+    stepSeconds(3);
+    closeAd();
+    EXPECT_TRUE(Prefs::hasKey(keys::AdTriggering));
+    stepSeconds(6.1f);
+    EXPECT_FALSE(Prefs::hasKey(keys::AdTriggering)) << "closed early";
+
+    controller.ShowRewardedAd("Magnet");
+    step();
+    ASSERT_TRUE(showing(AdFormat::Rewarded));
+    stepSeconds(16);  // the reward comes at 15 s
+    closeAd();
+    stepSeconds(7);
+    EXPECT_TRUE(Prefs::hasKey(keys::AdTriggering)) << "the reward's limit holds for 10 s";
+    stepSeconds(3);
+    EXPECT_FALSE(Prefs::hasKey(keys::AdTriggering));
 }
 
 TEST_F(AdControllerTest, FailedLoadsRetryWithGrowingDelays) {

@@ -76,7 +76,9 @@ TEST_F(AdWiringTest, FirstInGameInterstitialWaitsForTwentyObjectsAndTenSeconds) 
     tapFirstObject();
     stepSeconds(0.2f);
     ASSERT_EQ(Prefs::getInt(keys::TOTAL_OBJECTS, 0), 20);
-    EXPECT_TRUE(leadInShown()) << "the twentieth object, after 10 s, leads in at once";
+    EXPECT_FALSE(leadInShown()) << "the tap that made it due is the player's, not the ad's";
+    stepSeconds(1);
+    EXPECT_TRUE(leadInShown()) << "the twentieth object, after 10 s, leads in a second on";
     EXPECT_FALSE(ads().fullScreenShowing());
     const auto* rect =
         ApplovinController::instance->preInterstitialScreen->getComponent<engine::RectTransform>();
@@ -88,6 +90,27 @@ TEST_F(AdWiringTest, FirstInGameInterstitialWaitsForTwentyObjectsAndTenSeconds) 
     EXPECT_TRUE(Prefs::hasKey(keys::FirstInterstitial));
     EXPECT_FALSE(Prefs::hasKey(keys::CanShowInterstitial));
     EXPECT_EQ(Prefs::getString(keys::InstPlacementName, ""), "In-game");
+}
+
+// A due interstitial waits for a quiet moment: not in the middle of a drag, not over an open
+// settings panel, and only a second after the last press.
+TEST_F(AdWiringTest, ADueInterstitialWaitsForTheDragsEndAndAClosedPanel) {
+    for (const bool panel : {false, true}) {
+        SCOPED_TRACE(panel ? "settings panel" : "drag");
+        Prefs::deleteAll();
+        Prefs::setInt(keys::StandardModeOnBoarding, 1);
+        Prefs::setInt(keys::TOTAL_OBJECTS, 20);
+        openLevelFromHome();
+        run(panel ? "press-button settingsBtn\nwait 11\n"
+                  : "press 300 400\nframes 1\nmove 500 400\nwait 11\n");
+        EXPECT_TRUE(Prefs::hasKey(keys::CanShowInterstitial)) << "due";
+        EXPECT_FALSE(leadInShown());
+        EXPECT_FALSE(ads().fullScreenShowing());
+        run(panel ? "press-button SettingsClose\nwait 0.5\n" : "release\nframes 1\nwait 0.5\n");
+        EXPECT_FALSE(leadInShown()) << "within a second of the last press";
+        stepSeconds(1.5f);
+        EXPECT_TRUE(leadInShown());
+    }
 }
 
 TEST_F(AdWiringTest, TenSecondsOfTheLevelComeBeforeTheFirstInterstitial) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/hidden_object_ids.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
@@ -85,7 +86,8 @@ TEST_F(BannerClearanceTest, TheSettingsSheetStopsAboveTheBanner) {
     for (const char* control : {"SettingsClose", "MusicToggle", "VibrationToggle", "SocialLink",
                                 "ContactLink", "RateUsButton", "FeedbackButton"})
         EXPECT_FALSE(overlap(screenRectOf(control), banner)) << control << " is under the banner";
-    run("press-button RateUsButton\npress-button FeedbackButton\n");
+    run("press-button RateUsButton\nwait 1\npress-button RateClose\nwait 1\n"
+        "press-button FeedbackButton\n");
 }
 
 class BannerInLevelTest : public BannerClearanceTest {
@@ -154,6 +156,43 @@ TEST_F(BannerInLevelTest, TheLowestObjectIsDraggedAboveTheRaisedTrayAndFoundByAT
         keys::foundState("Level 1", object.gameObject().name(), object.indexNo);
     run("tap " + std::to_string(screen.x) + " " + std::to_string(720 - screen.y) + "\nwait 2\n");
     EXPECT_EQ(engine::Prefs::getInt(found, 0), 1) << found;
+}
+
+// With the tray raised over the banner, tap-object still brings every object clear and finds it,
+// lowest first.
+TEST_F(BannerInLevelTest, TapObjectFindsEveryObjectWhileTheBannerShows) {
+    engine::Prefs::setInt(keys::ObjectsForInterstitial, 1000);  // no interstitial among the taps
+    std::vector<game::HiddenObjects*> objects;
+    for (const auto& object : game::SaveSystem::instance->hiddenObjects)
+        objects.push_back(object.get());
+    std::sort(objects.begin(), objects.end(), [](auto* a, auto* b) {
+        return a->gameObject().position().y < b->gameObject().position().y;
+    });
+    for (game::HiddenObjects* object : objects) {
+        const std::string name = object->gameObject().name();
+        SCOPED_TRACE(name + " " + object->indexNo);
+        const app::ScriptOutcome outcome =
+            runScript("tap-object " + app::groupOf(*object) + " " + object->indexNo + "\nwait 2\n");
+        EXPECT_TRUE(outcome.ok) << outcome.error;
+        EXPECT_EQ(engine::Prefs::getInt(keys::foundState("Level 1", name, object->indexNo), 0), 1);
+    }
+}
+
+// A full-screen ad takes every tap: tap-object says so, as press-button does; tap stays raw.
+TEST_F(BannerInLevelTest, TapObjectFailsWhenAFullScreenAdTookTheTap) {
+    const auto& controller = *game::ApplovinController::instance;
+    stepSeconds(1);
+    ASSERT_TRUE(ads().isReady(engine::AdFormat::Interstitial, controller.InterstitialAdUnitId));
+    ads().show(engine::AdFormat::Interstitial, controller.InterstitialAdUnitId, "test");
+    step();
+    ASSERT_TRUE(ads().fullScreenShowing());
+    const game::HiddenObjects& object = lowestObject();
+    const app::ScriptOutcome tapped =
+        runScript("tap-object " + app::groupOf(object) + " " + object.indexNo + "\n");
+    EXPECT_FALSE(tapped.ok);
+    EXPECT_NE(tapped.error.find("went elsewhere: a full-screen ad was showing"), std::string::npos)
+        << tapped.error;
+    EXPECT_TRUE(runScript("tap 640 360\ntap-world 0 0\n").ok);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
-CollectorServer::CollectorServer() {
+CollectorServer::CollectorServer(
+    const std::function<void(const std::filesystem::path& database)>& prepare) {
     static std::atomic<int> made{0};
     folder_ = std::filesystem::temp_directory_path() /
               ("hog-collector-" + std::to_string(getpid()) + "-" + std::to_string(made++));
@@ -48,6 +49,7 @@ CollectorServer::CollectorServer() {
         response.set_content("{}", "application/json");
     });
     std::string error;
+    if (prepare) prepare(folder_ / "collector.sqlite");
     collector_ = backend::mountCollector(server_, folder_ / "collector.sqlite", &error);
     if (!collector_) throw std::runtime_error(error);
     port_ = server_.bind_to_any_port("127.0.0.1");

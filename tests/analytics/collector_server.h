@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,7 +21,9 @@ class CollectorServer {
 public:
     enum class Mode { Answer, Refuse, LoseAnswer };
 
-    CollectorServer();
+    // `prepare` may write the database file before the collector opens it (an older layout).
+    explicit CollectorServer(
+        const std::function<void(const std::filesystem::path& database)>& prepare = {});
     ~CollectorServer();
     CollectorServer(const CollectorServer&) = delete;
     CollectorServer& operator=(const CollectorServer&) = delete;

@@ -1,5 +1,6 @@
 // The collector's request parser and routes, over real HTTP.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/analytics/collector_server.h"
 #include "tools/backend/collector.h"
@@ -89,6 +90,67 @@ TEST(Collector, StoresByIdSoABatchSentTwiceIsStoredOnce) {
     EXPECT_EQ(events[0], json::parse(R"({"id":"a","seq":1,"name":"A","params":[]})"));
     EXPECT_EQ(events[2]["id"], "c");
     EXPECT_EQ(collector.userProperties(), json({{"P", "2"}}));
+}
+
+// Runs SQL on a connection of its own; the first row's first column, or "".
+std::string sql(const std::filesystem::path& file, const std::string& statements) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    std::string first;
+    sqlite3_exec(
+        db, statements.c_str(),
+        [](void* out, int, char** values, char**) {
+            auto& text = *static_cast<std::string*>(out);
+            if (text.empty() && values[0]) text = values[0];
+            return 0;
+        },
+        &first, nullptr);
+    sqlite3_close(db);
+    return first;
+}
+
+TEST(Collector, StoresTheParametersAsTheyWereSent) {
+    hogtest::CollectorServer collector;
+    const std::string spaced = R"({"events": [{"id": "a", "seq": 1, "name": "A",
+        "params": [ ["T", "caf\u00e9"], ["N", 2.50] ]}]})";
+    const std::string escapedKey =
+        R"({"events": [{"id": "b", "seq": 2, "name": "B", "p\u0061rams": [["N", 1]]}]})";
+    ASSERT_EQ(collector.post(spaced).first, 200);
+    ASSERT_EQ(collector.post(escapedKey).first, 200);
+    const auto file = collector.folder() / "collector.sqlite";
+    EXPECT_EQ(sql(file, "SELECT params_json FROM events WHERE id = 'a'"),
+              R"([ ["T", "caf\u00e9"], ["N", 2.50] ])");
+    EXPECT_EQ(sql(file, "SELECT params_json FROM events WHERE id = 'b'"), R"([["N",1]])")
+        << "a body the scan cannot place has its parameters written out";
+    const json events = collector.events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["params"], json::parse(R"([["T","caf\u00e9"],["N",2.5]])"));
+}
+
+// The layout of earlier versions: the id as the table's key.
+TEST(Collector, ADatabaseOfTheEarlierLayoutKeepsItsEventsInOrder) {
+    hogtest::CollectorServer collector([](const std::filesystem::path& file) {
+        sql(file,
+            "CREATE TABLE events(id TEXT PRIMARY KEY, seq INTEGER NOT NULL, name TEXT NOT NULL, "
+            "params_json TEXT NOT NULL, received_at TEXT NOT NULL);"
+            "CREATE TABLE user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
+            "updated_at TEXT NOT NULL);"
+            "INSERT INTO events VALUES('z', 1, 'FIRST', '[]', 't');"
+            "INSERT INTO events VALUES('a', 2, 'SECOND', '[[\"N\",1]]', 't');");
+    });
+    EXPECT_EQ(
+        collector.post(batchOf(json::array({event("a", 2, "SECOND"), event("m", 3, "THIRD")})))
+            .second,
+        R"({"acknowledged":2,"stored":1})")
+        << "an id stored before the change is still known";
+    const json events = collector.events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0]["name"], "FIRST");
+    EXPECT_EQ(events[1]["params"], json::parse(R"([["N",1]])"));
+    EXPECT_EQ(events[2]["name"], "THIRD");
+    const auto file = collector.folder() / "collector.sqlite";
+    EXPECT_EQ(sql(file, "PRAGMA user_version"), "1");
+    EXPECT_EQ(sql(file, "SELECT count(*) FROM sqlite_master WHERE name = 'events_by_id'"), "1");
 }
 
 TEST(Collector, RefusesABadBodyWholeWithItsReason) {

@@ -241,35 +241,28 @@ TEST_F(EventLoggerTest, TheFirstCompletionOfLevelOneIsAMilestoneOnce) {
                                                        "MAP_COMPLETED", "MAP_COMPLETED"}));
 }
 
-// The once-only flags are set while nothing may be sent, so those milestones never go out.
-TEST_F(EventLoggerTest, WhileLoggingIsUnavailableNothingIsSentAndTheMilestonesAreSpent) {
+// Before the backend answers (or while it is down) every event still goes into the outbox, so
+// a once-only flag is never spent on an event that is lost.
+TEST_F(EventLoggerTest, WhileLoggingIsUnavailableEveryEventAndPropertyIsQueued) {
     setLoggingAvailable(false);
     Prefs::setInt(keys::CURRENT_MAP_ID, 1);
     Prefs::setInt(keys::TOTAL_OBJECTS, 5);
+    logger->LoadingTimeEvent(2.5f);
     logger->ObjectFoundEvent(1, 0, "1");
     logger->MapCompletedEvent();
     logger->AppInstallReferrer("utm", "1", "2", "3", "4", "1.0");
-    EXPECT_TRUE(logged().empty());
-    EXPECT_EQ(Prefs::getInt(keys::FiveObjs, 0), 1);
-    EXPECT_EQ(Prefs::getInt(keys::FirstMapCompleted, 0), 1);
-
-    setLoggingAvailable(true);
-    logger->ObjectFoundEvent(2, 0, "2");
-    logger->MapCompletedEvent();
-    EXPECT_EQ(loggedNames(), (std::vector<std::string>{"OBJECT_FOUND", "MAP_COMPLETED"}));
+    EXPECT_EQ(loggedNames(), (std::vector<std::string>{"LOADING_TIME", "FIVE_OBJECTS_COLLECTED",
+                                                       "OBJECT_FOUND", "FIRST_MAP_COMPLETED",
+                                                       "MAP_COMPLETED", "APP_INSTALL_REFERRER"}));
+    EXPECT_EQ(properties().at("TOTAL_OBJECTS"), "5");
 }
 
-TEST_F(EventLoggerTest, UserPropertiesFollowTheCountersAndWaitForLogging) {
-    logger->UpdateUserProperties();  // as when the logger starts with logging available
+TEST_F(EventLoggerTest, UserPropertiesFollowTheCounters) {
+    logger->UpdateUserProperties();
     EXPECT_EQ(properties().at("DEVICE_ID"), "device-7");
     EXPECT_EQ(properties().at("TOTAL_OBJECTS"), "0");
 
-    setLoggingAvailable(false);
     Prefs::setInt(keys::TOTAL_OBJECTS, 12);
-    logger->UpdateUserProperties();
-    EXPECT_EQ(properties().at("TOTAL_OBJECTS"), "0");
-
-    setLoggingAvailable(true);
     Prefs::setString(keys::ADS_REVENUE, "0.25");
     Prefs::setString(keys::TOTAL_ADS, R"({"i":1})");
     logger->MapStartedEvent();

@@ -86,35 +86,52 @@ TEST_F(LevelInputRun, NothingUnderAFullScreenAdTakesThePointer) {
     EXPECT_EQ(state("found.json")["found"], 1);
 }
 
-// Every other object is found: the magnifier must fly to the one farthest right, beyond where
-// the view can reach. The flight stops at the pan limits, and a drag then pans the camera off
-// the lens, which stays on its object.
-TEST_F(LevelInputRun, TheMagnifiersFlightStaysInsideThePanLimitsAndGivesWayToADrag) {
+// Every other object is found: the magnifier, and the automatic hint of an idle player, must
+// fly to the one farthest right, beyond where the view can reach. The flight stops at the pan
+// limits, and a drag then pans the camera away from the object.
+TEST_F(LevelInputRun, FlightsStayInsideThePanLimitsAndGiveWayToADrag) {
     const json objects = levelOneObjects();
     json rightmost;
     for (const json& object : objects)
         if (rightmost.is_null() || object["world"][0] > rightmost["world"][0]) rightmost = object;
     ASSERT_GT(rightmost["world"][0].get<float>(), kPictureHalfWidth - 5 * kAspect)
         << "no object lies beyond the view's reach at the closest zoom";
-    storeFinds(dataDir(), "Level 1", objects,
-               [&](const json& object) { return object == rightmost; });
-    const HogRun run = runScript(
-        "set-pref StandardModeOnBoarding int 1\nset-pref RatingGiven int 1\n"
-        "set-pref MagnifierOnBoard int 1\n"
-        "set-pref ForceMagnifier int 1\nframes 3\npress-button magnifierBtn\nwait 4\n"
-        "dump-state flown.json\ndrag 400 360 900 360 0.5\nwait 2\ndump-state dragged.json\n"
-        "quit\n",
-        {"--scene", "1"});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const json flown = state("flown.json");
-    expectInsidePanLimits(flown["camera"]);
-    EXPECT_EQ(flown["lens"]["group"], rightmost["group"]);
-    EXPECT_EQ(flown["lens"]["index"], rightmost["index"]);
-    const json dragged = state("dragged.json");
-    expectInsidePanLimits(dragged["camera"]);
-    EXPECT_LT(dragged["camera"]["x"].get<float>(), flown["camera"]["x"].get<float>() - 1)
-        << "the flight held the camera against the drag";
-    EXPECT_EQ(dragged["lens"], flown["lens"]);
+    struct Case {
+        const char* name;
+        const char* flight;
+        bool magnifier;
+    };
+    for (const Case& c :
+         {Case{"magnifier",
+               "set-pref MagnifierOnBoard int 1\nset-pref ForceMagnifier int 1\n"
+               "frames 3\npress-button magnifierBtn\nwait 4\n",
+               true},
+          Case{"automatic hint", "set-pref AutoHintFirstTimer int 1\nwait 5\n", false}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dataDir());
+        storeFinds(dataDir(), "Level 1", objects,
+                   [&](const json& object) { return object == rightmost; });
+        const HogRun run = runScript(
+            std::string("set-pref StandardModeOnBoarding int 1\nset-pref RatingGiven int 1\n") +
+                c.flight +
+                "dump-state flown.json\ndrag 400 360 900 360 0.5\nwait 2\n"
+                "dump-state dragged.json\nquit\n",
+            {"--scene", "1"});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const json flown = state("flown.json");
+        expectInsidePanLimits(flown["camera"]);
+        EXPECT_LT(flown["camera"]["size"].get<float>(), 7) << "the flight zoomed in";
+        if (c.magnifier) {
+            EXPECT_EQ(flown["lens"]["group"], rightmost["group"]);
+            EXPECT_EQ(flown["lens"]["index"], rightmost["index"]);
+        } else {
+            EXPECT_EQ(flown["hintShown"], true);
+        }
+        const json dragged = state("dragged.json");
+        expectInsidePanLimits(dragged["camera"]);
+        EXPECT_LT(dragged["camera"]["x"].get<float>(), flown["camera"]["x"].get<float>() - 1)
+            << "the flight held the camera against the drag";
+    }
 }
 
 }  // namespace

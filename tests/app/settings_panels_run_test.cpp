@@ -38,9 +38,9 @@ TEST_F(SettingsPanelsRun, SwitchesTurnedOffStayOffInTheNextRunAndItDoesNotVibrat
         "press-button MusicToggle\ndump-state on.json\n");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(second.log.find("vibrate"), std::string::npos) << second.log;
-    EXPECT_EQ(
-        state("start.json")["settings"],
-        json::parse(R"({"open": false, "music": false, "sound": false, "vibration": false})"));
+    EXPECT_EQ(state("start.json")["settings"],
+              json::parse(R"({"open": false, "music": false, "sound": false, "vibration": false,
+                        "notifications": false})"));
     EXPECT_EQ(state("start.json")["panels"], json::array());
     const json on = state("on.json");
     EXPECT_TRUE(on["settings"]["music"].get<bool>()) << "the switch showed off, so a press turns "

@@ -169,7 +169,10 @@ TEST_F(HogBackendService, HeldConnectionsAndLongPollsLeaveWorkersForThePlayers) 
         bool closed = false;
         const std::string answer = poll->readUntilClosed(std::chrono::seconds(60), &closed);
         EXPECT_NE(answer.find("200 OK"), std::string::npos);
-        withMessage += answer.find("hello") != std::string::npos;
+        const bool got = answer.find("hello") != std::string::npos;
+        EXPECT_NE(got, answer.find("Retry-After: 5") != std::string::npos)
+            << "a poll turned away is told when to ask again";
+        withMessage += got;
     }
     EXPECT_GE(withMessage, 1);
     EXPECT_LE(withMessage, 16) << "polls held at once are capped";

@@ -70,6 +70,36 @@ TEST_F(RemoteConfig, TheInterstitialIntervalFollowsTheCountryAndTheStarredEntry)
     }
 }
 
+// The configuration the reference backend ships (content/remote-config.json, which
+// scripts/play.sh serves): a new player meets no interstitial (61 finds, one more than the first
+// level holds) and no banner in the first level and its tutorial, and interstitials come at
+// least 3 minutes apart wherever the player is, at every level.
+TEST_F(RemoteConfig, TheShippedConfigurationKeepsTheFirstLevelFreeOfAdsAndSpacesInterstitials) {
+    const json shipped =
+        json::parse(fileBytes(fs::path(HOG_SOURCE_DIR) / "content/remote-config.json"));
+    for (const char* country : {"US", "IN", "DE"}) {
+        SCOPED_TRACE(country);
+        startBackendWithConfig(shipped, {"--country", country});
+        std::string script = "wait 12\ndump-state tutorial.json\ndump-prefs prefs.json\n";
+        for (int level = 1; level <= 3; ++level)
+            script += "set-pref CURRENT_MAP_ID int " + std::to_string(level) +
+                      "\nframes 1\ndump-state level" + std::to_string(level) + ".json\n";
+        ASSERT_EQ(play(script, /*tutorialDone=*/false).exitCode, 0);
+        const json tutorial = state("tutorial.json");
+        EXPECT_EQ(tutorial["scene"], "Level 1");
+        EXPECT_EQ(tutorial["ads"]["banner"], "hidden");
+        EXPECT_TRUE(tutorial["ads"]["showing"].is_null());
+        EXPECT_EQ(pref("prefs.json", "ObjectsForInterstitial"), 61);
+        EXPECT_EQ(pref("prefs.json", "MapForBanner"), 2);
+        for (int level = 1; level <= 3; ++level)
+            EXPECT_GE(cloud("level" + std::to_string(level) + ".json")["InterstitialInterval"]
+                          .get<float>(),
+                      180)
+                << "level " << level;
+        stopBackend();
+    }
+}
+
 // Every misbehaviour of the server, and one that never answers in time: the loading screen is
 // released within 90 s of the template iteration's start, no partial or wrong-size file is left
 // and nothing that did not arrive whole is loaded.
@@ -78,6 +108,7 @@ TEST_F(RemoteConfig, FaultRunsReleaseTheLoadingScreenAndLeaveNoPartialFile) {
         const char* fault;
         std::vector<std::string> options;
         const char* logged;
+        const char* seconds = "91";  // of game time
     };
     const Case cases[] = {
         {"down", {"--fault", "down"}, "Could not resolve all Firebase dependencies"},
@@ -85,9 +116,12 @@ TEST_F(RemoteConfig, FaultRunsReleaseTheLoadingScreenAndLeaveNoPartialFile) {
         {"head-lies", {"--fault", "head-lies"}, ""},
         {"truncated", {"--fault", "truncated"}, ""},
         {"url-fault", {"--fault", "url-fault"}, ""},
+        // Each health check, and its retries after 1, 2 and 4 s, waits out its 10 s timeout in
+        // real time: a short run.
         {"slow",
          {"--fault", "slow", "--delay", "12"},
-         "Could not resolve all Firebase dependencies"},
+         "Could not resolve all Firebase dependencies",
+         "12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -95,7 +129,8 @@ TEST_F(RemoteConfig, FaultRunsReleaseTheLoadingScreenAndLeaveNoPartialFile) {
         fs::create_directories(dataDir());
         fs::remove(dir() / "hog.log");
         startBackend(c.options);
-        const hogtest::HogRun run = play("wait 91\ndump-state state.json\ndump-prefs prefs.json\n");
+        const hogtest::HogRun run = play("wait " + std::string(c.seconds) +
+                                         "\ndump-state state.json\ndump-prefs prefs.json\n");
         stopBackend();
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const json after = cloud("state.json");

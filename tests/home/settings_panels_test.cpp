@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/review_flow.h"
 #include "engine/services/settable_device.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "game/core/Keys.h"
 #include "game/home/RateUsPanel.h"
 #include "game/home/Settings.h"
@@ -88,6 +91,27 @@ TEST_F(SettingsPanelsTest, TheSwitchesAreStoredAtOnceAndSilenceMusicEffectsAndVi
     EXPECT_EQ(game::UIManager::instance->countProgressBar, 2);
 }
 
+// Each switch draws the one word of its state: "OFF" alone once off, "ON" alone once on again.
+TEST_F(SettingsPanelsTest, ASwitchDrawsOnlyTheWordOfItsState) {
+    const auto drawnWords = [&] {
+        std::vector<std::string> words;
+        std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (const auto* text = o.getComponent<engine::Text>(); text && text->enabled())
+                words.push_back(text->text);
+            for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+        };
+        visit(settings->musicToggle->gameObject());
+        return words;
+    };
+    run("press-button settingsBtn\nwait 1\n");
+    EXPECT_EQ(drawnWords(), std::vector<std::string>{"ON"});
+    run("press-button MusicToggle\nframes 1\n");
+    EXPECT_EQ(drawnWords(), std::vector<std::string>{"OFF"});
+    run("press-button MusicToggle\nframes 1\n");
+    EXPECT_EQ(drawnWords(), std::vector<std::string>{"ON"});
+}
+
 struct DragCase {
     const char* name;
     float downPixels;  // positive drags the sheet down
@@ -148,10 +172,11 @@ TEST_F(SettingsPanelsTest, TheFifteenthFindPromptsOncePerSessionAndNeverAfterARa
     run(tap(objects[15]) + "wait 3\n");
     EXPECT_EQ(ratingPanels(), 0u) << "one prompt a session";
 
-    // A later session, level 1 replayed: the prompt comes back, and is answered with five stars.
+    // A later session, level 1 replayed: the prompt comes back (at the next frame, as more than
+    // 15 are found), and is answered with five stars.
     Prefs::deleteKey(keys::SessionRatingShown);
     Prefs::deleteKey(keys::FirstRatePopup);
-    run(tap(objects[16]) + "wait 3\n");
+    run("wait 3\n");
     ASSERT_EQ(ratingPanels(), 1u);
     run("press-button Star5\npress-button RateOnStore\nwait 1\n");
     EXPECT_EQ(Prefs::getInt(keys::RatingGiven, 0), 1);

@@ -9,6 +9,8 @@ using namespace engine;
 namespace {
 
 int g_awakes = 0;
+int g_starts = 0;
+int g_updates = 0;
 
 class Hud : public SceneSingleton<Hud> {
 public:
@@ -19,6 +21,8 @@ public:
 class Loader : public PersistentSingleton<Loader> {
 public:
     void awake() override { ++g_awakes; }
+    void start() override { ++g_starts; }
+    void update() override { ++g_updates; }
 };
 
 class Singletons : public hogtest::SceneHarness {
@@ -27,7 +31,7 @@ protected:
         SceneHarness::SetUp();
         ComponentRegistry::add<Hud>("Hud");
         ComponentRegistry::add<Loader>("Loader");
-        g_awakes = 0;
+        g_awakes = g_starts = g_updates = 0;
     }
     static std::string sceneOf(const char* type, const char* name) {
         return hogtest::sceneWith(std::string(R"([{"name": ")") + name +
@@ -49,12 +53,16 @@ TEST_F(Singletons, PersistentInstanceSurvivesLoadsAndLaterCopiesDestroyThemselve
     loadScenes({sceneOf("Loader", "First"), sceneOf("Loader", "Second")});
     Loader* first = Loader::instance.get();
     ASSERT_TRUE(first);
+    step();
+    const int updatesBefore = g_updates;
     rt->scenes().loadScene(1);
     step(2);
     EXPECT_EQ(Loader::instance.get(), first);
     EXPECT_TRUE(find("First"));
     EXPECT_FALSE(find("Second")) << "the copy destroys its own object";
     EXPECT_EQ(g_awakes, 1) << "the copy never awakes";
+    EXPECT_EQ(g_starts, 1) << "nor starts, which would redo the first one's set-up";
+    EXPECT_EQ(g_updates - updatesBefore, 2) << "only the first one updates";
 }
 
 TEST_F(Singletons, AMissingInstanceIsLoggedOncePerContext) {

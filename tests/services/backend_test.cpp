@@ -5,6 +5,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -311,6 +312,63 @@ TEST_P(PushTest, PostedMessagesReachTheHandlers) {
 
 INSTANTIATE_TEST_SUITE_P(RunKinds, PushTest, ::testing::Values(true, false),
                          [](const auto& run) { return run.param ? "Headless" : "Window"; });
+
+// A connection holding a long poll at the server, which takes one of its waiting places.
+class HeldPoll {
+public:
+    explicit HeldPoll(const std::string& url) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const std::string poll = "GET /messages?after=999999&wait=30 HTTP/1.1\r\nHost: h\r\n\r\n";
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::send(fd_, poll.data(), poll.size(), MSG_NOSIGNAL) > 0;
+    }
+    ~HeldPoll() { ::close(fd_); }
+    HeldPoll(const HeldPoll&) = delete;
+    HeldPoll& operator=(const HeldPoll&) = delete;
+    bool connected() const { return connected_; }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+// With every waiting place at the server taken, a window run's long poll is answered at once
+// with a Retry-After, and the client waits that long (5 s of its clock) before it asks again,
+// rather than ask again and again at once.
+TEST_F(BackendTest, AWindowRunWaitsTheRetryAfterOfABusyServer) {
+    engine::setHttpHeadless(false);
+    startServer();
+    std::vector<std::unique_ptr<HeldPoll>> held;
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(std::make_unique<HeldPoll>(server->url()));
+        ASSERT_TRUE(held.back()->connected());
+    }
+    std::vector<std::string> tokens;
+    std::vector<engine::PushMessaging::Message> received;
+    auto& messaging = engine::backend().messaging();
+    messaging.start([&](std::string token) { tokens.push_back(std::move(token)); },
+                    [&](engine::PushMessaging::Message m) { received.push_back(std::move(m)); });
+    const auto pumpFor = [&](float seconds, auto done) {
+        for (float t = 0; t < seconds && !done(); t += 0.25f) {
+            stepSeconds(0.25f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return done();
+    };
+    // The first poll is not held, so it brings the token; the long poll after it is turned away.
+    ASSERT_TRUE(pumpFor(10, [&] { return !tokens.empty(); }));
+    std::optional<engine::HttpResponse> posted;
+    engine::Http::post(server->url() + "/messages", R"({"from": "team", "body": "hello"})",
+                       "application/json", [&](const engine::HttpResponse& r) { posted = r; });
+    EXPECT_FALSE(pumpFor(4, [&] { return !received.empty(); }))
+        << "asked again before the Retry-After";
+    EXPECT_TRUE(pumpFor(10, [&] { return !received.empty(); }));
+    EXPECT_TRUE(posted && posted->ok());
+    messaging.stop();
+}
 
 }  // namespace
 }  // namespace hogtest

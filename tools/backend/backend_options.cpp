@@ -24,6 +24,8 @@ check, the country lookup, push messages and the analytics collector, over HTTP
                         /storage/ claims one byte more), truncated (a /storage/ GET stops
                         halfway), url-fault (a /storage/ request with the query "url" is a 500)
   --delay SECONDS       the wait of --fault slow (default 5)
+  --health-failures N   the first N /health requests answer 503, the later ones 200 (0 to
+                        1000000; default 0): a backend that comes back while the game runs
   --db FILE|URI         the analytics collector's SQLite database (default: a fresh temporary
                         file each start; never inside the store folder, which is served), or
                         a PostgreSQL database postgresql://... shared by many collectors
@@ -88,6 +90,9 @@ bool apply(const std::string& name, const std::string& value, BackendOptions* op
             *error = "unknown --fault '" + value + "'";
         else
             options->fault = it->second;
+    } else if (name == "--health-failures") {
+        if (!parseInt(value, 0, 1000000, &options->healthFailures))
+            *error = "--health-failures needs 0 to 1000000";
     } else if (name == "--admin-token-file") {
         options->adminTokenFile = value;
     } else if (name == "--db") {

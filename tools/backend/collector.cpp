@@ -4,11 +4,14 @@
 
 #include <charconv>
 #include <ctime>
+#include <set>
 
 #include "engine/core/json_text.h"
 #include "engine/prefs/sqlite_statement.h"
+#include "engine/prefs/wal_checkpointer.h"
 #include "engine/services/analytics_event.h"
 #include "tools/backend/dashboard_facts.h"
+#include "tools/backend/json_spans.h"
 #include "tools/backend/sqlite_session.h"
 
 namespace backend {
@@ -53,6 +56,7 @@ std::optional<std::string> checkParams(const nlohmann::json& params) {
     return std::nullopt;
 }
 
+// Takes the event's params out of `item`, which the batch's tree no longer needs.
 // The event's time and session, which batches of the older form do not carry.
 std::optional<std::string> readStamp(const nlohmann::json& item, CollectedEvent* event) {
     if (const auto time = item.find("time"); time != item.end()) {
@@ -70,7 +74,7 @@ std::optional<std::string> readStamp(const nlohmann::json& item, CollectedEvent*
     return std::nullopt;
 }
 
-std::optional<std::string> readEvent(const nlohmann::json& item, CollectedEvent* event) {
+std::optional<std::string> readEvent(nlohmann::json& item, CollectedEvent* event) {
     if (!item.is_object()) return "an event must be an object";
     const auto id = item.find("id");
     const auto seq = item.find("seq");
@@ -86,8 +90,13 @@ std::optional<std::string> readEvent(const nlohmann::json& item, CollectedEvent*
     if (params == item.end()) return "event " + id->get<std::string>() + " needs params";
     if (auto problem = checkParams(*params))
         return "event " + id->get<std::string>() + ": " + *problem;
-    *event = {
-        id->get<std::string>(), seq->get<std::int64_t>(), name->get<std::string>(), *params, 0, ""};
+    *event = {id->get<std::string>(),
+              seq->get<std::int64_t>(),
+              name->get<std::string>(),
+              std::move(*params),
+              {},
+              0,
+              {}};
     return readStamp(item, event);
 }
 
@@ -127,6 +136,17 @@ std::string utcNow() {
     return text;
 }
 
+// The parameters are stored as the body held them, already checked, rather than written out
+// again; a body the scan cannot place (a key with an escape, say) has them written out.
+void keepParamsAsSent(std::string_view body, CollectBatch& batch) {
+    const auto texts = eventParamsTexts(body);
+    const bool placed = texts && texts->size() == batch.events.size();
+    for (size_t i = 0; i < batch.events.size(); ++i) {
+        CollectedEvent& event = batch.events[i];
+        event.paramsJson = placed ? std::string((*texts)[i]) : event.params.dump();
+    }
+}
+
 }  // namespace
 
 std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string* error) {
@@ -135,7 +155,7 @@ std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string
         return std::nullopt;
     }
     std::string reason;
-    const auto parsed = engine::parseJsonText<nlohmann::json>(body, kMaxDepth, &reason);
+    auto parsed = engine::parseJsonText<nlohmann::json>(body, kMaxDepth, &reason);
     if (!parsed) {
         *error = "the body is not JSON: " + reason;
         return std::nullopt;
@@ -159,7 +179,7 @@ std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string
         *error = "events must be a list of at most " + std::to_string(CollectLimits::kEvents);
         return std::nullopt;
     }
-    for (const nlohmann::json& item : *events) {
+    for (nlohmann::json& item : *events) {
         CollectedEvent event;
         if (auto problem = readEvent(item, &event)) {
             *error = *problem;
@@ -167,6 +187,7 @@ std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string
         }
         batch.events.push_back(std::move(event));
     }
+    keepParamsAsSent(body, batch);
     if (const auto properties = parsed->find("userProperties"); properties != parsed->end()) {
         if (auto problem = readProperties(*properties, &batch)) {
             *error = *problem;
@@ -180,6 +201,59 @@ std::string Collector::failure(const char* what) const {
     return std::string(what) + ": " + db_.errorMessage();
 }
 
+namespace {
+
+// Version 1 keys events by their arrival (the rowid) with the id in a unique index beside it: an
+// insert appends to the table, and only the narrow index takes the random ids. Version 0 had the
+// id as the table's key, so each insert landed at a random place of the whole table.
+constexpr int kSchemaVersion = 1;
+constexpr const char* kEventsTable =
+    "CREATE TABLE IF NOT EXISTS events(arrival INTEGER PRIMARY KEY, id TEXT NOT NULL, "
+    "seq INTEGER NOT NULL, name TEXT NOT NULL, params_json TEXT NOT NULL, "
+    "received_at TEXT NOT NULL)";
+constexpr const char* kSchema[] = {
+    "CREATE UNIQUE INDEX IF NOT EXISTS events_by_id ON events(id)",
+    "CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
+    "updated_at TEXT NOT NULL)",
+};
+// The rows keep their arrival numbers, so the order and any cursor a reader holds stay valid.
+constexpr const char* kMigrationFromVersion0[] = {
+    "CREATE TABLE events_v1(arrival INTEGER PRIMARY KEY, id TEXT NOT NULL, "
+    "seq INTEGER NOT NULL, name TEXT NOT NULL, params_json TEXT NOT NULL, "
+    "received_at TEXT NOT NULL)",
+    "INSERT INTO events_v1 SELECT rowid, id, seq, name, params_json, received_at FROM events "
+    "ORDER BY rowid",
+    "DROP TABLE events",
+    "ALTER TABLE events_v1 RENAME TO events",
+};
+
+// The one statement that inserts a batch of `rows` events, eight parameters an event, and
+// names the ids it stored (so the dashboard's facts count those once). They are anonymous:
+// SQLite looks numbered ones up in a list, which grows slow with thousands.
+constexpr int kColumnsPerEvent = 8;
+std::string insertEventsSql(size_t rows) {
+    std::string sql =
+        "INSERT INTO events(id, seq, name, params_json, received_at, device, time_ms, session) "
+        "VALUES";
+    for (size_t i = 0; i < rows; ++i) sql += i ? ",(?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?)";
+    return sql + " ON CONFLICT(id) DO NOTHING RETURNING id";
+}
+
+// Files from before batches named their device and times gain the columns, empty and 0, and
+// the dashboard's fact tables.
+bool setUpDashboard(sqlite3* db, std::string* error) {
+    if (!addMissingColumns(db, "events",
+                           {"device TEXT NOT NULL DEFAULT ''", "time_ms INTEGER NOT NULL DEFAULT 0",
+                            "session TEXT NOT NULL DEFAULT ''"},
+                           error))
+        return false;
+    SqliteSession session(db);
+    return migrateForDashboard(session, error) &&
+           session.run("CREATE INDEX IF NOT EXISTS events_by_time ON events(time_ms)", {}, error);
+}
+
+}  // namespace
+
 bool Collector::open(const std::filesystem::path& database, std::string* error) {
     if (const int rc = db_.open(database.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         rc != SQLITE_OK) {
@@ -188,26 +262,61 @@ bool Collector::open(const std::filesystem::path& database, std::string* error) 
         return false;
     }
     sqlite3_busy_timeout(db_.handle(), 1000);
-    for (const char* sql :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-          "CREATE TABLE IF NOT EXISTS events(id TEXT PRIMARY KEY, seq INTEGER NOT NULL, "
-          "name TEXT NOT NULL, params_json TEXT NOT NULL, received_at TEXT NOT NULL)",
-          "CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
-          "updated_at TEXT NOT NULL)"}) {
+    // A worker copies the log back (see wal_checkpointer.h), so no POST waits for a checkpoint.
+    // The id index takes every new id at a random place; 32 MiB of page cache hold it for about
+    // half a million events, so it does not fall back on the disk as it grows.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                            "PRAGMA wal_autocheckpoint=0", "PRAGMA cache_size=-32768"}) {
         if (db_.exec(sql) != SQLITE_OK) {
             *error = "Collector database " + database.string() + " " + failure(sql);
             return false;
         }
     }
-    // Files from before batches named their device and times gain the columns, empty and 0.
-    if (!addMissingColumns(db_.handle(), "events",
-                           {"device TEXT NOT NULL DEFAULT ''", "time_ms INTEGER NOT NULL DEFAULT 0",
-                            "session TEXT NOT NULL DEFAULT ''"},
-                           error))
+    if (!setUpSchema()) {
+        *error = "Collector database " + database.string() + " " + failure("cannot be set up");
         return false;
-    SqliteSession session(db_.handle());
-    return migrateForDashboard(session, error) &&
-           session.run("CREATE INDEX IF NOT EXISTS events_by_time ON events(time_ms)", {}, error);
+    }
+    if (!setUpDashboard(db_.handle(), error)) {
+        *error = "Collector database " + database.string() + " " + *error;
+        return false;
+    }
+    checkpointer_ = std::make_unique<engine::WalCheckpointer>(database);
+    sqlite3_wal_hook(db_.handle(), &Collector::onWalCommit, this);
+    return true;
+}
+
+int Collector::onWalCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* collector = static_cast<Collector*>(self);
+    if (pages >= kCheckpointPages) collector->checkpointer_->request();
+    return SQLITE_OK;
+}
+
+Collector::Collector() = default;
+Collector::~Collector() = default;
+
+// In one transaction, so a file is either still version 0 or fully version 1.
+bool Collector::setUpSchema() {
+    SqliteStatement version(db_.handle(), "PRAGMA user_version");
+    if (version.step() != SQLITE_ROW) return false;
+    const std::int64_t found = version.columnInt64(0);
+    version = SqliteStatement();
+    if (found >= kSchemaVersion) return true;
+    SqliteStatement oldEvents(
+        db_.handle(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'events'");
+    const int rc = oldEvents.step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+    const bool migrate = rc == SQLITE_ROW;
+    oldEvents = SqliteStatement();
+    bool ok = db_.exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    if (!ok) return false;
+    if (migrate)
+        for (const char* sql : kMigrationFromVersion0) ok = ok && db_.exec(sql) == SQLITE_OK;
+    ok = ok && db_.exec(kEventsTable) == SQLITE_OK;
+    for (const char* sql : kSchema) ok = ok && db_.exec(sql) == SQLITE_OK;
+    const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    ok = ok && db_.exec(setVersion.c_str()) == SQLITE_OK && db_.exec("COMMIT") == SQLITE_OK;
+    if (!ok) db_.exec("ROLLBACK");
+    return ok;
 }
 
 std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* error) {
@@ -217,35 +326,41 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
         *error = failure("BEGIN");
         return std::nullopt;
     }
-    SqliteStatement insertEvent(
-        db_.handle(),
-        "INSERT INTO events(id, seq, name, params_json, received_at, device, time_ms, session) "
-        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(id) DO NOTHING");
-    SqliteSession facts(db_.handle());
+    bool ok = true;
+    size_t stored = 0;
     const std::int64_t receivedMs = nowMs();
+    SqliteSession facts(db_.handle());
+    if (!batch.events.empty()) {
+        SqliteStatement insertEvents(db_.handle(), insertEventsSql(batch.events.size()));
+        ok = insertEvents.valid();
+        for (size_t i = 0; ok && i < batch.events.size(); ++i) {
+            const CollectedEvent& event = batch.events[i];
+            const int first = 1 + kColumnsPerEvent * static_cast<int>(i);
+            insertEvents.bind(first, std::string_view(event.id));
+            insertEvents.bind(first + 1, event.seq);
+            insertEvents.bind(first + 2, std::string_view(event.name));
+            insertEvents.bind(first + 3, std::string_view(event.paramsJson));
+            insertEvents.bind(first + 4, std::string_view(now));
+            insertEvents.bind(first + 5, std::string_view(batch.device));
+            insertEvents.bind(first + 6, eventTimeMs(event, receivedMs));
+            insertEvents.bind(first + 7, std::string_view(event.session));
+        }
+        std::set<std::string> fresh;
+        int rc = SQLITE_ROW;
+        while (ok && (rc = insertEvents.step()) == SQLITE_ROW)
+            fresh.insert(insertEvents.columnText(0));
+        ok = ok && rc == SQLITE_DONE;
+        stored = fresh.size();
+        // Facts only for events stored now, in the batch's order, so a retried batch counts once.
+        for (size_t i = 0; ok && i < batch.events.size(); ++i)
+            if (fresh.erase(batch.events[i].id))
+                ok = recordFacts(facts, batch.device, batch.events[i], receivedMs, error);
+    }
     SqliteStatement upsertProperty(
         db_.handle(),
         "INSERT INTO user_properties(name, value, updated_at) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(name) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at");
-    bool ok = insertEvent.valid() && upsertProperty.valid();
-    size_t stored = 0;
-    for (size_t i = 0; ok && i < batch.events.size(); ++i) {
-        const CollectedEvent& event = batch.events[i];
-        const std::string params = event.params.dump();
-        insertEvent.bind(1, std::string_view(event.id));
-        insertEvent.bind(2, event.seq);
-        insertEvent.bind(3, std::string_view(event.name));
-        insertEvent.bind(4, std::string_view(params));
-        insertEvent.bind(5, std::string_view(now));
-        insertEvent.bind(6, std::string_view(batch.device));
-        insertEvent.bind(7, eventTimeMs(event, receivedMs));
-        insertEvent.bind(8, std::string_view(event.session));
-        ok = insertEvent.run() == SQLITE_DONE;
-        const bool isNew = ok && sqlite3_changes(db_.handle()) > 0;
-        // Facts only for an event stored now, so a retried batch counts once.
-        if (isNew) ok = recordFacts(facts, batch.device, event, receivedMs, error);
-        stored += isNew ? 1 : 0;
-    }
+    ok = ok && upsertProperty.valid();
     for (size_t i = 0; ok && i < batch.userProperties.size(); ++i) {
         upsertProperty.bind(1, std::string_view(batch.userProperties[i].first));
         upsertProperty.bind(2, std::string_view(batch.userProperties[i].second));
@@ -263,8 +378,8 @@ EventPage Collector::events(std::int64_t after, size_t limit) {
     std::lock_guard lock(mutex_);
     EventPage page;
     SqliteStatement rows(db_.handle(),
-                         "SELECT rowid, id, seq, name, params_json FROM events WHERE rowid > ?1 "
-                         "ORDER BY rowid LIMIT ?2");
+                         "SELECT arrival, id, seq, name, params_json FROM events "
+                         "WHERE arrival > ?1 ORDER BY arrival LIMIT ?2");
     rows.bind(1, after);
     rows.bind(2, static_cast<std::int64_t>(limit) + 1);
     size_t paramBytes = 0;

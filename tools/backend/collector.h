@@ -30,6 +30,10 @@
 #include "engine/prefs/sqlite_connection.h"
 #include "tools/backend/event_store.h"
 
+namespace engine {
+class WalCheckpointer;
+}
+
 namespace backend {
 
 struct CollectedEvent {
@@ -37,6 +41,7 @@ struct CollectedEvent {
     std::int64_t seq = 0;
     std::string name;
     nlohmann::json params;    // [[name, text | integer | double | null], ...]
+    std::string paramsJson;   // what is stored: the params' text as the body held it
     std::int64_t timeMs = 0;  // the device's clock at logging, ms since 1970 UTC; 0: not sent
     std::string session;      // the run of the game that logged it; empty: not sent
 };
@@ -71,6 +76,11 @@ std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string
 // The embedded store: one SQLite file; made by mountCollector() or openEventStore().
 class Collector : public EventStore {
 public:
+    Collector();
+    ~Collector() override;
+    Collector(const Collector&) = delete;
+    Collector& operator=(const Collector&) = delete;
+
     bool open(const std::filesystem::path& database, std::string* error);
 
     std::optional<size_t> store(const CollectBatch& batch, std::string* error) override;
@@ -80,10 +90,15 @@ public:
               std::string* error) override;
 
 private:
+    bool setUpSchema();
+    static int onWalCommit(void* self, sqlite3*, const char*, int pages);
+    // The log is copied back once it holds this many pages (about a megabyte).
+    static constexpr int kCheckpointPages = 256;
     std::string failure(const char* what) const;
 
     std::mutex mutex_;  // the server answers on several threads; SQLite is used by one at a time
     engine::SqliteConnection db_;
+    std::unique_ptr<engine::WalCheckpointer> checkpointer_;
 };
 
 // The three routes over any store; it must outlive the server's handling of requests. Batches

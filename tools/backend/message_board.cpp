@@ -23,9 +23,11 @@ std::vector<PushMessage> MessageBoard::after(int64_t afterId) const {
     return found;
 }
 
-std::vector<PushMessage> MessageBoard::waitForMessages(int64_t afterId, int waitSeconds) {
+std::vector<PushMessage> MessageBoard::waitForMessages(int64_t afterId, int waitSeconds,
+                                                       bool* turnedAway) {
     std::unique_lock lock(mutex_);
-    if (waiting_ < kMaxWaiting) {
+    *turnedAway = waitSeconds > 0 && waiting_ >= kMaxWaiting;
+    if (!*turnedAway) {
         ++waiting_;
         posted_.wait_for(lock, std::chrono::seconds(waitSeconds),
                          [&] { return stopping_ || lastId_ > afterId; });

@@ -27,9 +27,9 @@ public:
     explicit MessageBoard(std::string token) : token_(std::move(token)) {}
     const std::string& token() const { return token_; }
     int64_t post(std::string from, std::string body);
-    // The messages after `afterId`, waiting up to `waitSeconds` for one (unless kMaxWaiting polls
-    // wait already); empty on stop().
-    std::vector<PushMessage> waitForMessages(int64_t afterId, int waitSeconds);
+    // The messages after `afterId`, waiting up to `waitSeconds` for one; empty on stop(). With
+    // kMaxWaiting polls waiting already it answers at once and sets *turnedAway.
+    std::vector<PushMessage> waitForMessages(int64_t afterId, int waitSeconds, bool* turnedAway);
     // Wakes every waiting poll, for the server's shutdown.
     void stop();
 

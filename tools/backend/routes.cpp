@@ -1,8 +1,13 @@
 #include "routes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -22,6 +27,7 @@ using httplib::Request;
 using httplib::Response;
 
 constexpr int kMaxWaitSeconds = 30;
+constexpr int kTurnedAwayRetrySeconds = 5;
 constexpr size_t kFileChunkBytes = size_t{256} << 10;
 constexpr uintmax_t kMaxRemoteConfigBytes = uintmax_t{1} << 20;
 constexpr int kMaxPostDepth = 4;
@@ -137,22 +143,43 @@ void mountAdmission(httplib::Server& server, const BackendOptions& options,
     });
 }
 
+// An open store file and the one buffer its chunks are read into, for the life of a response.
+class FileChunks {
+public:
+    explicit FileChunks(const fs::path& file)
+        : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)),
+          buffer_(std::make_unique_for_overwrite<char[]>(kFileChunkBytes)) {}
+    ~FileChunks() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileChunks(const FileChunks&) = delete;
+    FileChunks& operator=(const FileChunks&) = delete;
+
+    // Up to `bytes` (at most a chunk) from `offset` into the sink; false when nothing came.
+    bool send(uint64_t offset, uint64_t bytes, httplib::DataSink& sink) {
+        if (fd_ < 0) return false;
+        ssize_t got;
+        do {
+            got = ::pread(fd_, buffer_.get(), std::min<uint64_t>(kFileChunkBytes, bytes),
+                          static_cast<off_t>(offset));
+        } while (got < 0 && errno == EINTR);
+        return got > 0 && sink.write(buffer_.get(), static_cast<size_t>(got));
+    }
+
+private:
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+};
+
 // The file's bytes, read as the connection takes them; with `cutAt` below the length, the
 // connection is closed there.
 void streamFile(Response& res, const fs::path& file, uint64_t length, uint64_t cutAt) {
-    auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
-    res.set_content_provider(
-        length, "application/octet-stream",
-        [in, cutAt](size_t offset, size_t, httplib::DataSink& sink) {
-            if (offset >= cutAt) return false;  // drops the connection mid-body
-            std::string buffer(std::min<uint64_t>(kFileChunkBytes, cutAt - offset), '\0');
-            // The connection takes the file in order; a seek only when it asks elsewhere.
-            if (in->tellg() != static_cast<std::streamoff>(offset))
-                in->seekg(static_cast<std::streamoff>(offset));
-            in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            if (in->gcount() <= 0) return false;
-            return sink.write(buffer.data(), static_cast<size_t>(in->gcount()));
-        });
+    auto chunks = std::make_shared<FileChunks>(file);
+    res.set_content_provider(length, "application/octet-stream",
+                             [chunks, cutAt](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset >= cutAt) return false;  // drops the connection
+                                 return chunks->send(offset, cutAt - offset, sink);
+                             });
 }
 
 void mountStorage(httplib::Server& server, const BackendOptions& options) {
@@ -190,7 +217,15 @@ void mountRemoteConfig(httplib::Server& server, const BackendOptions& options) {
 }
 
 void mountHealthAndCountry(httplib::Server& server, const BackendOptions& options) {
-    server.Get("/health", [](const Request&, Response& res) { sendText(res, 200, "ok"); });
+    // Requests run on the server's worker threads.
+    auto failuresLeft = std::make_shared<std::atomic<int>>(options.healthFailures);
+    server.Get("/health", [failuresLeft](const Request&, Response& res) {
+        int left = failuresLeft->load();
+        while (left > 0 && !failuresLeft->compare_exchange_weak(left, left - 1)) {
+        }
+        if (left > 0) return sendText(res, 503, "down (--health-failures)");
+        sendText(res, 200, "ok");
+    });
     server.Get("/json", [&options](const Request&, Response& res) {
         sendJson(res, {{"country", options.country}});
     });
@@ -206,8 +241,12 @@ void mountMessages(httplib::Server& server, MessageBoard& board) {
                         kMaxWaitSeconds, &wait))
             return sendText(res, 400, "after and wait must be whole numbers (wait at most 30)");
         nlohmann::json messages = nlohmann::json::array();
-        for (const PushMessage& m : board.waitForMessages(after, static_cast<int>(wait)))
+        bool turnedAway = false;
+        for (const PushMessage& m :
+             board.waitForMessages(after, static_cast<int>(wait), &turnedAway))
             messages.push_back({{"id", m.id}, {"from", m.from}, {"body", m.body}});
+        // A poll the board could not hold is told when to ask again, rather than ask at once.
+        if (turnedAway) res.set_header("Retry-After", std::to_string(kTurnedAwayRetrySeconds));
         sendJson(res, {{"token", board.token()}, {"messages", std::move(messages)}});
     });
     server.Post("/messages", [&board](const Request& req, Response& res) {

@@ -118,18 +118,24 @@ json slidingSheet(const std::string& sheetId, float holderY, json size, json chi
                   {sheet});
 }
 
-// A switch: a grey track reading OFF, covered while on by the green graphic reading ON.
+// A switch: a grey track reading OFF, covered while on by the green graphic reading ON; only the
+// word of the state shows.
 json toggle(const std::string& name, const std::string& id, const std::string& method, float y) {
     const std::string onId = id + "On";
-    json on = withId(object("On", {stretch(), image("#3aa35c", false)}, {label("ON", 26)}), onId);
-    json offLabel = object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")});
+    json onLabel = withId(label("ON", 26), onId + "Label");
+    json on = withId(object("On", {stretch(), image("#3aa35c", false)}, {onLabel}), onId);
+    json offLabel = withId(object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")}), id + "Off");
     return withId(object(name,
                          {rect({1, 1}, {1, 1}, {-64, y}, {128, 56}),
                           image("#9a9088"),
                           {{"type", "Toggle"},
                            {"isOn", true},
                            {"graphic", "#" + onId},
-                           {"onValueChanged", {call("settingsDriver", method)}}}},
+                           {"onValueChanged", {call("settingsDriver", method)}}},
+                          {{"type", "ToggleLabels"},
+                           {"toggle", "#" + id},
+                           {"onLabel", "#" + onId + "Label"},
+                           {"offLabel", "#" + id + "Off"}}},
                          {offLabel, on}),
                   id);
 }
@@ -143,19 +149,21 @@ json settingsPanel() {
     json rows = {grip(),
                  title("Settings", -28),
                  closeButton("SettingsClose", "settingsDriver", "CloseSettings"),
-                 settingRow("Music", -110),
-                 toggle("MusicToggle", "musicToggle", "ToggleMusic", -110),
-                 settingRow("Sound effects", -186),
-                 toggle("SoundToggle", "soundToggle", "ToggleSound", -186),
-                 settingRow("Vibration", -262),
-                 toggle("VibrationToggle", "vibrationToggle", "ToggleVibration", -262),
-                 button("SocialLink", "Follow us", {-170, -360}, {300, 64},
+                 settingRow("Music", -100),
+                 toggle("MusicToggle", "musicToggle", "ToggleMusic", -100),
+                 settingRow("Sound effects", -166),
+                 toggle("SoundToggle", "soundToggle", "ToggleSound", -166),
+                 settingRow("Vibration", -232),
+                 toggle("VibrationToggle", "vibrationToggle", "ToggleVibration", -232),
+                 settingRow("Notifications", -298),
+                 toggle("NotificationsToggle", "notificationsToggle", "ToggleNotifications", -298),
+                 button("SocialLink", "Follow us", {-170, -380}, {300, 60},
                         {call("settingsDriver", "OpenLink1")}),
-                 button("ContactLink", "Contact us", {170, -360}, {300, 64},
+                 button("ContactLink", "Contact us", {170, -380}, {300, 60},
                         {call("settingsDriver", "OpenLink2")}),
-                 button("RateUsButton", "Rate us", {-170, -448}, {300, 64},
+                 button("RateUsButton", "Rate us", {-170, -446}, {300, 60},
                         {call("settingsDriver", "RateUs")}),
-                 button("FeedbackButton", "Feedback", {170, -448}, {300, 64},
+                 button("FeedbackButton", "Feedback", {170, -446}, {300, 60},
                         {call("settingsDriver", "Feedback")})};
     json root =
         object("SettingsPanel",
@@ -166,6 +174,7 @@ json settingsPanel() {
                  {"musicToggle", "#musicToggle"},
                  {"soundToggle", "#soundToggle"},
                  {"vibrationToggle", "#vibrationToggle"},
+                 {"notificationsToggle", "#notificationsToggle"},
                  {"panelRectTransform", "#settingsSheet"},
                  {"thresholdY", kSettingsCloseBelowY},
                  {"disableThresholdY", kClosedY},
