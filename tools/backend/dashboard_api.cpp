@@ -380,8 +380,8 @@ DashboardAnswer adsView(SqlSession& db, const DayRange& range, std::string* erro
 
 DashboardAnswer latestEvents(SqlSession& db, std::int64_t limit, std::string* error) {
     const auto rows = db.run(
-        "SELECT id, device, time_ms, name, params_json FROM events ORDER BY time_ms DESC, id "
-        "LIMIT $1",
+        "SELECT id, device, time_ms, name, params_json FROM events ORDER BY time_ms DESC LIMIT "
+        "$1",
         {limit}, error);
     if (!rows) return std::nullopt;
     nlohmann::json list = nlohmann::json::array();
