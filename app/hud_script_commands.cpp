@@ -25,6 +25,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui.h"
 #include "game/ads/ApplovinController.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/core/Toast.h"
 #include "game/home/BackKey.h"
@@ -137,7 +138,7 @@ Json hiddenObjectOf(const engine::GameObject* object) {
     return {{"group", groupOf(*hidden)}, {"index", indexOf(*hidden)}};
 }
 
-bool shown(const engine::Ref<engine::GameObject>& object) {
+bool hudObjectShown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
 }
 
@@ -146,7 +147,7 @@ Json booster(int count, const engine::Ref<engine::Text>& label, bool active,
     return {{"count", count},
             {"label", label ? Json(label->text) : Json(nullptr)},
             {"active", active},
-            {"offerOpen", shown(offer)}};
+            {"offerOpen", hudObjectShown(offer)}};
 }
 
 Json compassTarget() {
@@ -168,7 +169,7 @@ int tutorialStep() {
                                                          &tutorial->StandardModeOnBoard2,
                                                          &tutorial->StandardModeOnBoard3};
     for (int step = 1; step <= 3; ++step)
-        if (shown(*overlays[step - 1])) return step;
+        if (hudObjectShown(*overlays[step - 1])) return step;
     return engine::Prefs::hasKey(game::keys::StandardModeOnBoarding) ? 4 : 0;
 }
 
@@ -182,7 +183,7 @@ Json tutorialTarget() {
 Json shownOverlays() {
     Json names = Json::array();
     auto add = [&](const engine::Ref<engine::GameObject>& overlay) {
-        if (shown(overlay)) names.push_back(overlay->name());
+        if (hudObjectShown(overlay)) names.push_back(overlay->name());
     };
     if (const auto* tutorial = game::StandardModeOnBoarding::instance.get()) {
         add(tutorial->StandardModeOnBoard1);
@@ -224,7 +225,7 @@ Json levelState(const game::UIManager& hud) {
     const auto* manager = game::GameManager::instance.get();
     state["hintShown"] = manager && manager->FindObjTimer && manager->FindObjTimer->activeSelf();
     state["camera"] = cameraState();
-    state["levelComplete"] = shown(hud.endScreen);
+    state["levelComplete"] = hudObjectShown(hud.endScreen);
     return state;
 }
 
@@ -236,7 +237,10 @@ Json settingsState() {
             {"music", on(game::keys::Music)},
             {"sound", on(game::keys::Sound)},
             {"vibration", on(game::keys::Vibration)},
-            {"notifications", engine::Prefs::getInt(game::keys::PNs, 0) == 1}};
+            {"notifications", engine::Prefs::getInt(game::keys::PNs, 0) == 1},
+            {"largeText", game::accessibility::largeText()},
+            {"reducedMotion", game::accessibility::reducedMotion()},
+            {"highContrast", game::accessibility::highContrast()}};
 }
 
 // The settings, rating and feedback panels and the go-home question shown now, by object name,
@@ -301,11 +305,11 @@ void dumpState(ScriptContext& ctx, const ScriptArgs& args) {
 }
 
 using A = ScriptArg;
-constexpr ScriptArg kRest[] = {A::Rest};
+constexpr ScriptArg kHudRest[] = {A::Rest};
 constexpr ScriptCommand kHudCommands[] = {
-    {"press-button", kRest, "press-button NAME|PARENT/NAME", pressButton},
-    {"dump-state", kRest, "dump-state FILE", dumpState},
-    {"type", kRest, "type TEXT", typeText},
+    {"press-button", kHudRest, "press-button NAME|PARENT/NAME", pressButton},
+    {"dump-state", kHudRest, "dump-state FILE", dumpState},
+    {"type", kHudRest, "type TEXT", typeText},
 };
 
 }  // namespace

@@ -209,10 +209,10 @@ void listObjects(ScriptContext& ctx, const ScriptArgs& args) {
 
 using A = ScriptArg;
 constexpr ScriptArg kGroupIndex[] = {A::Word, A::Count};
-constexpr ScriptArg kRest[] = {A::Rest};
+constexpr ScriptArg kLevelRest[] = {A::Rest};
 constexpr ScriptCommand kLevelCommands[] = {
     {"tap-object", kGroupIndex, "tap-object GROUP INDEX", tapObject},
-    {"list-objects", kRest, "list-objects FILE", listObjects},
+    {"list-objects", kLevelRest, "list-objects FILE", listObjects},
 };
 
 }  // namespace

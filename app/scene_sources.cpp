@@ -27,7 +27,7 @@ std::optional<engine::SceneSource> sceneFromArchive(std::string_view path) {
     // so the text is not copied.
     return engine::SceneSource{archive->name() + ":" + std::string(path),
                                {},
-                               std::make_shared<engine::ArchiveAssets>(archive),
+                               engine::ArchiveAssets::of(archive),
                                archive->sceneDocument(path)};
 }
 
@@ -36,7 +36,7 @@ std::optional<engine::SceneSource> templateFromArchive(std::string_view name) {
     if (!archive) return std::nullopt;
     return engine::SceneSource{archive->name() + ":" + std::string(name),
                                {},
-                               std::make_shared<engine::ArchiveAssets>(archive),
+                               engine::ArchiveAssets::of(archive),
                                archive->templateDocument(name)};
 }
 

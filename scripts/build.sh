@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-sanitize/ with --sanitize): every target, or only
-# the targets named after it (scripts/build.sh hog content). --sanitize --content-from DIR copies
-# the content that the normal build in DIR generated instead of generating it again.
+# Configures and builds into build/: every target, or only the targets named after the options
+# (scripts/build.sh hog content). build/ builds one source at a time, for incremental builds.
+# The test command's own trees compile each target's sources a few at a time (unity builds) and
+# link with lld:
+#   --unity      build-unity/: the normal flags, every target
+#   --sanitize   build-sanitize/: clang with ASan and UBSan (-O1, line tables), the tests and
+#                the fuzz targets; without benchmarks
+# --content-from DIR (after --unity or --sanitize) copies the content that the build in DIR
+# generated instead of generating it again; the tree keeps that choice for its later builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
 flags=()
-if [[ "${1:-}" == "--sanitize" ]]; then
-  dir=build-sanitize
-  flags+=(-DHOG_SANITIZE=ON -DHOG_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
-  shift
-  content_from=
-  if [[ "${1:-}" == "--content-from" ]]; then
-    content_from=$(realpath "${2:?"--content-from needs a build folder"}")
-    shift 2
-  fi
-  flags+=("-DHOG_PREBUILT_CONTENT=$content_from")
+case "${1:-}" in
+  --unity)
+    dir=build-unity
+    flags+=(-DCMAKE_UNITY_BUILD=ON -DHOG_LLD=ON)
+    shift
+    ;;
+  --sanitize)
+    dir=build-sanitize
+    flags+=(-DCMAKE_CXX_COMPILER=clang++ -DHOG_SANITIZE=ON -DHOG_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DCMAKE_UNITY_BUILD=ON -DHOG_LLD=ON)
+    shift
+    ;;
+esac
+if [[ "$dir" != build && "${1:-}" == "--content-from" ]]; then
+  flags+=("-DHOG_PREBUILT_CONTENT=$(realpath "${2:?"--content-from needs a build folder"}")")
+  shift 2
 fi
 targets=()
 for target in "$@"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang into build-fuzz/, replays every kept regression input of
-# fuzz/regressions/, then fuzzes each target for a bounded time.
+# Builds the fuzz targets in the sanitizer tree build-sanitize/ (scripts/build.sh --sanitize),
+# replays every kept regression input of fuzz/regressions/, then fuzzes each target for a
+# bounded time.
 #   scripts/fuzz.sh                 the regressions, then 30 s per target
 #   scripts/fuzz.sh --long SECONDS  the regressions, then SECONDS per target
 #   scripts/fuzz.sh --regressions   the regressions only
@@ -20,13 +21,12 @@ case "${1:-}" in
 esac
 scripts/install-deps.sh
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
-cmake -S . -B build-fuzz -DHOG_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DHOG_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+scripts/build.sh --sanitize fuzz_targets
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 status=0
-(cd build-fuzz && ctest -L '^fuzz-regression$' --output-on-failure -j "$jobs") || status=1
+(cd build-sanitize && ctest -L '^fuzz-regression$' --output-on-failure -j "$jobs") || status=1
 if ((fuzz)); then
-  (cd build-fuzz && HOG_FUZZ_SECONDS=$seconds ctest -L '^fuzz$' --output-on-failure -j "$jobs" \
+  (cd build-sanitize && HOG_FUZZ_SECONDS=$seconds ctest -L '^fuzz$' --output-on-failure -j "$jobs" \
     --timeout $((seconds + 300))) || status=1
 fi
 exit $status

@@ -15,13 +15,13 @@ struct LoaderState {
     ArchiveLimits limits;
 };
 
-LoaderState& state() {
+LoaderState& loaderState() {
     return Context::current().get<LoaderState>();
 }
 
 template <typename Match>
 std::shared_ptr<const Archive> findFirst(Match match) {
-    auto& s = state();
+    auto& s = loaderState();
     std::lock_guard lock(s.mutex);
     auto it = std::find_if(s.archives.begin(), s.archives.end(),
                            [&](const auto& archive) { return match(*archive); });
@@ -39,7 +39,7 @@ ArchiveLoadResult ArchiveLoader::load(const std::string& path) {
     // Read outside the lock: decoding takes tens of milliseconds and lookups must not wait.
     ArchiveLoadResult result = readArchive(path, limits());
     if (result) {
-        auto& s = state();
+        auto& s = loaderState();
         std::lock_guard lock(s.mutex);
         if (isLoadedLocked(s, result.archive->name())) {
             result.error = "Archive '" + path + "' refused: an archive named '" +
@@ -54,8 +54,8 @@ ArchiveLoadResult ArchiveLoader::load(const std::string& path) {
 }
 
 std::vector<std::shared_ptr<const Archive>> ArchiveLoader::loaded() {
-    std::lock_guard lock(state().mutex);
-    return state().archives;
+    std::lock_guard lock(loaderState().mutex);
+    return loaderState().archives;
 }
 
 std::shared_ptr<const Archive> ArchiveLoader::find(std::string_view name) {
@@ -71,25 +71,25 @@ std::shared_ptr<const Archive> ArchiveLoader::findTemplate(std::string_view name
 }
 
 bool ArchiveLoader::unload(std::string_view name) {
-    auto& s = state();
+    auto& s = loaderState();
     std::lock_guard lock(s.mutex);
     return std::erase_if(s.archives, [&](const auto& archive) { return archive->name() == name; }) >
            0;
 }
 
 void ArchiveLoader::unloadAll() {
-    std::lock_guard lock(state().mutex);
-    state().archives.clear();
+    std::lock_guard lock(loaderState().mutex);
+    loaderState().archives.clear();
 }
 
 void ArchiveLoader::setLimits(const ArchiveLimits& limits) {
-    std::lock_guard lock(state().mutex);
-    state().limits = limits;
+    std::lock_guard lock(loaderState().mutex);
+    loaderState().limits = limits;
 }
 
 ArchiveLimits ArchiveLoader::limits() {
-    std::lock_guard lock(state().mutex);
-    return state().limits;
+    std::lock_guard lock(loaderState().mutex);
+    return loaderState().limits;
 }
 
 }  // namespace engine

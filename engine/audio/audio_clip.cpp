@@ -54,6 +54,8 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::shared_ptr<AssetSour
     }
     auto clip =
         std::make_shared<const AudioClip>(AudioClip{key.second, std::move(*bytes), *format});
+    // Entries of sources that are gone would hold their clips for good.
+    std::erase_if(cache.entries, [](const auto& entry) { return entry.second.source.expired(); });
     cache.entries[key] = {source, clip};
     return clip;
 }

@@ -79,8 +79,20 @@ private:
             Log::error("Sound clip '" + clip->name + "' does not decode: " + Mix_GetError());
             return nullptr;
         }
+        dropUnusedChunks();
         chunks_[clip] = chunk;  // holding the clip keeps its address unique
         return chunk;
+    }
+
+    // A chunk whose clip nobody else holds can be asked for no more; it goes once it is silent.
+    void dropUnusedChunks() {
+        std::erase_if(chunks_, [](const auto& entry) {
+            if (entry.first.use_count() > 1) return false;
+            for (int channel = 0; channel < kChannels; ++channel)
+                if (Mix_Playing(channel) && Mix_GetChunk(channel) == entry.second) return false;
+            Mix_FreeChunk(entry.second);
+            return true;
+        });
     }
 
     std::vector<VoiceId> voiceOnChannel_;

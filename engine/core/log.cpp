@@ -15,7 +15,7 @@ struct LogState {
     std::FILE* file = nullptr;
     bool toStderr = true;
 };
-LogState& state() {
+LogState& logState() {
     static LogState s;
     return s;
 }
@@ -46,7 +46,7 @@ void Log::errorOnce(std::string_view message) {
 }
 
 void Log::write(LogLevel level, std::string_view message) {
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     if (s.entries.size() >= kMaxCaptured)
         s.entries.erase(s.entries.begin(), s.entries.begin() + kMaxCaptured / 2);
@@ -60,7 +60,7 @@ void Log::write(LogLevel level, std::string_view message) {
 }
 
 bool Log::openFile(const std::string& path) {
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
@@ -72,29 +72,29 @@ void Log::closeFile() {
 }
 
 void Log::setStderr(bool on) {
-    std::lock_guard lock(state().mutex);
-    state().toStderr = on;
+    std::lock_guard lock(logState().mutex);
+    logState().toStderr = on;
 }
 
 const std::vector<LogEntry>& Log::entries() {
-    return state().entries;
+    return logState().entries;
 }
 
 void Log::clear() {
-    std::lock_guard lock(state().mutex);
-    state().entries.clear();
+    std::lock_guard lock(logState().mutex);
+    logState().entries.clear();
 }
 
 bool Log::contains(std::string_view message, LogLevel level) {
-    std::lock_guard lock(state().mutex);
-    for (const auto& e : state().entries)
+    std::lock_guard lock(logState().mutex);
+    for (const auto& e : logState().entries)
         if (e.level == level && e.message == message) return true;
     return false;
 }
 
 bool Log::contains(std::string_view message) {
-    std::lock_guard lock(state().mutex);
-    for (const auto& e : state().entries)
+    std::lock_guard lock(logState().mutex);
+    for (const auto& e : logState().entries)
         if (e.message == message) return true;
     return false;
 }

@@ -41,7 +41,7 @@ using Event =
 // More than anyone types in a frame; a pasted flood is cut here.
 constexpr size_t kMaxTextBytesPerFrame = 4096;
 
-struct State {
+struct InputState {
     std::vector<Event> queue;
     bool mouseHeld = false;
     bool primaryHeld = false;
@@ -58,8 +58,8 @@ struct State {
     bool eventsThisFrame = false;  // beginFrame() applied at least one queued event
 };
 
-State& state() {
-    return Context::current().get<State>();
+InputState& inputState() {
+    return Context::current().get<InputState>();
 }
 
 Vec2 fromTopLeft(Vec2 p) {
@@ -70,11 +70,11 @@ bool isLive(const Touch& t) {
     return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
 }
 
-int liveTouchCount(const State& s) {
+int liveTouchCount(const InputState& s) {
     return static_cast<int>(std::count_if(s.touches.begin(), s.touches.end(), isLive));
 }
 
-Touch* liveTouch(State& s, int fingerId) {
+Touch* liveTouch(InputState& s, int fingerId) {
     for (auto& t : s.touches)
         if (t.fingerId == fingerId && isLive(t)) return &t;
     return nullptr;
@@ -82,7 +82,7 @@ Touch* liveTouch(State& s, int fingerId) {
 
 // The primary pointer is held while the mouse button or any finger is down, and follows the
 // earliest finger still down, so lifting one finger of a pinch keeps the drag going.
-void updatePrimary(State& s) {
+void updatePrimary(InputState& s) {
     int live = liveTouchCount(s);
     bool held = s.mouseHeld || live > 0;
     if (held && !s.primaryHeld) s.primaryDown = true;
@@ -101,7 +101,7 @@ void moveTouch(Touch& t, Vec2 position) {
     if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
 }
 
-void apply(State& s, const TouchEvent& e) {
+void apply(InputState& s, const TouchEvent& e) {
     Touch* t = liveTouch(s, e.fingerId);
     switch (e.kind) {
         case TouchEvent::Kind::Down:
@@ -125,21 +125,21 @@ void apply(State& s, const TouchEvent& e) {
     updatePrimary(s);
 }
 
-void apply(State& s, const MouseButtonEvent& e) {
+void apply(InputState& s, const MouseButtonEvent& e) {
     s.pointer = e.position;
     s.mouseHeld = e.down;
     updatePrimary(s);
 }
 
-void apply(State& s, const MouseMoveEvent& e) {
+void apply(InputState& s, const MouseMoveEvent& e) {
     s.pointer = e.position;
 }
 
-void apply(State& s, const WheelEvent& e) {
+void apply(InputState& s, const WheelEvent& e) {
     s.wheel += e.steps;
 }
 
-void apply(State& s, const KeyEvent& e) {
+void apply(InputState& s, const KeyEvent& e) {
     if (e.down) {
         if (s.keysHeld.insert(e.name).second) s.keysDown.insert(e.name);
     } else if (s.keysHeld.erase(e.name) > 0) {
@@ -148,12 +148,12 @@ void apply(State& s, const KeyEvent& e) {
 }
 
 // A character cut at the cap is left malformed, and the field that takes the text drops it.
-void apply(State& s, const TextEvent& e) {
+void apply(InputState& s, const TextEvent& e) {
     s.typed.append(e.utf8, 0,
                    kMaxTextBytesPerFrame - std::min(s.typed.size(), kMaxTextBytesPerFrame));
 }
 
-void endPreviousFrame(State& s) {
+void endPreviousFrame(InputState& s) {
     s.typed.clear();
     s.primaryDown = s.primaryUp = false;
     s.wheel = 0;
@@ -169,103 +169,103 @@ void endPreviousFrame(State& s) {
 }  // namespace
 
 bool Input::getMouseButtonDown(int button) {
-    return button == 0 && state().primaryDown;
+    return button == 0 && inputState().primaryDown;
 }
 bool Input::getMouseButton(int button) {
-    return button == 0 && state().primaryHeld;
+    return button == 0 && inputState().primaryHeld;
 }
 bool Input::getMouseButtonUp(int button) {
-    return button == 0 && state().primaryUp;
+    return button == 0 && inputState().primaryUp;
 }
 Vec2 Input::mousePosition() {
-    return state().pointer;
+    return inputState().pointer;
 }
 
 int Input::touchCount() {
-    return static_cast<int>(state().touches.size());
+    return static_cast<int>(inputState().touches.size());
 }
 Touch Input::getTouch(int index) {
-    const auto& touches = state().touches;
+    const auto& touches = inputState().touches;
     if (index < 0 || index >= static_cast<int>(touches.size())) return {};
     return touches[static_cast<size_t>(index)];
 }
 
 Vec2 Input::mouseScrollDelta() {
-    return {0, state().wheel};
+    return {0, inputState().wheel};
 }
 
 bool Input::getKeyDown(std::string_view name) {
-    return state().keysDown.contains(name);
+    return inputState().keysDown.contains(name);
 }
 bool Input::getKey(std::string_view name) {
-    return state().keysHeld.contains(name);
+    return inputState().keysHeld.contains(name);
 }
 bool Input::getKeyUp(std::string_view name) {
-    return state().keysUp.contains(name);
+    return inputState().keysUp.contains(name);
 }
 
 void Input::setCursorVisible(bool visible) {
-    state().cursorVisible = visible;
+    inputState().cursorVisible = visible;
 }
 
 bool Input::cursorVisible() {
-    return state().cursorVisible;
+    return inputState().cursorVisible;
 }
 
 bool Input::touchScreen() {
-    return state().touchScreen;
+    return inputState().touchScreen;
 }
 
 void Input::setTouchScreen(bool present) {
-    state().touchScreen = present;
+    inputState().touchScreen = present;
 }
 
 void Input::queueMouseDown(Vec2 p) {
-    state().queue.emplace_back(MouseButtonEvent{true, fromTopLeft(p)});
+    inputState().queue.emplace_back(MouseButtonEvent{true, fromTopLeft(p)});
 }
 void Input::queueMouseUp(Vec2 p) {
-    state().queue.emplace_back(MouseButtonEvent{false, fromTopLeft(p)});
+    inputState().queue.emplace_back(MouseButtonEvent{false, fromTopLeft(p)});
 }
 void Input::queueMouseMove(Vec2 p) {
-    state().queue.emplace_back(MouseMoveEvent{fromTopLeft(p)});
+    inputState().queue.emplace_back(MouseMoveEvent{fromTopLeft(p)});
 }
 void Input::queueWheel(float steps) {
-    state().queue.emplace_back(WheelEvent{steps});
+    inputState().queue.emplace_back(WheelEvent{steps});
 }
 void Input::queueTouchDown(int fingerId, Vec2 p) {
-    state().queue.emplace_back(TouchEvent{TouchEvent::Kind::Down, fingerId, fromTopLeft(p)});
+    inputState().queue.emplace_back(TouchEvent{TouchEvent::Kind::Down, fingerId, fromTopLeft(p)});
 }
 void Input::queueTouchMove(int fingerId, Vec2 p) {
-    state().queue.emplace_back(TouchEvent{TouchEvent::Kind::Move, fingerId, fromTopLeft(p)});
+    inputState().queue.emplace_back(TouchEvent{TouchEvent::Kind::Move, fingerId, fromTopLeft(p)});
 }
 void Input::queueTouchUp(int fingerId, Vec2 p) {
-    state().queue.emplace_back(TouchEvent{TouchEvent::Kind::Up, fingerId, fromTopLeft(p)});
+    inputState().queue.emplace_back(TouchEvent{TouchEvent::Kind::Up, fingerId, fromTopLeft(p)});
 }
 void Input::queueKeyDown(std::string name) {
-    state().queue.emplace_back(KeyEvent{true, std::move(name)});
+    inputState().queue.emplace_back(KeyEvent{true, std::move(name)});
 }
 void Input::queueKeyUp(std::string name) {
-    state().queue.emplace_back(KeyEvent{false, std::move(name)});
+    inputState().queue.emplace_back(KeyEvent{false, std::move(name)});
 }
 
 void Input::queueText(std::string utf8) {
-    state().queue.emplace_back(TextEvent{std::move(utf8)});
+    inputState().queue.emplace_back(TextEvent{std::move(utf8)});
 }
 
 const std::string& Input::textTyped() {
-    return state().typed;
+    return inputState().typed;
 }
 
 void Input::setTextInputWanted(bool wanted) {
-    state().textInputWanted = wanted;
+    inputState().textInputWanted = wanted;
 }
 
 bool Input::textInputWanted() {
-    return state().textInputWanted;
+    return inputState().textInputWanted;
 }
 
 void Input::beginFrame() {
-    State& s = state();
+    InputState& s = inputState();
     endPreviousFrame(s);
     std::vector<Event> events;
     events.swap(s.queue);
@@ -278,7 +278,7 @@ bool Input::eventsThisFrame() {
 }
 
 void Input::reset() {
-    state() = State{};
+    inputState() = InputState{};
 }
 
 const Module inputModule{

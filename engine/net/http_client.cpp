@@ -98,13 +98,14 @@ double HttpClient::longestUnfinishedTimeout() const {
 }
 
 void HttpClient::waitForPending() {
-    using Clock = std::chrono::steady_clock;
+    using SteadyClock = std::chrono::steady_clock;
     const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                           longestUnfinishedTimeout() + kDeadlineMarginSeconds));
+        SteadyClock::now() +
+        std::chrono::duration_cast<SteadyClock::duration>(
+            std::chrono::duration<double>(longestUnfinishedTimeout() + kDeadlineMarginSeconds));
     drive();
     while (anyUnfinished()) {
-        if (Clock::now() >= deadline) {
+        if (SteadyClock::now() >= deadline) {
             for (auto& [id, transfer] : transfers_) {
                 if (transfer->finished()) continue;
                 curl_multi_remove_handle(multi_, transfer->handle());

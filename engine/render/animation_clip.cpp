@@ -15,7 +15,7 @@ struct ParseError : std::runtime_error {
 };
 
 // Controllers are a few levels of objects and lists.
-constexpr int kMaxDepth = 16;
+constexpr int kMaxClipDepth = 16;
 
 float floatOf(const Json& value, const std::string& where) {
     auto number = detail::numberAs<float>(value);
@@ -113,7 +113,7 @@ ClipKey ClipCurve::sample(float time) const {
 std::optional<AnimatorController> AnimatorController::parse(const std::string& text,
                                                             std::string* error) {
     std::string reason;
-    auto parsed = parseJsonText<Json>(text, kMaxDepth, &reason);
+    auto parsed = parseJsonText<Json>(text, kMaxClipDepth, &reason);
     if (!parsed) {
         *error = reason;
         return std::nullopt;

@@ -4,9 +4,12 @@
 
 namespace engine {
 
+SdlTextureCache::PictureTexture::~PictureTexture() {
+    if (texture.texture) SDL_DestroyTexture(texture.texture);
+}
+
 SdlTextureCache::~SdlTextureCache() {
-    for (auto& [key, entry] : pictures_)
-        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
+    pictures_.clear();
     for (auto& [key, texture] : builtins_)
         if (texture.texture) SDL_DestroyTexture(texture.texture);
 }
@@ -36,29 +39,32 @@ const SdlTexture& SdlTextureCache::get(const TextureRef& ref) {
     }
     auto key = std::make_pair(ref.source.get(), ref.file);
     auto it = pictures_.find(key);
-    if (it != pictures_.end() && it->second.source.lock() == ref.source) return it->second.texture;
-    if (it != pictures_.end()) {
-        if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
-        pictures_.erase(it);
-    }
-    Entry entry{ref.source, {}};
+    if (it != pictures_.end() && it->second.source.lock() == ref.source)
+        return it->second.picture->texture;
+    if (it != pictures_.end()) pictures_.erase(it);  // a new source at a freed one's address
     std::string what = "'" + ref.file + "' of " + ref.source->label();
-    if (auto image = ref.source->picture(ref.file))
-        entry.texture = upload(*image, what);
-    else
-        Log::error("No picture " + what + " to draw");
-    return pictures_.emplace(key, std::move(entry)).first->second.texture;
+    auto image = ref.source->picture(ref.file);
+    if (!image) Log::error("No picture " + what + " to draw");
+    Entry entry{ref.source, textureOf(image, what)};
+    return pictures_.emplace(key, std::move(entry)).first->second.picture->texture;
+}
+
+std::shared_ptr<SdlTextureCache::PictureTexture> SdlTextureCache::textureOf(
+    const std::shared_ptr<const Image>& image, const std::string& what) {
+    auto picture = std::make_shared<PictureTexture>();
+    if (!image) return picture;  // draws nothing, and is asked for again with a new source
+    if (auto known = byImage_.find(image.get()); known != byImage_.end())
+        if (auto shared = known->second.lock(); shared && shared->image.lock() == image)
+            return shared;
+    picture->image = image;
+    picture->texture = upload(*image, what);
+    byImage_[image.get()] = picture;
+    return picture;
 }
 
 void SdlTextureCache::sweep() {
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (it->second.source.expired()) {
-            if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
-            it = pictures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(pictures_, [](const auto& entry) { return entry.second.source.expired(); });
+    std::erase_if(byImage_, [](const auto& entry) { return entry.second.expired(); });
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// Textures of pictures on one renderer, one per (AssetSource, file): every region of an atlas
-// draws from the same texture. An entry whose source has gone is dropped by sweep().
+// Textures of pictures on one renderer, one per decoded picture: every region of an atlas draws
+// from the same texture, and sources that share a picture (each template made from an archive
+// gets a source of its own) share its texture. Lookups go by (AssetSource, file); an entry whose
+// source has gone is dropped by sweep(), and a texture goes with the last entry that uses it.
 #include <SDL.h>
 
 #include <map>
@@ -26,17 +28,30 @@ public:
 
     const SdlTexture& get(const TextureRef& ref);
     void sweep();
-    size_t size() const { return pictures_.size() + builtins_.size(); }
+    // Textures held: one per picture in use, and the builtins.
+    size_t size() const { return byImage_.size() + builtins_.size(); }
 
 private:
+    // One uploaded picture; the texture is destroyed with it.
+    struct PictureTexture {
+        std::weak_ptr<const Image> image;
+        SdlTexture texture;
+        PictureTexture() = default;
+        PictureTexture(const PictureTexture&) = delete;
+        PictureTexture& operator=(const PictureTexture&) = delete;
+        ~PictureTexture();
+    };
     struct Entry {
         std::weak_ptr<AssetSource> source;
-        SdlTexture texture;
+        std::shared_ptr<PictureTexture> picture;
     };
     SdlTexture upload(const Image& image, const std::string& what);
+    std::shared_ptr<PictureTexture> textureOf(const std::shared_ptr<const Image>& image,
+                                              const std::string& what);
 
     SDL_Renderer* renderer_;
     std::map<std::pair<const AssetSource*, std::string>, Entry> pictures_;
+    std::map<const Image*, std::weak_ptr<PictureTexture>> byImage_;
     std::map<BuiltinTexture, SdlTexture> builtins_;
 };
 

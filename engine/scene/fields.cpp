@@ -90,9 +90,9 @@ void Fields::readArgument(const Json& arg, std::string& value) {
     if (!arg.is_null()) value = arg.get<std::string>();
 }
 
+namespace {
 template <class T>
-requires std::is_arithmetic_v<T>
-void FieldCodec<T>::read(const Json& in, T& value, LoadContext& ctx, const char* name) {
+void readArithmetic(const Json& in, T& value, LoadContext& ctx, const char* name) {
     if constexpr (std::is_same_v<T, bool>) {
         if (in.is_boolean())
             value = in.get<bool>();
@@ -112,22 +112,25 @@ void FieldCodec<T>::read(const Json& in, T& value, LoadContext& ctx, const char*
                                      static_cast<double>(std::numeric_limits<T>::max()));
     }
 }
+}  // namespace
 
-template <class T>
-requires std::is_arithmetic_v<T>
-void FieldCodec<T>::write(Json& out, const T& value, SaveContext&) {
-    out = value;
-}
-
-template struct FieldCodec<bool>;
-template struct FieldCodec<int>;
-template struct FieldCodec<unsigned>;
-template struct FieldCodec<long>;
-template struct FieldCodec<unsigned long>;
-template struct FieldCodec<long long>;
-template struct FieldCodec<unsigned long long>;
-template struct FieldCodec<float>;
-template struct FieldCodec<double>;
+#define HOG_NUMBER_FIELD(T)                                                                 \
+    void detail::readNumber(const Json& in, T& value, LoadContext& ctx, const char* name) { \
+        readArithmetic(in, value, ctx, name);                                               \
+    }                                                                                       \
+    void detail::writeNumber(Json& out, T value) {                                          \
+        out = value;                                                                        \
+    }
+HOG_NUMBER_FIELD(bool)
+HOG_NUMBER_FIELD(int)
+HOG_NUMBER_FIELD(unsigned)
+HOG_NUMBER_FIELD(long)
+HOG_NUMBER_FIELD(unsigned long)
+HOG_NUMBER_FIELD(long long)
+HOG_NUMBER_FIELD(unsigned long long)
+HOG_NUMBER_FIELD(float)
+HOG_NUMBER_FIELD(double)
+#undef HOG_NUMBER_FIELD
 
 void FieldCodec<std::string>::read(const Json& in, std::string& value, LoadContext& ctx,
                                    const char* name) {

@@ -189,22 +189,31 @@ void readRecord(const Json& in, T& value, LoadContext& ctx, const char* name) {
     detail::rejectUndeclaredKeys(in, f.consumed(), ctx, name);
 }
 
-// Numbers and booleans; defined in fields.cpp for each type fields use.
+// Numbers and booleans, read and written in fields.cpp.
+#define HOG_NUMBER_FIELD(T)                                                        \
+    void readNumber(const Json& in, T& value, LoadContext& ctx, const char* name); \
+    void writeNumber(Json& out, T value);
+namespace detail {
+HOG_NUMBER_FIELD(bool)
+HOG_NUMBER_FIELD(int)
+HOG_NUMBER_FIELD(unsigned)
+HOG_NUMBER_FIELD(long)
+HOG_NUMBER_FIELD(unsigned long)
+HOG_NUMBER_FIELD(long long)
+HOG_NUMBER_FIELD(unsigned long long)
+HOG_NUMBER_FIELD(float)
+HOG_NUMBER_FIELD(double)
+}  // namespace detail
+#undef HOG_NUMBER_FIELD
+
 template <class T>
 requires std::is_arithmetic_v<T>
 struct FieldCodec<T> {
-    static void read(const Json& in, T& value, LoadContext& ctx, const char* name);
-    static void write(Json& out, const T& value, SaveContext&);
+    static void read(const Json& in, T& value, LoadContext& ctx, const char* name) {
+        detail::readNumber(in, value, ctx, name);
+    }
+    static void write(Json& out, const T& value, SaveContext&) { detail::writeNumber(out, value); }
 };
-extern template struct FieldCodec<bool>;
-extern template struct FieldCodec<int>;
-extern template struct FieldCodec<unsigned>;
-extern template struct FieldCodec<long>;
-extern template struct FieldCodec<unsigned long>;
-extern template struct FieldCodec<long long>;
-extern template struct FieldCodec<unsigned long long>;
-extern template struct FieldCodec<float>;
-extern template struct FieldCodec<double>;
 
 template <class T>
 requires std::is_enum_v<T>

@@ -85,7 +85,7 @@ struct AdsState {
     bool debuggerShown = false;
     HouseAdViews views;
 };
-AdsState& state() {
+AdsState& adsState() {
     return Context::current().get<AdsState>();
 }
 
@@ -129,13 +129,13 @@ bool lowerHexChar(char c) {
 }
 
 Unit* findUnit(AdFormat format, const std::string& id) {
-    for (Unit& unit : state().units)
+    for (Unit& unit : adsState().units)
         if (unit.format == format && unit.id == id) return &unit;
     return nullptr;
 }
 Unit& unitFor(AdFormat format, const std::string& id) {
     if (Unit* unit = findUnit(format, id)) return *unit;
-    Unit& unit = state().units.emplace_back();
+    Unit& unit = adsState().units.emplace_back();
     unit.format = format;
     unit.id = id;
     return unit;
@@ -147,7 +147,7 @@ AdInfo infoOf(AdFormat format, const std::string& unitId, const std::string& pla
 }
 
 void queue(std::function<void()> notification) {
-    state().pending.push_back(std::move(notification));
+    adsState().pending.push_back(std::move(notification));
 }
 
 void startLoad(Unit& unit) {
@@ -210,7 +210,7 @@ void refreshBanner(Unit& unit, float dt) {
 }
 
 void advanceUnits(float dt) {
-    for (Unit& unit : state().units) {
+    for (Unit& unit : adsState().units) {
         if (unit.format == AdFormat::Banner) refreshBanner(unit, dt);
         const bool waiting =
             unit.state == AdUnitState::Loading ||
@@ -233,7 +233,7 @@ std::string countdownText(const Showing& showing) {
 }
 
 void advanceCountdown(float dt) {
-    auto& showing = state().showing;
+    auto& showing = adsState().showing;
     if (!showing || showing->format != AdFormat::Rewarded || showing->rewardGranted) return;
     showing->countdownLeft = std::max(0.0f, showing->countdownLeft - dt);
     if (showing->countdownLeft <= 0) {
@@ -245,30 +245,30 @@ void advanceCountdown(float dt) {
                 .rewardReceived.emit(info.adUnitId, AdReward{"reward", 1}, info);
         });
     }
-    state().views.setFullScreenStatus(countdownText(*showing));
+    adsState().views.setFullScreenStatus(countdownText(*showing));
 }
 
 void closeFullScreen() {
-    auto& showing = state().showing;
+    auto& showing = adsState().showing;
     if (!showing) return;
     const AdInfo info = infoOf(showing->format, showing->unitId, showing->placement);
     if (Unit* unit = findUnit(showing->format, showing->unitId))
         unit->state = AdUnitState::NotLoaded;
     AdEvents& events = ads().events(showing->format);
     showing.reset();
-    state().views.closeFullScreen();
+    adsState().views.closeFullScreen();
     queue([&events, info] { events.hidden.emit(info.adUnitId, info); });
 }
 
 // A rewarded ad closed before its countdown ends grants nothing, so its close asks first.
 bool closeLosesReward() {
-    const auto& showing = state().showing;
+    const auto& showing = adsState().showing;
     return showing && showing->format == AdFormat::Rewarded && !showing->rewardGranted &&
            showing->countdownLeft > 0;
 }
 
 void clickFullScreen() {
-    const auto& showing = state().showing;
+    const auto& showing = adsState().showing;
     if (!showing) return;
     const AdInfo info = infoOf(showing->format, showing->unitId, showing->placement);
     AdEvents& events = ads().events(showing->format);
@@ -276,7 +276,7 @@ void clickFullScreen() {
 }
 
 void clickBanner() {
-    for (const Unit& unit : state().units) {
+    for (const Unit& unit : adsState().units) {
         if (!drawsBanner(unit)) continue;
         const AdInfo info = infoOf(unit.format, unit.id, unit.placement);
         queue([info] { ads().events(AdFormat::Banner).clicked.emit(info.adUnitId, info); });
@@ -286,32 +286,32 @@ void clickBanner() {
 
 void refreshBannerView() {
     bool visible = false;
-    for (const Unit& unit : state().units) visible = visible || drawsBanner(unit);
-    state().views.setBannerVisible(visible, clickBanner);
+    for (const Unit& unit : adsState().units) visible = visible || drawsBanner(unit);
+    adsState().views.setBannerVisible(visible, clickBanner);
 }
 
 std::string debuggerListing() {
     std::string text = std::string("Service: ") +
-                       (state().initialized ? "started" : "not started") +
-                       (state().serviceKey.empty() ? ", house test key" : ", account key");
+                       (adsState().initialized ? "started" : "not started") +
+                       (adsState().serviceKey.empty() ? ", house test key" : ", account key");
     for (const AdUnitStatus& unit : ads().unitStatuses()) {
         text += "\n" + std::string(adFormatName(unit.format)) + "   " + unit.adUnitId + "   " +
                 adUnitStateName(unit.state);
         if (unit.format == AdFormat::Banner) text += unit.bannerVisible ? ", shown" : ", hidden";
     }
-    if (state().units.empty()) text += "\nNo ad units yet";
+    if (adsState().units.empty()) text += "\nNo ad units yet";
     return text;
 }
 
 void refreshDebugger() {
-    if (!state().debuggerShown) return;
-    state().views.setDebugger(true, debuggerListing(), [] { ads().hideMediationDebugger(); });
+    if (!adsState().debuggerShown) return;
+    adsState().views.setDebugger(true, debuggerListing(), [] { ads().hideMediationDebugger(); });
 }
 
 void deliverPending() {
-    for (int round = 0; round < kMaxDeliveryRounds && !state().pending.empty(); ++round) {
-        auto batch = std::move(state().pending);
-        state().pending.clear();
+    for (int round = 0; round < kMaxDeliveryRounds && !adsState().pending.empty(); ++round) {
+        auto batch = std::move(adsState().pending);
+        adsState().pending.clear();
         for (auto& notification : batch) notification();
     }
 }
@@ -379,23 +379,23 @@ std::string AdService::unitId(AdFormat format) {
 }
 
 void AdService::setServiceKey(std::string key) {
-    state().serviceKey = std::move(key);
+    adsState().serviceKey = std::move(key);
 }
 
 void AdService::initialize(std::function<void()> onStarted) {
-    if (!state().initialized) Log::info("Ad service starting with the house ads");
+    if (!adsState().initialized) Log::info("Ad service starting with the house ads");
     queue([done = std::move(onStarted)] {
-        state().initialized = true;
+        adsState().initialized = true;
         if (done) done();
     });
 }
 
 bool AdService::isInitialized() const {
-    return state().initialized;
+    return adsState().initialized;
 }
 
 AdEvents& AdService::events(AdFormat format) {
-    return state().events[static_cast<size_t>(format)];
+    return adsState().events[static_cast<size_t>(format)];
 }
 
 void AdService::load(AdFormat format, const std::string& adUnitId) {
@@ -418,14 +418,14 @@ void AdService::show(AdFormat format, const std::string& adUnitId, const std::st
         });
     };
     if (format == AdFormat::Banner) return showBanner(adUnitId);
-    if (state().showing) return fail({kAlreadyShowingCode, "Another ad is showing"});
+    if (adsState().showing) return fail({kAlreadyShowingCode, "Another ad is showing"});
     Unit* unit = findUnit(format, adUnitId);
     if (!unit || unit->state != AdUnitState::Ready) return fail({kNotReadyCode, "Ad not ready"});
     unit->state = AdUnitState::Showing;
-    state().showing = Showing{format, adUnitId, placement, rewardedCountdown(), false};
-    state().views.openFullScreen(facts(format).title,
-                                 {clickFullScreen, closeFullScreen, closeLosesReward});
-    state().views.setFullScreenStatus(countdownText(*state().showing));
+    adsState().showing = Showing{format, adUnitId, placement, rewardedCountdown(), false};
+    adsState().views.openFullScreen(facts(format).title,
+                                    {clickFullScreen, closeFullScreen, closeLosesReward});
+    adsState().views.setFullScreenStatus(countdownText(*adsState().showing));
     queue([&formatEvents, info] {
         formatEvents.displayed.emit(info.adUnitId, info);
         formatEvents.revenuePaid.emit(info.adUnitId, info);
@@ -463,44 +463,44 @@ void AdService::hideBanner(const std::string& adUnitId) {
 }
 
 void AdService::destroyBanner(const std::string& adUnitId) {
-    std::erase_if(state().units, [&](const Unit& unit) {
+    std::erase_if(adsState().units, [&](const Unit& unit) {
         return unit.format == AdFormat::Banner && unit.id == adUnitId;
     });
     refreshBannerView();
 }
 
 bool AdService::bannerVisible() const {
-    return std::any_of(state().units.begin(), state().units.end(), drawsBanner);
+    return std::any_of(adsState().units.begin(), adsState().units.end(), drawsBanner);
 }
 
 bool AdService::fullScreenShowing(AdFormat* format) const {
-    if (!state().showing) return false;
-    if (format) *format = state().showing->format;
+    if (!adsState().showing) return false;
+    if (format) *format = adsState().showing->format;
     return true;
 }
 
 float AdService::rewardedSecondsLeft() const {
-    const auto& showing = state().showing;
+    const auto& showing = adsState().showing;
     return showing && showing->format == AdFormat::Rewarded ? showing->countdownLeft : 0;
 }
 
 void AdService::showMediationDebugger() {
-    state().debuggerShown = true;
+    adsState().debuggerShown = true;
     refreshDebugger();
 }
 
 void AdService::hideMediationDebugger() {
-    state().debuggerShown = false;
-    state().views.setDebugger(false, "", nullptr);
+    adsState().debuggerShown = false;
+    adsState().views.setDebugger(false, "", nullptr);
 }
 
 bool AdService::mediationDebuggerShown() const {
-    return state().debuggerShown;
+    return adsState().debuggerShown;
 }
 
 std::vector<AdUnitStatus> AdService::unitStatuses() const {
     std::vector<AdUnitStatus> statuses;
-    for (const Unit& unit : state().units)
+    for (const Unit& unit : adsState().units)
         statuses.push_back({unit.format, unit.id, unit.state, drawsBanner(unit)});
     return statuses;
 }

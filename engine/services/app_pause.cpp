@@ -14,16 +14,16 @@ struct PauseState {
     int lastId = 0;
     std::vector<std::pair<int, AppPause::Listener>> listeners;
 };
-PauseState& state() {
+PauseState& pauseState() {
     return Context::current().get<PauseState>();
 }
 
 void change(bool paused) {
-    if (state().paused == paused) return;
-    state().paused = paused;
+    if (pauseState().paused == paused) return;
+    pauseState().paused = paused;
     Log::info(paused ? "Application paused" : "Application resumed");
     // A listener may add or remove listeners; tell the ones present now.
-    auto listeners = state().listeners;
+    auto listeners = pauseState().listeners;
     for (const auto& entry : listeners) entry.second(paused);
 }
 
@@ -38,16 +38,16 @@ void AppPause::resume() {
 }
 
 bool AppPause::paused() {
-    return state().paused;
+    return pauseState().paused;
 }
 
 int AppPause::addListener(Listener listener) {
-    state().listeners.emplace_back(++state().lastId, std::move(listener));
-    return state().lastId;
+    pauseState().listeners.emplace_back(++pauseState().lastId, std::move(listener));
+    return pauseState().lastId;
 }
 
 void AppPause::removeListener(int id) {
-    std::erase_if(state().listeners, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(pauseState().listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace engine

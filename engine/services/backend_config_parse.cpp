@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 // An object of plain values nests one level; the rest is headroom for a clear error message
 // about a nested value instead of a depth refusal.
-constexpr int kMaxDepth = 4;
+constexpr int kMaxConfigDepth = 4;
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> parseRemoteConfig(std::string_view body,
@@ -17,7 +17,7 @@ std::optional<std::map<std::string, std::string>> parseRemoteConfig(std::string_
         *error = "the body is larger than " + std::to_string(kMaxRemoteConfigBytes) + " bytes";
         return std::nullopt;
     }
-    auto parsed = parseJsonText<nlohmann::json>(body, kMaxDepth, error);
+    auto parsed = parseJsonText<nlohmann::json>(body, kMaxConfigDepth, error);
     if (!parsed) return std::nullopt;
     if (!parsed->is_object()) {
         *error = "the body is not a JSON object of key to text";

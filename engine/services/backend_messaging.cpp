@@ -29,7 +29,7 @@ constexpr int64_t kLongestRetryAfterSeconds = 60;
 constexpr double kPollAnswerSeconds = 5;
 constexpr size_t kMaxAnswerBytes = size_t{256} << 10;
 constexpr size_t kMaxMessagesPerAnswer = 100;
-constexpr int kMaxDepth = 4;
+constexpr int kMaxMessageDepth = 4;
 
 PushState& push() {
     return state().push;
@@ -45,7 +45,7 @@ std::optional<PollAnswer> parsePollAnswer(const std::string& body, std::string* 
         *error = "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes";
         return std::nullopt;
     }
-    auto json = parseJsonText<nlohmann::json>(body, kMaxDepth, error);
+    auto json = parseJsonText<nlohmann::json>(body, kMaxMessageDepth, error);
     if (!json) return std::nullopt;
     const auto text = [](const nlohmann::json& object, const char* key) {
         auto it = object.find(key);

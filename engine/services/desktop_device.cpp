@@ -13,7 +13,16 @@
 
 #include "engine/core/log.h"
 
+// GCC defines __SANITIZE_ADDRESS__ under AddressSanitizer; clang answers __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define HOG_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOG_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(HOG_ADDRESS_SANITIZER)
 // The sanitizer runtime's count of the bytes its allocator hands out.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -121,7 +130,7 @@ uint64_t DesktopDevice::systemMemoryBytes() const {
 }
 
 uint64_t DesktopDevice::allocatedBytes() const {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HOG_ADDRESS_SANITIZER)
     // The sanitizer's allocator stands in for malloc's, whose statistics then see no block.
     return __sanitizer_get_current_allocated_bytes();
 #else

@@ -16,7 +16,7 @@ using Details = InstallReferrerDetails;
 
 // The answer is a handful of short fields; these caps leave ample room.
 constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
-constexpr int kMaxDepth = 4;
+constexpr int kMaxReferrerDepth = 4;
 constexpr size_t kMaxTextLength = 2048;
 
 Details failed(int code, std::string message) {
@@ -86,7 +86,7 @@ std::optional<std::string> readFile(const std::filesystem::path& file, Details* 
 
 InstallReferrerDetails parseInstallReferrer(std::string_view text) {
     std::string reason;
-    auto parsed = parseJsonText<nlohmann::json>(text, kMaxDepth, &reason);
+    auto parsed = parseJsonText<nlohmann::json>(text, kMaxReferrerDepth, &reason);
     if (!parsed) return failed(kReferrerDeveloperError, "not valid JSON: " + reason);
     if (!parsed->is_object()) return failed(kReferrerDeveloperError, "not a JSON object");
     const nlohmann::json& object = *parsed;

@@ -37,7 +37,8 @@ std::shared_ptr<const ReviewOperation> finished(bool fails) {
 std::shared_ptr<const ReviewOperation> ReviewFlow::requestReviewTicket() {
     ++ticketRequests_;
     const bool fails = configuredFailure() == Failing::Request;
-    Log::info(std::string("Review flow: ticket requested, ") + (fails ? "error 1" : "granted"));
+    Log::info(fails ? "Review flow: ticket requested, error 1"
+                    : "Review flow: ticket requested, granted");
     return finished(fails);
 }
 

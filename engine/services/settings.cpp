@@ -53,7 +53,7 @@ nlohmann::json& current() {
 
 // A settings file is a few hundred bytes of flat key-value pairs; these caps leave ample room.
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
-constexpr int kMaxDepth = 32;
+constexpr int kMaxSettingsDepth = 32;
 
 // The file's text, or nothing with *error naming the file.
 std::optional<std::string> readFile(const std::filesystem::path& file, std::string* error) {
@@ -102,7 +102,7 @@ bool Settings::load(const std::filesystem::path& file, std::string* error) {
     auto text = readFile(file, error);
     if (!text) return false;
     std::string reason;
-    auto parsed = parseJsonText<nlohmann::json>(*text, kMaxDepth, &reason);
+    auto parsed = parseJsonText<nlohmann::json>(*text, kMaxSettingsDepth, &reason);
     if (!parsed) {
         *error = "Settings file " + label + " is not valid JSON: " + reason;
         return false;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/ui/text_metrics.h"
+#include "engine/ui/text_scale.h"
 
 namespace engine {
 namespace {
@@ -75,15 +76,28 @@ std::vector<std::string_view> Text::lines() const {
     return splitLines(text);
 }
 
+namespace {
+float g_textScale = 1;
+}  // namespace
+
+void setTextScale(float scale) {
+    g_textScale = std::clamp(scale, 1.0f, 2.0f);
+}
+
+float textScale() {
+    return g_textScale;
+}
+
 float Text::preferredWidth() const {
     float widest = 0;
     for (auto line : lines())
-        widest = std::max(widest, TextMetrics::current().lineWidth(line, fontSize));
+        widest = std::max(widest, TextMetrics::current().lineWidth(line, fontSize * textScale()));
     return widest;
 }
 
 float Text::preferredHeight() const {
-    return TextMetrics::current().lineHeight(fontSize) * static_cast<float>(lines().size());
+    return TextMetrics::current().lineHeight(fontSize * textScale()) *
+           static_cast<float>(lines().size());
 }
 
 void Text::reflect(Fields& f) {

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
+#include "engine/ui/text_scale.h"
 #include "engine/ui/ui_tree.h"
 
 namespace engine {
@@ -152,28 +153,48 @@ void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) 
     }
 }
 
+namespace {
+
+// The size grown by the text scale, but no larger than the rectangle holds (and never below the
+// size asked for): large text stays inside its box.
+float scaledToFit(float size, const std::vector<std::string_view>& lines, const Rect& box,
+                  TextMetrics& metrics) {
+    const float scale = textScale();
+    if (scale <= 1) return size;
+    float widest = 0;
+    for (auto line : lines) widest = std::max(widest, metrics.lineWidth(line, size));
+    const float height = metrics.lineHeight(size) * static_cast<float>(lines.size());
+    float room = scale;
+    if (widest > 0 && box.w > 0) room = std::min(room, box.w / widest);
+    if (height > 0 && box.h > 0) room = std::min(room, box.h / height);
+    return size * std::max(1.0f, room);
+}
+
+}  // namespace
+
 void UiComposer::drawText(const Text& text, const UiNode& node, DrawList& out) {
     // Glyphs scale with the vertical scale; a label shrunk below half a pixel is not drawn.
     float size = text.fontSize * node.scaleFactor * std::fabs(node.scale.y);
     if (text.text.empty() || text.color.a <= 0 || size < 0.5f) return;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(size)));
     auto& metrics = TextMetrics::current();
-    float lineHeight = metrics.lineHeight(static_cast<float>(pixelSize));
     auto lines = text.lines();
+    size = scaledToFit(size, lines, node.rect, metrics);
+    int pixelSize = std::max(1, static_cast<int>(std::lround(size)));
+    float lineHeight = metrics.lineHeight(static_cast<float>(pixelSize));
     float blockHeight = lineHeight * static_cast<float>(lines.size());
     const Rect& r = node.rect;
     float top = r.y + r.h;  // bottom-left coordinates
-    using V = TextAlignment::Vertical;
-    if (text.alignment.vertical == V::Middle) top = r.y + r.h / 2 + blockHeight / 2;
-    if (text.alignment.vertical == V::Lower) top = r.y + blockHeight;
+    using VAlign = TextAlignment::Vertical;
+    if (text.alignment.vertical == VAlign::Middle) top = r.y + r.h / 2 + blockHeight / 2;
+    if (text.alignment.vertical == VAlign::Lower) top = r.y + blockHeight;
     auto clip = toPixelClip(node.clip);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         float width = metrics.lineWidth(lines[i], static_cast<float>(pixelSize));
         float x = r.x;
-        using H = TextAlignment::Horizontal;
-        if (text.alignment.horizontal == H::Center) x = r.x + (r.w - width) / 2;
-        if (text.alignment.horizontal == H::Right) x = r.x + r.w - width;
+        using HAlign = TextAlignment::Horizontal;
+        if (text.alignment.horizontal == HAlign::Center) x = r.x + (r.w - width) / 2;
+        if (text.alignment.horizontal == HAlign::Right) x = r.x + r.w - width;
         Vec2 topLeft{std::round(x),
                      std::round(screenHeight() - top + lineHeight * static_cast<float>(i))};
         out.addText({std::string(lines[i]), pixelSize, text.color, topLeft, clip});

@@ -41,6 +41,10 @@ inline constexpr std::string_view TOTAL_BOOSTERS = "TOTAL_BOOSTERS";
 inline constexpr std::string_view Music = "Music";
 inline constexpr std::string_view Sound = "Sound";
 inline constexpr std::string_view Vibration = "Vibration";
+// Settings for every eye: 1 on, 0 off, off when absent
+inline constexpr std::string_view LargeText = "LargeText";
+inline constexpr std::string_view ReducedMotion = "ReducedMotion";
+inline constexpr std::string_view HighContrast = "HighContrast";
 
 // Rating prompts
 inline constexpr std::string_view RatingGiven = "RatingGiven";
@@ -114,7 +118,8 @@ inline constexpr std::string_view IsNotifAllowed = "IsNotifAllowed";
 namespace defaults {
 inline constexpr int boosterCount = 5;
 inline constexpr int objectsForInterstitial = 20;
-inline constexpr int setting = 1;  // Music, Sound, Vibration: on
+inline constexpr int setting = 1;               // Music, Sound, Vibration: on
+inline constexpr int accessibilitySetting = 0;  // LargeText, ReducedMotion, HighContrast: off
 }  // namespace defaults
 
 }  // namespace game::keys

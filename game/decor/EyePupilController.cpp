@@ -10,7 +10,7 @@
 namespace game {
 
 namespace {
-constexpr float kNearTarget = 0.01f;  // world units
+constexpr float kPupilNearTarget = 0.01f;  // world units
 }  // namespace
 
 void EyePupilController::reflect(engine::Fields& f) {
@@ -29,7 +29,7 @@ void EyePupilController::update() {
     engine::GameObject& self = gameObject();
     self.setPosition(
         motion::stepToward(self.position(), targetPosition, moveSpeed * engine::Time::deltaTime()));
-    if (engine::Vec3::distance(self.position(), targetPosition) < kNearTarget) pickTarget();
+    if (engine::Vec3::distance(self.position(), targetPosition) < kPupilNearTarget) pickTarget();
 }
 
 void EyePupilController::pickTarget() {

@@ -7,7 +7,7 @@
 namespace game {
 
 namespace {
-constexpr float kNearTarget = 0.5f;  // world units, in the plane
+constexpr float kPathNearTarget = 0.5f;  // world units, in the plane
 }  // namespace
 
 void PathFollow1::reflect(engine::Fields& f) {
@@ -32,7 +32,7 @@ void PathFollow1::update() {
     engine::GameObject& self = gameObject();
     self.setPosition(motion::planeStepToward(self.position(), targetPosition,
                                              moveSpeed * engine::Time::deltaTime()));
-    if (engine::Vec2::distance(self.position().xy(), targetPosition.xy()) >= kNearTarget) return;
+    if (engine::Vec2::distance(self.position().xy(), targetPosition.xy()) >= kPathNearTarget) return;
     pointsIndex = (pointsIndex + 1) % static_cast<int>(Points.size());
     engine::GameObject* marker = motion::markerAt(Points, pointsIndex);
     if (!marker) return;

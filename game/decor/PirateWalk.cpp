@@ -8,7 +8,7 @@
 namespace game {
 
 namespace {
-constexpr float kNearTarget = 0.5f;  // world units, in the plane
+constexpr float kPirateNearTarget = 0.5f;  // world units, in the plane
 }  // namespace
 
 void PirateWalk::reflect(engine::Fields& f) {
@@ -37,7 +37,7 @@ void PirateWalk::update() {
     engine::GameObject& self = gameObject();
     self.setPosition(motion::planeStepToward(self.position(), targetPosition,
                                              moveSpeed * engine::Time::deltaTime()));
-    if (engine::Vec2::distance(self.position().xy(), targetPosition.xy()) >= kNearTarget) return;
+    if (engine::Vec2::distance(self.position().xy(), targetPosition.xy()) >= kPirateNearTarget) return;
     if (pointsIndex == kRestingIndex) {
         trigger("Idle");
         isIdle = true;

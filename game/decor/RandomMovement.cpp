@@ -7,7 +7,7 @@
 namespace game {
 
 namespace {
-constexpr float kNearTarget = 0.1f;  // world units
+constexpr float kWanderNearTarget = 0.1f;  // world units
 }  // namespace
 
 void RandomMovement::reflect(engine::Fields& f) {
@@ -27,7 +27,7 @@ void RandomMovement::update() {
     engine::GameObject& self = gameObject();
     self.setPosition(
         motion::stepToward(self.position(), targetPosition, moveSpeed * engine::Time::deltaTime()));
-    if (engine::Vec3::distance(self.position(), targetPosition) < kNearTarget) pickTarget();
+    if (engine::Vec3::distance(self.position(), targetPosition) < kWanderNearTarget) pickTarget();
 }
 
 void RandomMovement::pickTarget() {

@@ -8,6 +8,7 @@
 #include "engine/services/settings.h"
 #include "game/analytics/EventLogger.h"
 #include "game/cloud/FirebaseManager.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/core/Toast.h"
 #include "game/home/PanelSlide.h"
@@ -18,15 +19,15 @@ namespace {
 
 using engine::Prefs;
 
-constexpr int kHomeScene = 0;
+constexpr int kHomeSceneIndex = 0;
 
-bool inHomeScene() {
+bool openedAtHome() {
     const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
-    return scene && scene->buildIndex == kHomeScene;
+    return scene && scene->buildIndex == kHomeSceneIndex;
 }
 
-int readSetting(std::string_view key) {
-    return Prefs::getInt(key, keys::defaults::setting) == 1 ? 1 : 0;
+int readSetting(std::string_view key, int fallback = keys::defaults::setting) {
+    return Prefs::getInt(key, fallback) == 1 ? 1 : 0;
 }
 
 void store(std::string_view key, int& field, bool on) {
@@ -39,7 +40,7 @@ void showState(const engine::Ref<engine::Toggle>& toggle, int value) {
     if (toggle) toggle->setIsOn(value == 1, false);
 }
 
-void allowCameraDrag(bool allowed) {
+void letTheTrayMove(bool allowed) {
     if (UIManager::instance) UIManager::instance->TrayMoveable(allowed);
 }
 
@@ -54,6 +55,12 @@ void Settings::reflect(engine::Fields& f) {
         .field("vibrationToggle", vibrationToggle)
         .field("notifications", notifications)
         .field("notificationsToggle", notificationsToggle)
+        .field("largeText", largeText)
+        .field("reducedMotion", reducedMotion)
+        .field("highContrast", highContrast)
+        .field("largeTextToggle", largeTextToggle)
+        .field("reducedMotionToggle", reducedMotionToggle)
+        .field("highContrastToggle", highContrastToggle)
         .field("panelRectTransform", panelRectTransform)
         .field("thresholdY", thresholdY)
         .field("disableThresholdY", disableThresholdY)
@@ -63,6 +70,9 @@ void Settings::reflect(engine::Fields& f) {
         .method("ToggleSound", &Settings::ToggleSound)
         .method("ToggleVibration", &Settings::ToggleVibration)
         .method("ToggleNotifications", &Settings::ToggleNotifications)
+        .method("ToggleLargeText", &Settings::ToggleLargeText)
+        .method("ToggleReducedMotion", &Settings::ToggleReducedMotion)
+        .method("ToggleHighContrast", &Settings::ToggleHighContrast)
         .method("CloseSettings", &Settings::CloseSettings)
         .method("OpenLink1", &Settings::OpenLink1)
         .method("OpenLink2", &Settings::OpenLink2)
@@ -81,6 +91,14 @@ void Settings::start() {
     showState(soundToggle, sound);
     showState(vibrationToggle, vibration);
     showState(notificationsToggle, notifications);
+    constexpr int off = keys::defaults::accessibilitySetting;
+    largeText = readSetting(keys::LargeText, off);
+    reducedMotion = readSetting(keys::ReducedMotion, off);
+    highContrast = readSetting(keys::HighContrast, off);
+    showState(largeTextToggle, largeText);
+    showState(reducedMotionToggle, reducedMotion);
+    showState(highContrastToggle, highContrast);
+    accessibility::applyTextScale();
 }
 
 void Settings::ToggleMusic(bool on) {
@@ -101,21 +119,34 @@ void Settings::ToggleNotifications(bool on) {
         cloud->FollowNotificationsSetting();
 }
 
+void Settings::ToggleLargeText(bool on) {
+    store(keys::LargeText, largeText, on);
+    accessibility::applyTextScale();
+}
+
+void Settings::ToggleReducedMotion(bool on) {
+    store(keys::ReducedMotion, reducedMotion, on);
+}
+
+void Settings::ToggleHighContrast(bool on) {
+    store(keys::HighContrast, highContrast, on);
+}
+
 float Settings::openY() const {
-    return inHomeScene() ? kHomeOpenY : kLevelOpenY;
+    return openedAtHome() ? kHomeOpenY : kLevelOpenY;
 }
 
 void Settings::onEnable() {
     if (panelRectTransform) panelRectTransform->anchoredPosition.y = disableThresholdY;
     slide_ = Slide::Opening;
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
-        logger->SettingOpenEvent(inHomeScene() ? "homepage" : "map");
-    allowCameraDrag(false);
+        logger->SettingOpenEvent(openedAtHome() ? "homepage" : "map");
+    letTheTrayMove(false);
 }
 
 void Settings::onDisable() {
     slide_ = Slide::None;
-    allowCameraDrag(true);
+    letTheTrayMove(true);
 }
 
 void Settings::update() {

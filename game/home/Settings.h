@@ -2,9 +2,10 @@
 // The settings panel of the home scene and of every level: it slides up from below the screen
 // when its object is enabled and back down when closed by its button or by dragging it low. It
 // holds the music, sound and vibration switches (preferences Music, Sound, Vibration: 1 on, 0
-// off, on when absent), the push notifications switch (PNs: 1 on, off when absent), the two
-// outside links and the buttons of the rating and feedback panels. The panel is dragged by presses
-// on this object that no control inside takes.
+// off, on when absent), the push notifications switch (PNs: 1 on, off when absent), the large
+// text, reduced motion and high contrast switches (LargeText, ReducedMotion, HighContrast: off
+// when absent), the two outside links and the buttons of the rating and feedback panels. The
+// panel is dragged by presses on this object that no control inside takes.
 #include "engine/scene/component.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/rect_transform.h"
@@ -18,7 +19,9 @@ public:
     static constexpr float kLevelOpenY = 800;  // and in a level scene
 
     int music = 1, sound = 1, vibration = 1, notifications = 0;
+    int largeText = 0, reducedMotion = 0, highContrast = 0;
     engine::Ref<engine::Toggle> musicToggle, soundToggle, vibrationToggle, notificationsToggle;
+    engine::Ref<engine::Toggle> largeTextToggle, reducedMotionToggle, highContrastToggle;
     engine::Ref<engine::RectTransform> panelRectTransform;
     float thresholdY = -200;          // a drag released below this height closes the panel
     float disableThresholdY = -1080;  // the closed height
@@ -30,6 +33,9 @@ public:
     void ToggleVibration(bool on);
     // Stored as PNs; the push messages start or stop at once (Firebase permitting).
     void ToggleNotifications(bool on);
+    void ToggleLargeText(bool on);
+    void ToggleReducedMotion(bool on);
+    void ToggleHighContrast(bool on);
     void CloseSettings();
     void OpenLink1();
     void OpenLink2();

@@ -99,10 +99,9 @@ void SliderController::placeScrollContent() {
     // Destroyed objects go at the end of the frame, so the old list can still be read below.
     const LevelManager* replaced = ScrollObj ? ScrollObj->getComponent<LevelManager>() : nullptr;
     if (ScrollObj) engine::destroy(*ScrollObj);
-    const engine::SceneSource source{archive->name() + ":" + kScrollTemplate,
-                                     *archive->templateText(kScrollTemplate),
-                                     std::make_shared<engine::ArchiveAssets>(archive),
-                                     archive->templateDocument(kScrollTemplate)};
+    const engine::SceneSource source{
+        archive->name() + ":" + kScrollTemplate, *archive->templateText(kScrollTemplate),
+        engine::ArchiveAssets::of(archive), archive->templateDocument(kScrollTemplate)};
     engine::GameObject* scroll =
         engine::Runtime::current().scenes().instantiate(source, levelSelectPanel.get());
     if (!scroll) return;

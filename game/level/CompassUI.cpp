@@ -11,6 +11,7 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/text.h"
 #include "game/analytics/EventLogger.h"
+#include "game/core/Accessibility.h"
 #include "game/core/BoosterKind.h"
 #include "game/core/Keys.h"
 #include "game/level/GameManager.h"
@@ -33,6 +34,7 @@ void CompassUI::start() {
 }
 
 void CompassUI::onEnable() {
+    accessibility::applyHighlight(gameObject());
     timer = kDuration;
     centerPoint = screenCentre();
     FindTarget();

@@ -37,10 +37,9 @@ void UIManager::loadDownloadedCompletionPanel() {
     isLevelCompleteLoading = true;
     auto archive = engine::ArchiveLoader::find(kPanelArchive);
     if (!archive || !archive->hasTemplate(kPanelTemplate)) return;
-    const engine::SceneSource source{archive->name() + ":" + std::string(kPanelTemplate),
-                                     *archive->templateText(kPanelTemplate),
-                                     std::make_shared<engine::ArchiveAssets>(archive),
-                                     archive->templateDocument(kPanelTemplate)};
+    const engine::SceneSource source{
+        archive->name() + ":" + std::string(kPanelTemplate), *archive->templateText(kPanelTemplate),
+        engine::ArchiveAssets::of(archive), archive->templateDocument(kPanelTemplate)};
     engine::GameObject* panel =
         engine::Runtime::current().scenes().instantiate(source, &gameObject());
     if (!panel) return;

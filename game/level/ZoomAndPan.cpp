@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/ui.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
@@ -153,21 +154,23 @@ Vec3 ZoomAndPan::ClampCamera(Vec3 p) const {
 
 // A flight never shows what lies beyond the picture: it zooms out no further than the player
 // can, and each step ends inside the pan limits of the size it reaches, so an object near the
-// edge is approached as far as the limits allow.
+// edge is approached as far as the limits allow. With reduced motion every flight is a cut: the
+// camera is where the flight ends at once.
 void ZoomAndPan::fly() {
     engine::GameObject& camera = cam->gameObject();
     const Vec3 position = camera.position();
+    const bool cut = accessibility::reducedMotion();
+    auto step = [cut](float rate) { return cut ? 1.0f : easeFraction(rate); };
     if (firstPhaseOfMagnification) {
         originalOrthoSize = cam->orthographicSize;
         cam->orthographicSize =
-            originalOrthoSize + (zoomOutMin - originalOrthoSize) * easeFraction(kFlyInZoomRate);
+            originalOrthoSize + (zoomOutMin - originalOrthoSize) * step(kFlyInZoomRate);
         camera.setPosition(
-            ClampCamera(position + (targetPos - position) * easeFraction(kFlyInMoveRate)));
+            ClampCamera(position + (targetPos - position) * step(kFlyInMoveRate)));
     } else if (secondPhaseOfMagnification) {
         const float outermost = std::min(kFlyBackSize, zoomOutMax);
-        cam->orthographicSize += (outermost - cam->orthographicSize) * easeFraction(kFlyBackRate);
-        camera.setPosition(
-            ClampCamera(position + (originalPos - position) * easeFraction(kFlyBackRate)));
+        cam->orthographicSize += (outermost - cam->orthographicSize) * step(kFlyBackRate);
+        camera.setPosition(ClampCamera(position + (originalPos - position) * step(kFlyBackRate)));
     }
 }
 
@@ -209,6 +212,7 @@ void ZoomAndPan::flyTo(engine::GameObject& object, const engine::Ref<engine::Gam
     if (PS) engine::destroy(*PS);
     PS = effect ? engine::Runtime::current().scenes().instantiate(*effect, nullptr) : nullptr;
     if (PS) {
+        accessibility::applyHighlight(*PS);
         PS->setPosition(object.position());
         PS->setRotation(0);
         PS->setActive(true);

@@ -233,8 +233,8 @@ void expectCatalogueShape(const json& event) {
 }
 
 // The events of the whole session, in the collector's order, each once, with its parameters in
-// the catalogue's order. `levelTwoFinds` objects of level 2 were found, some by the magnet;
-// `unlogged` finds were saved by a run killed before it logged them.
+// the catalogue's order. `levelTwoFinds` objects of level 2 were found, some by the magnet; up to
+// `unlogged` finds may have been saved by a run killed before it logged them.
 void expectTheSessionsEvents(const json& events, int levelTwoFinds, int unlogged = 0) {
     std::set<std::string> ids;
     std::int64_t lastSeq = -1;
@@ -255,7 +255,8 @@ void expectTheSessionsEvents(const json& events, int levelTwoFinds, int unlogged
             EXPECT_TRUE(foundObjects.insert(object).second) << "found twice: " << event.dump();
         }
     }
-    EXPECT_EQ(counts["OBJECT_FOUND"], kLevelOneObjects + levelTwoFinds - unlogged);
+    EXPECT_LE(counts["OBJECT_FOUND"], kLevelOneObjects + levelTwoFinds);
+    EXPECT_GE(counts["OBJECT_FOUND"], kLevelOneObjects + levelTwoFinds - unlogged);
     for (const char* once :
          {"FIVE_OBJECTS_COLLECTED", "FIFTEEN_OBJECTS_COLLECTED", "THIRTY_OBJECTS_COLLECTED",
           "FORTYFIVE_OBJECTS_COLLECTED", "FIRST_MAP_COMPLETED", "MAP_COMPLETED",
@@ -335,6 +336,8 @@ TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
     bool reachable = false;
     // A kill in the moment between a find's save and its event's commit (a fraction of a
     // millisecond) loses an event that was never logged; what the outbox took is never lost.
+    // Counted after a kill, such finds bound the loss from above only: on a loaded machine one
+    // has been counted whose event still reached the collector.
     std::map<int, int> unloggedFinds;  // by level
     std::map<int, size_t> objectsOf = {{1, kLevelOneObjects}};
     // Taps up to three of the first `taps` objects left, in a run that may be killed; the objects

@@ -3,6 +3,7 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,9 @@ protected:
 TEST_F(SettingsPanelsRun, SwitchesTurnedOffStayOffInTheNextRunAndItDoesNotVibrate) {
     HogRun first = play(
         "tap-object Bell 0\nwait 3\npress-button settingsBtn\nwait 1\n"
-        "press-button MusicToggle\npress-button SoundToggle\npress-button VibrationToggle\n");
+        "press-button MusicToggle\npress-button SoundToggle\npress-button VibrationToggle\n"
+        "press-button LargeTextToggle\npress-button ReducedMotionToggle\n"
+        "press-button HighContrastToggle\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.log.find("vibrate 100 ms"), std::string::npos) << "on until switched off";
 
@@ -40,7 +43,8 @@ TEST_F(SettingsPanelsRun, SwitchesTurnedOffStayOffInTheNextRunAndItDoesNotVibrat
     EXPECT_EQ(second.log.find("vibrate"), std::string::npos) << second.log;
     EXPECT_EQ(state("start.json")["settings"],
               json::parse(R"({"open": false, "music": false, "sound": false, "vibration": false,
-                        "notifications": false})"));
+                        "notifications": false, "largeText": true, "reducedMotion": true,
+                        "highContrast": true})"));
     EXPECT_EQ(state("start.json")["panels"], json::array());
     const json on = state("on.json");
     EXPECT_TRUE(on["settings"]["music"].get<bool>()) << "the switch showed off, so a press turns "
@@ -78,3 +82,23 @@ TEST_F(SettingsPanelsRun, FeedbackIsCutToAHundredCharactersAndAForeignLinkIsRefu
 }
 
 }  // namespace
+
+// The magnifier's flight to its object: eased over many frames normally, a cut with reduced
+// motion, so the camera is where it ends three frames after the press.
+TEST_F(SettingsPanelsRun, ReducedMotionTurnsTheMagnifiersFlightIntoACut) {
+    for (const int reduced : {0, 1}) {
+        SCOPED_TRACE(reduced);
+        HogRun run = play("set-pref ReducedMotion int " + std::to_string(reduced) +
+                          "\npress-button magnifierBtn\nframes 3\ndump-state early.json\n"
+                          "frames 120\ndump-state late.json\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const json early = state("early.json")["camera"], late = state("late.json")["camera"];
+        const double moved = std::hypot(late["x"].get<double>() - early["x"].get<double>(),
+                                        late["y"].get<double>() - early["y"].get<double>());
+        if (reduced)
+            EXPECT_LT(moved, 0.01) << early << " then " << late;
+        else
+            EXPECT_GT(moved, 0.1) << early << " then " << late;
+        EXPECT_EQ(state("late.json")["settings"]["reducedMotion"], reduced == 1);
+    }
+}

@@ -123,9 +123,11 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         backend = std::make_unique<BackendProcess>(backendBinary(), args);
     }
+    // Waits as long as the server takes: a loaded machine slows answers, never changes them.
     httplib::Client client() const {
         httplib::Client c(backend->url());
-        c.set_read_timeout(60);
+        c.set_read_timeout(300);
+        c.set_write_timeout(300);
         return c;
     }
 
@@ -230,6 +232,9 @@ TEST_F(HogBackendService, BodiesAreCappedPerRouteAndTheBoardInBytes) {
 }
 
 TEST_F(HogBackendService, AHundredLargestBatchesAtOnceStayWithinMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow and quarantine are most of the resident memory";
+#endif
     start();
     // Just under the 2 MiB cap: 800 events of 25 parameters of 90 characters.
     const std::string body = eventsBody(0, 800, 90);

@@ -24,7 +24,7 @@ using decortest::referenceList;
 using engine::Vec3;
 using hogtest::kStep;
 
-constexpr float kFrameSlack = 2.5f * kStep;
+constexpr float kEffectFrameSlack = 2.5f * kStep;
 
 class SpriteEffectsTest : public decortest::DecorTest {
 protected:
@@ -72,7 +72,7 @@ TEST_F(SpriteEffectsTest, EightDanceFramesRestartEveryEightTenthsFromTheStartAnd
     EXPECT_EQ(shown, (std::vector<std::string>{"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7"}));
 
     const std::vector<float> starts = risesOf([&] { return sprite().sprite == "f0"; }, 4);
-    for (float gap : gaps(starts)) EXPECT_NEAR(gap, 0.8f, kFrameSlack);
+    for (float gap : gaps(starts)) EXPECT_NEAR(gap, 0.8f, kEffectFrameSlack);
     EXPECT_GE(starts.size(), 4u);
 
     decor().getComponent<game::DanceAnimationController>()->ToggleReverse();
@@ -116,8 +116,8 @@ TEST_F(SpriteEffectsTest, TheFlipperMirrorsEveryIntervalFromOneIntervalAfterItsS
     step();
     const std::vector<float> changes = risesOf([&] { return sprite().flipX; }, 5.05f);
     ASSERT_FALSE(changes.empty());
-    EXPECT_NEAR(changes.front(), 1, kFrameSlack);
-    for (float gap : gaps(changes)) EXPECT_NEAR(gap, 2, kFrameSlack);  // mirrored every other
+    EXPECT_NEAR(changes.front(), 1, kEffectFrameSlack);
+    for (float gap : gaps(changes)) EXPECT_NEAR(gap, 2, kEffectFrameSlack);  // mirrored every other
 }
 
 TEST_F(SpriteEffectsTest, TheJellyStretchesAndSwaysOnOneSine) {
@@ -155,14 +155,14 @@ TEST_F(SpriteEffectsTest, TheSunGlareStaysWithinItsOpacitiesAndTakesANewTargetEv
         target = glare->targetOpacity;
     }
     ASSERT_GE(changes.size(), 9u);
-    for (float gap : gaps(changes)) EXPECT_NEAR(gap, 2, kFrameSlack);
+    for (float gap : gaps(changes)) EXPECT_NEAR(gap, 2, kEffectFrameSlack);
 }
 
 TEST_F(SpriteEffectsTest, TheTreeTopRisesItsDistanceAndSinksBack) {
     loadScene(
         decorScene(R"([{"type": "Tree2DA", "moveSpeed": 1, "moveDistance": 0.5}])", {}, {3, 1, 0}));
     EXPECT_NEAR(secondsUntil([&] { return decorPosition().y >= 1.5f - 1e-5f; }, 2), 0.5f,
-                kFrameSlack);
+                kEffectFrameSlack);
     float highest = 0;
     const float back = secondsUntil(
         [&] {
@@ -170,7 +170,7 @@ TEST_F(SpriteEffectsTest, TheTreeTopRisesItsDistanceAndSinksBack) {
             return decorPosition().y <= 1 + 1e-5f;
         },
         2);
-    EXPECT_NEAR(back, 0.5f, kFrameSlack);
+    EXPECT_NEAR(back, 0.5f, kEffectFrameSlack);
     EXPECT_NEAR(highest, 1.5f, 1e-5f);
     EXPECT_FLOAT_EQ(decorPosition().x, 3);
 }
@@ -215,8 +215,8 @@ TEST_F(SpriteEffectsTest, TheNeonSignBlinksEveryHalfSecondWithItsLightWhileGlowi
     }
     ASSERT_GE(darkenings.size(), 3u);
     ASSERT_GE(lightings.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(lightings[i] - darkenings[i], 0.5f, kFrameSlack);
-    for (size_t i = 1; i < 3; ++i) EXPECT_NEAR(darkenings[i] - lightings[i - 1], 0.5f, kFrameSlack);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(lightings[i] - darkenings[i], 0.5f, kEffectFrameSlack);
+    for (size_t i = 1; i < 3; ++i) EXPECT_NEAR(darkenings[i] - lightings[i - 1], 0.5f, kEffectFrameSlack);
 }
 
 TEST_F(SpriteEffectsTest, PingPongRisesToOneAndFallsBackWithPeriodTwo) {
@@ -319,7 +319,7 @@ TEST_F(SpriteEffectsTest, TheTicketCollectorWalksToItsEndThenStartsAgainFromTheF
                          {{"a", {0, 0, 0}}, {"b", {1, 0, 0}}}, {5, 5, 0}));
     const std::vector<float> restarts = risesOf([&] { return decorPosition().x == 0; }, 3);
     ASSERT_GE(restarts.size(), 4u);
-    for (float gap : gaps(restarts)) EXPECT_NEAR(gap, 0.5f, kFrameSlack);
+    for (float gap : gaps(restarts)) EXPECT_NEAR(gap, 0.5f, kEffectFrameSlack);
 }
 
 }  // namespace

@@ -219,7 +219,17 @@ TEST_F(BuiltLevelTest, TheArchivePassesTheGamesCheckOfItsScene) {
     const fs::path dir =
         fs::temp_directory_path() / ("levelgen_check_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    writeLevelArchive((dir / "level2").string(), *level_);
+    // The check resolves every sound the scene plays, so the archive carries the build's sounds
+    // as the content build adds them.
+    BuiltLevel withSounds = *level_;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(HOG_BUILD_DIR) / "content" / "sounds")) {
+        if (entry.path().extension() != ".wav") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        withSounds.files.push_back({"sounds/" + entry.path().filename().string(),
+                                    {std::istreambuf_iterator<char>(in), {}}});
+    }
+    writeLevelArchive((dir / "level2").string(), withSounds);
     // Every component of the scene is read as a load reads it, with no runtime in that process.
     const std::string command = std::string(HOG_BINARY) + " --check-archive '" +
                                 (dir / "level2").string() + "' >'" + (dir / "out").string() +

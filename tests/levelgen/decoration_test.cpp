@@ -19,7 +19,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 // Component types of the objects under the scene's "Decorations", without the sprites.
 std::set<std::string> decorationKinds(const json& scene) {
@@ -82,7 +82,7 @@ TEST(Decorations, EveryShippedLevelSceneCarriesThreeKindsOrMore) {
 
 // A fish swims between two markers well clear of an object; its path crosses the object.
 TEST(Decorations, APathCrossingAnObjectBetweenItsMarkersIsRefused) {
-    const EmojiFont font(kFont);
+    const EmojiFont font(kEmojiFont);
     const LevelDescription level =
         parseLevelDescription(twelveGroups() + "decor fish 1F41F 1.5 1 -6 0 6 0\n", "small.txt");
     LevelArt art;

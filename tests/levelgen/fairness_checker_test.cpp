@@ -79,6 +79,40 @@ TEST(FairnessChecker, RefusesEachBrokenRule) {
     }
 }
 
+// Each object colour stands well apart from the grey backdrop in the plain view and in two of
+// the colour-vision views, and nearly vanishes in the third.
+TEST(FairnessChecker, RefusesAnObjectThatOneColourVisionViewCannotTellApart) {
+    const struct {
+        const char* view;
+        uint8_t r, g, b;
+    } cases[] = {
+        {"deutan", 220, 40, 140},
+        {"protan", 240, 100, 120},
+        {"tritan", 120, 140, 80},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.art.sprites[0] = solid(100, 100, c.r, c.g, c.b);
+        const SceneLayout layout{f.object()};
+        const FairnessReport report = FairnessChecker(f.art, layout).check({"Box"});
+        EXPECT_GT(report.objects.at(0).contrast, 30) << c.view;
+        ASSERT_EQ(report.violations.size(), 1u) << c.view;
+        const std::string& why = report.violations[0];
+        EXPECT_NE(why.find(std::string(c.view) + " contrast dE"), std::string::npos) << why;
+        EXPECT_EQ(why.find("; ", why.find("contrast dE") + 1), why.size() - 2)
+            << "only the " << c.view << " view is broken: " << why;
+    }
+}
+
+TEST(FairnessChecker, SummaryGivesEachColourVisionMinimumBesideThePlainOne) {
+    Fixture f;
+    const SceneLayout layout{f.object()};
+    const std::string summary = FairnessChecker(f.art, layout).check({"Box"}).summary();
+    for (const char* view : {" | deutan dE min ", " | protan dE min ", " | tritan dE min "})
+        EXPECT_NE(summary.find(view), std::string::npos) << summary;
+    EXPECT_LT(summary.find("contrast dE min"), summary.find("deutan")) << summary;
+}
+
 TEST(FairnessChecker, OnlyWhatIsDrawnAboveCountsAsCover) {
     Fixture f;
     const struct {

@@ -10,7 +10,7 @@ using namespace levelgen;
 
 namespace {
 
-std::string twelveGroups() {
+std::string twelveGroupLines() {
     std::string text;
     for (int i = 0; i < 12; ++i) {
         char line[32];
@@ -20,7 +20,7 @@ std::string twelveGroups() {
     return text;
 }
 
-const std::string kValid = "level 2\nvariant 3\nseed 7\ntheme meadow\n" + twelveGroups() +
+const std::string kValid = "level 2\nvariant 3\nseed 7\ntheme meadow\n" + twelveGroupLines() +
                            "decoys 1F33C 1F33B\nanimated G1\n";
 
 }  // namespace
@@ -52,7 +52,7 @@ TEST(LevelDescription, RefusesMalformedOrUnfairDescriptionsWithTheReason) {
         {kValid + "decoys 1F400\n", "a decoy uses a group's emoji"},
         {kValid + "animated Nobody\n", "unknown group \"Nobody\""},
         {"level 2\nseed 1\ntheme meadow\ngroup A 1F400\ndecoys 1F33C\n", "at least 12 groups"},
-        {"seed 1\ntheme meadow\n" + twelveGroups() + "decoys 1F33C\n", "missing \"level\""},
+        {"seed 1\ntheme meadow\n" + twelveGroupLines() + "decoys 1F33C\n", "missing \"level\""},
     };
     for (const auto& c : cases) {
         try {

@@ -158,8 +158,8 @@ TEST_F(FileDownloadTest, AKillMidDownloadLeavesNoFileUnderTheDestinationName) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
-    // Killed once some bytes are on the disk.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Killed once some bytes are on the disk (the bound only ends a run that would hang).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::optional<fs::path> part;
     while (!part && std::chrono::steady_clock::now() < deadline) {
         for (const auto& entry : fs::directory_iterator(folder))

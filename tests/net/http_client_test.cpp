@@ -139,7 +139,9 @@ TEST_F(HttpClientTest, AWindowPollNeverWaitsForAnAnswer) {
     for (int i = 0; i < 5; ++i) client.poll(PollMode::NoWait);
     EXPECT_FALSE(answer->has_value());
     server.openGate();
-    for (int i = 0; i < 500 && !answer->has_value(); ++i) {
+    // The bound only ends a run that would otherwise hang; a loaded machine may take long.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!answer->has_value() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         client.poll(PollMode::NoWait);
     }

@@ -57,6 +57,36 @@ TEST_F(ScreenshotTest, HeadlessShotShowsSpritesAndUiWhereThePlayerSeesThem) {
     EXPECT_TRUE(near(shot.pixel(25, 85), 0, 0, 255));
 }
 
+// A source that hands out one decoded picture, as each ArchiveAssets of one archive does.
+class OnePicture : public engine::AssetSource {
+public:
+    explicit OnePicture(std::shared_ptr<const engine::Image> image) : image_(std::move(image)) {}
+    std::shared_ptr<const engine::Image> picture(std::string_view) override { return image_; }
+    std::optional<std::string> text(std::string_view) override { return std::nullopt; }
+    std::string label() const override { return "one picture"; }
+
+private:
+    std::shared_ptr<const engine::Image> image_;
+};
+
+// Every template made from an archive has a source of its own; the picture they share is
+// uploaded once however many copies are on the scene.
+TEST_F(ScreenshotTest, SourcesSharingAPictureShareItsTexture) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    auto image = std::make_shared<engine::Image>(8, 8);
+    const char* sprite = R"({"name": "Copy", "components": [
+        {"type": "SpriteRenderer", "sprite": "atlas.png#0,0,4,4"}]})";
+    loadScene(hogtest::sceneWith(R"([{"name": "Main Camera", "tag": "MainCamera",
+        "position": [0, 0, -10], "components": [{"type": "Camera"}]}])"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(rt->scenes().instantiate(
+            engine::SceneSource{"copy", std::string(R"({"object": )") + sprite + "}",
+                                std::make_shared<OnePicture>(image)}));
+    rt->frame(1.0f / 60);
+    engine::Frontend::drawFrame();
+    EXPECT_EQ(engine::Frontend::cachedTextureCount(), 1u);
+}
+
 struct CanvasModeCase {
     const char* what;
     const char* canvasFields;

@@ -281,7 +281,8 @@ TEST_P(PushTest, PostedMessagesReachTheHandlers) {
     messaging.start([&](std::string token) { tokens.push_back(std::move(token)); },
                     [&](engine::PushMessaging::Message m) { received.push_back(std::move(m)); });
     const auto pump = [&](auto done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // The bound only ends a run that would otherwise hang; a loaded machine may take long.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             stepSeconds(0.25f);
             if (!headless) std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -4,8 +4,10 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
+#include "engine/ui/text_scale.h"
 #include "engine/ui/ui_composer.h"
 #include "tests/support/scene_harness.h"
 
@@ -159,6 +161,32 @@ TEST_F(UiDrawTest, TextSizeFollowsTheScaleAndAZeroScaleHidesIt) {
     EXPECT_NEAR(centre0, 640, 1) << "still centred in the shrunk rectangle";
     text->gameObject().setLocalScale({0, 0});
     EXPECT_TRUE(textCommands().empty());
+}
+
+// Large text grows a label by the text scale where its box has room, and only as far as the box
+// holds where it has not: the 400x200 box takes 30 px text, a 50 px-wide one keeps "abcd" within.
+TEST_F(UiDrawTest, LargeTextGrowsALabelOnlyAsFarAsItsBoxHolds) {
+    struct Scale {
+        ~Scale() { engine::setTextScale(1); }
+    } restore;
+    auto& metrics = engine::TextMetrics::current();
+    auto drawnSize = [&] {
+        for (auto& c : compose().commands)
+            if (auto* t = std::get_if<DrawText>(&c)) return t->pixelSize;
+        return 0;
+    };
+    engine::setTextScale(1.5f);
+    EXPECT_EQ(drawnSize(), 30);
+    EXPECT_FLOAT_EQ(text->preferredWidth(), metrics.lineWidth("abcd", 30));
+
+    auto* box = text->gameObject().getComponent<engine::RectTransform>();
+    box->sizeDelta = {metrics.lineWidth("abcd", 20) * 1.2f, 200};
+    const int fitted = drawnSize();
+    EXPECT_GT(fitted, 20);
+    EXPECT_LE(metrics.lineWidth("abcd", static_cast<float>(fitted)), box->sizeDelta.x + 1);
+
+    box->sizeDelta = {metrics.lineWidth("abcd", 20) * 0.5f, 200};
+    EXPECT_EQ(drawnSize(), 20) << "never below the size asked for";
 }
 
 TEST_F(UiDrawTest, CameraCanvasWithoutAMainCameraDrawsAsAnOverlay) {

@@ -105,6 +105,21 @@ bool readNumber(const httplib::Request& request, const char* name, std::int64_t 
     return true;
 }
 
+// Holds one of the collector's parse places for a scope.
+class ParseSlot {
+public:
+    explicit ParseSlot(std::counting_semaphore<CollectLimits::kParsedAtOnce>& places)
+        : places_(places) {
+        places_.acquire();
+    }
+    ~ParseSlot() { places_.release(); }
+    ParseSlot(const ParseSlot&) = delete;
+    ParseSlot& operator=(const ParseSlot&) = delete;
+
+private:
+    std::counting_semaphore<CollectLimits::kParsedAtOnce>& places_;
+};
+
 std::string utcNow() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -345,17 +360,26 @@ nlohmann::json Collector::userProperties() {
 
 nlohmann::json Collector::collect(std::string_view body, int* status) {
     std::string error;
-    // The semaphore bounds how many batch trees are in memory at once.
-    parsing_.acquire();
-    auto batch = parseCollectBatch(body, &error);
-    const auto stored = batch ? store(*batch, &error) : std::nullopt;
-    parsing_.release();
-    if (!batch) *status = body.size() > CollectLimits::kBodyBytes ? 413 : 400;
-    if (!stored) {
-        if (batch) *status = 500;
-        return nlohmann::json{{"error", error}};
+    std::optional<size_t> acknowledged;
+    std::optional<size_t> stored;
+    {
+        // The slot bounds how many batch trees are in memory at once; the tree goes within it.
+        ParseSlot slot(parsing_);
+        const auto batch = parseCollectBatch(body, &error);
+        if (batch) {
+            acknowledged = batch->events.size();
+            stored = store(*batch, &error);
+        }
     }
-    return nlohmann::json{{"acknowledged", batch->events.size()}, {"stored", *stored}};
+    if (!acknowledged) {
+        *status = body.size() > CollectLimits::kBodyBytes ? 413 : 400;
+        return {{"error", error}};
+    }
+    if (!stored) {
+        *status = 500;
+        return {{"error", error}};
+    }
+    return {{"acknowledged", *acknowledged}, {"stored", *stored}};
 }
 
 void Collector::mount(httplib::Server& server) {

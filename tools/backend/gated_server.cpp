@@ -195,7 +195,15 @@ bool GatedServer::process_and_close_socket(socket_t sock) {
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
     event.data.fd = sock;
-    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) != 0) ::close(sock);
+    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) != 0) {
+        // Closed here only while still listed; once the gate has taken it, its deadline does.
+        std::lock_guard lock(arrivalsMutex_);
+        const auto listed = std::find(arrivals_.begin(), arrivals_.end(), sock);
+        if (listed != arrivals_.end()) {
+            arrivals_.erase(listed);
+            ::close(sock);
+        }
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdio>
@@ -50,6 +51,16 @@ std::thread stopOnSignal(hogbackend::GatedServer& server, hogbackend::MessageBoa
         board.stop();
         server.stop();
     });
+}
+
+// Each waiting connection holds a descriptor until its header deadline; the soft limit
+// (often 1024) would let a few hundred slow clients turn new ones away, so take the hard one.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 bool isWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
@@ -111,6 +122,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    raiseDescriptorLimit();
     hogbackend::GatedServer server(kServerThreads, kLargeBodyThreads);
     server.set_payload_max_length(kMaxRequestBodyBytes);
     hogbackend::MessageBoard board(randomToken());

@@ -55,8 +55,8 @@ bool parseCount(const std::string& text, int64_t max, int64_t* out) {
     return true;
 }
 
-// The faults that answer every request alike; the others are the storage route's. Nothing, or
-// the answer to send at once.
+// The faults that answer every request alike; the others are the storage route's. True when it
+// has set the answer to send at once.
 bool answeredByFault(const BackendOptions& options, Response& res) {
     switch (options.fault) {
         case Fault::Down:

@@ -8,6 +8,9 @@
 
 namespace levelgen {
 
+// What the foreground layer in front of the objects is made of.
+enum class ForegroundKind { Grass, Leaves, Drift, Wave };
+
 struct HillLayer {
     Rgb colour;
     float horizon;    // ridge height as a fraction of the picture height from the top
@@ -30,6 +33,7 @@ struct BackgroundTheme {
     std::vector<Rgb> petals;
     Rgb trunk, stone;
     bool pines = false;  // triangular trees in place of round ones
+    ForegroundKind foreground = ForegroundKind::Grass;
 };
 
 // Throws ContentError naming the known themes when `name` is not one.

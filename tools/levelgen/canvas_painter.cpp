@@ -18,11 +18,15 @@ void CanvasPainter::blend(int x, int y, Rgb colour, float alpha) {
     alpha = std::min(alpha, 1.0f);
     uint8_t* p = target_.pixel(x, y);
     const float src[3] = {colour.r, colour.g, colour.b};
+    // "Over" on straight alpha, so shapes on a transparent picture (sprites) get clean edges;
+    // on an opaque picture it is the plain mix.
+    const float below = static_cast<float>(p[3]) / 255 * (1 - alpha);
+    const float total = alpha + below;
     for (int c = 0; c < 3; ++c) {
-        const float v = static_cast<float>(p[c]) * (1 - alpha) + src[c] * alpha;
+        const float v = (static_cast<float>(p[c]) * below + src[c] * alpha) / total;
         p[c] = static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
     }
-    p[3] = 255;
+    p[3] = static_cast<uint8_t>(std::clamp(total * 255, 0.0f, 255.0f) + 0.5f);
 }
 
 void CanvasPainter::fillEllipse(float cx, float cy, float rx, float ry, Rgb colour, float alpha) {
@@ -75,8 +79,8 @@ void CanvasPainter::fillTriangle(float ax, float ay, float bx, float by, float c
             const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             // Signed distance to the nearest edge, inside positive: a one-pixel soft rim.
             const float d =
-                sign * std::min({edge(ax, ay, bx, by, px, py), edge(bx, by, cx, cy, px, py),
-                                 edge(cx, cy, ax, ay, px, py)});
+                std::min({sign * edge(ax, ay, bx, by, px, py), sign * edge(bx, by, cx, cy, px, py),
+                          sign * edge(cx, cy, ax, ay, px, py)});
             blend(x, y, colour, alpha * std::clamp(d + 0.5f, 0.0f, 1.0f));
         }
 }

@@ -17,8 +17,16 @@ float labCurve(float t) {
 
 }  // namespace
 
+std::array<float, 3> srgbToLinear(float r, float g, float b) {
+    return {linear(r), linear(g), linear(b)};
+}
+
 std::array<float, 3> srgbToLab(float r, float g, float b) {
-    const float lr = linear(r), lg = linear(g), lb = linear(b);
+    return linearToLab(srgbToLinear(r, g, b));
+}
+
+std::array<float, 3> linearToLab(const std::array<float, 3>& rgb) {
+    const float lr = rgb[0], lg = rgb[1], lb = rgb[2];
     const float x = (0.4124f * lr + 0.3576f * lg + 0.1805f * lb) / 0.95047f;
     const float y = 0.2126f * lr + 0.7152f * lg + 0.0722f * lb;
     const float z = (0.0193f * lr + 0.1192f * lg + 0.9505f * lb) / 1.08883f;

@@ -6,6 +6,9 @@
 namespace levelgen {
 
 std::array<float, 3> srgbToLab(float r, float g, float b);
+// The same in two steps, for callers that transform the linear colour in between.
+std::array<float, 3> srgbToLinear(float r, float g, float b);
+std::array<float, 3> linearToLab(const std::array<float, 3>& linearRgb);
 float deltaE76(const std::array<float, 3>& labA, const std::array<float, 3>& labB);
 
 }  // namespace levelgen

@@ -14,10 +14,20 @@ namespace {
 
 constexpr uint8_t kOpaqueAlpha = 127;
 
-std::array<float, 3> labOf(const uint8_t* px, float alpha) {
-    return srgbToLab(static_cast<float>(px[0]) / 255 / alpha,
-                     static_cast<float>(px[1]) / 255 / alpha,
-                     static_cast<float>(px[2]) / 255 / alpha);
+// One pixel in the plain view and in each colour-vision view, as CIELAB.
+struct PixelViews {
+    std::array<float, 3> plain;
+    std::array<std::array<float, 3>, kColourVisions.size()> vision;
+};
+
+PixelViews viewsOf(const uint8_t* px, float alpha) {
+    const std::array<float, 3> rgb = srgbToLinear(static_cast<float>(px[0]) / 255 / alpha,
+                                                  static_cast<float>(px[1]) / 255 / alpha,
+                                                  static_cast<float>(px[2]) / 255 / alpha);
+    PixelViews views{linearToLab(rgb), {}};
+    for (size_t v = 0; v < kColourVisions.size(); ++v)
+        views.vision[v] = linearToLab(simulateVision(kColourVisions[v], rgb));
+    return views;
 }
 
 // Fixed number with `decimals` places.
@@ -64,6 +74,7 @@ ObjectFairness FairnessChecker::measure(size_t index) const {
 
     size_t opaqueCount = 0, coveredCount = 0;
     double contrastSum = 0;
+    std::array<double, kColourVisions.size()> visionSum{};
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x) {
             const uint8_t* own = self.pixel(x, y);
@@ -73,13 +84,19 @@ ObjectFairness FairnessChecker::measure(size_t index) const {
                       static_cast<size_t>(x)] > 0.5f)
                 ++coveredCount;
             const uint8_t* back = behind.pixel(x, y);
-            contrastSum +=
-                deltaE76(labOf(own, static_cast<float>(own[3]) / 255),
-                         labOf(back, std::max(static_cast<float>(back[3]) / 255, 1e-3f)));
+            const PixelViews front = viewsOf(own, static_cast<float>(own[3]) / 255);
+            const PixelViews rear =
+                viewsOf(back, std::max(static_cast<float>(back[3]) / 255, 1e-3f));
+            contrastSum += deltaE76(front.plain, rear.plain);
+            for (size_t v = 0; v < kColourVisions.size(); ++v)
+                visionSum[v] += deltaE76(front.vision[v], rear.vision[v]);
         }
     if (opaqueCount > 0) {
+        const auto n = static_cast<double>(opaqueCount);
         figures.coverage = static_cast<float>(coveredCount) / static_cast<float>(opaqueCount);
-        figures.contrast = static_cast<float>(contrastSum / static_cast<double>(opaqueCount));
+        figures.contrast = static_cast<float>(contrastSum / n);
+        for (size_t v = 0; v < kColourVisions.size(); ++v)
+            figures.visionContrast[v] = static_cast<float>(visionSum[v] / n);
     }
     return figures;
 }
@@ -130,6 +147,10 @@ bool FairnessChecker::passes(const ObjectFairness& f, std::string* why) const {
     if (f.contrast < rules_.minContrast)
         broken +=
             "contrast dE " + fixed(f.contrast, 1) + " < " + fixed(rules_.minContrast, 1) + "; ";
+    for (size_t v = 0; v < kColourVisions.size(); ++v)
+        if (f.visionContrast[v] < rules_.minContrast)
+            broken += std::string(nameOf(kColourVisions[v])) + " contrast dE " +
+                      fixed(f.visionContrast[v], 1) + " < " + fixed(rules_.minContrast, 1) + "; ";
     if (why) *why += broken;
     return broken.empty();
 }
@@ -165,9 +186,16 @@ std::string FairnessReport::summary() const {
         sumContrast += o.contrast;
     }
     const auto n = static_cast<float>(objects.size());
-    return "size px min " + fixed(minSize, 1) + " mean " + fixed(sumSize / n, 1) +
-           " | coverage max " + fixed(maxCover, 2) + " mean " + fixed(sumCover / n, 2) +
-           " | contrast dE min " + fixed(minContrast, 1) + " mean " + fixed(sumContrast / n, 1);
+    std::string text = "size px min " + fixed(minSize, 1) + " mean " + fixed(sumSize / n, 1) +
+                       " | coverage max " + fixed(maxCover, 2) + " mean " + fixed(sumCover / n, 2) +
+                       " | contrast dE min " + fixed(minContrast, 1) + " mean " +
+                       fixed(sumContrast / n, 1);
+    for (size_t v = 0; v < kColourVisions.size(); ++v) {
+        float minimum = 1e9f;
+        for (const auto& o : objects) minimum = std::min(minimum, o.visionContrast[v]);
+        text += std::string(" | ") + nameOf(kColourVisions[v]) + " dE min " + fixed(minimum, 1);
+    }
+    return text;
 }
 
 }  // namespace levelgen

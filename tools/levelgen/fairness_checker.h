@@ -4,12 +4,15 @@
 //   size      the shorter side of its rotated, scaled opaque box spans at least 48 px;
 //   coverage  at most half of its opaque pixels lie under anything drawn above it;
 //   contrast  the mean CIE76 colour difference between its opaque pixels and what is drawn
-//             behind them is at least kMinContrast.
+//             behind them is at least kMinContrast, in the plain view and in each simulated
+//             colour-vision view (deutan, protan, tritan).
 // Moving decorations count at their worst poses: for each, the sampled pose that covers the
 // object most, all of them at once.
+#include <array>
 #include <string>
 #include <vector>
 
+#include "tools/levelgen/colour_vision.h"
 #include "tools/levelgen/scene_layout.h"
 #include "tools/levelgen/sprite_compositor.h"
 
@@ -25,8 +28,9 @@ struct FairnessRules {
 
 struct ObjectFairness {
     float sizePx = 0;
-    float coverage = 0;  // 0..1
-    float contrast = 0;  // ΔE
+    float coverage = 0;                                         // 0..1
+    float contrast = 0;                                         // ΔE
+    std::array<float, kColourVisions.size()> visionContrast{};  // ΔE, in kColourVisions' order
 };
 
 struct FairnessReport {
@@ -34,7 +38,8 @@ struct FairnessReport {
     std::vector<std::string> violations;  // empty when the level is fair
 
     bool fair() const { return violations.empty(); }
-    // "size px min 52.1 mean 60.3 | coverage max 0.41 mean 0.20 | contrast ΔE min 24.0 mean 38.2"
+    // "size px min 52.1 mean 60.3 | coverage max 0.41 mean 0.20 | contrast dE min 24.0 mean 38.2
+    //  | deutan dE min 21.3 | protan dE min 22.0 | tritan dE min 25.1"
     std::string summary() const;
 };
 

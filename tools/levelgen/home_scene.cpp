@@ -85,7 +85,7 @@ json loadingBar() {
                         {"maxValue", 100},
                         {"value", 0},
                         {"fillRect", "#loadingFill"}}},
-                      {object("Fill Area", {fill(4)},
+                      {object("Fill Area", json::array({fill(4)}),
                               {object("Fill", {{{"type", "RectTransform"},
                                                 {"id", "loadingFill"},
                                                 {"anchorMin", {0, 0}},
@@ -132,7 +132,7 @@ json lockedPopup() {
                                   {fill(),
                                    panel("#00000090", true),
                                    {{"type", "LockedLevelPopup"}, {"text", "#lockedText"}}},
-                                  {card})),
+                                  json::array({card}))),
                   "lockedPopup");
 }
 

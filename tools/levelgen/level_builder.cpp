@@ -9,10 +9,12 @@
 #include "tools/levelgen/booster_art.h"
 #include "tools/levelgen/collider_outline.h"
 #include "tools/levelgen/content_error.h"
+#include "tools/levelgen/foreground_painter.h"
 #include "tools/levelgen/ground_painter.h"
 #include "tools/levelgen/hud_booster_art.h"
 #include "tools/levelgen/layout_planner.h"
 #include "tools/levelgen/level_scene_writer.h"
+#include "tools/levelgen/ui_kit_art.h"
 
 namespace levelgen {
 
@@ -20,13 +22,6 @@ namespace {
 
 std::vector<uint8_t> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
-}
-
-void refuseUnfair(const LevelDescription& level, const FairnessReport& report) {
-    if (report.fair()) return;
-    std::string text = level.sceneName() + " is not fair (" + report.summary() + "):";
-    for (const auto& v : report.violations) text += "\n  " + v;
-    throw ContentError(text);
 }
 
 // Entry m names level m + 1's picture; a level without one gets an empty name.
@@ -47,11 +42,19 @@ std::string BuiltLevel::sceneFile() const {
 
 LevelArt paintLevelArt(const LevelDescription& level, const EmojiFont& font) {
     LevelArt art;
-    for (const auto& g : level.groups) art.sprites.push_back(font.render(g.codepoint, kSpriteBox));
-    for (uint32_t cp : level.decoys) art.sprites.push_back(font.render(cp, kSpriteBox));
+    const BackgroundTheme& theme = findTheme(level.theme);
     engine::Vec2 celestial;
-    art.background = paintBackground(findTheme(level.theme), level.seed, kBackgroundWidth,
-                                     kBackgroundHeight, &celestial);
+    art.background =
+        paintBackground(theme, level.seed, kBackgroundWidth, kBackgroundHeight, &celestial);
+    art.light = sceneLightOf(theme, celestial.x / static_cast<float>(kBackgroundWidth));
+    for (const auto& g : level.groups)
+        art.sprites.push_back(litSprite(font.render(g.codepoint, kSpriteBox), art.light));
+    for (uint32_t cp : level.decoys)
+        art.sprites.push_back(litSprite(font.render(cp, kSpriteBox), art.light));
+    art.foregroundFirst = static_cast<int>(art.sprites.size());
+    for (auto& piece : paintForegroundPieces(theme, level.seed, kSpriteBox))
+        art.sprites.push_back(std::move(piece));
+    art.foregroundCount = static_cast<int>(art.sprites.size()) - art.foregroundFirst;
     art.backgroundScale = kBackgroundWorldWidth * kPixelsPerUnit / kBackgroundWidth;
     const float worldPerPixel = art.backgroundScale / kPixelsPerUnit;
     art.skyLight = {(celestial.x - kBackgroundWidth / 2.0f) * worldPerPixel,
@@ -68,19 +71,26 @@ LevelPlan planLevel(const LevelDescription& level, const EmojiFont& font) {
     return plan;
 }
 
+FairnessReport checkFairness(const LevelDescription& level, const LevelPlan& plan) {
+    std::vector<std::string> groupNames;
+    for (const auto& g : level.groups) groupNames.push_back(g.name);
+    const std::vector<DecorationSweep> sweeps = sweepsOf(plan.decorations);
+    FairnessReport report = FairnessChecker(plan.art, plan.layout, {}, &sweeps).check(groupNames);
+    if (report.fair()) return report;
+    std::string text = level.sceneName() + " is not fair (" + report.summary() + "):";
+    for (const auto& v : report.violations) text += "\n  " + v;
+    throw ContentError(text);
+}
+
 BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, const HudSource& hud,
                       const std::vector<LevelThumbnail>& thumbnails) {
     LevelPlan plan = planLevel(level, font);
+    FairnessReport fairness = checkFairness(level, plan);
     BuiltLevel built{
         level, std::move(plan.art), std::move(plan.decorations), std::move(plan.layout), {}, {},
         {}};
+    built.fairness = std::move(fairness);
     const Atlas atlas = packAtlas(built.art.sprites);
-
-    std::vector<std::string> groupNames;
-    for (const auto& g : level.groups) groupNames.push_back(g.name);
-    const std::vector<DecorationSweep> sweeps = sweepsOf(built.decorations);
-    built.fairness = FairnessChecker(built.art, built.layout, {}, &sweeps).check(groupNames);
-    refuseUnfair(level, built.fairness);
 
     LevelSceneInput input{level, built.art, built.layout, built.decorations,         {},
                           {},    hud.json,  hud.path,     thumbnailNames(thumbnails)};
@@ -100,6 +110,8 @@ BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, cons
     for (const auto& t : thumbnails)
         built.files.push_back({"pictures/" + thumbnailPicture(t.levelNumber), t.png});
     for (const auto& [name, picture] : paintBoosterArt())
+        built.files.push_back({"pictures/" + name, engine::encodePng(picture)});
+    for (const auto& [name, picture] : paintUiKit())
         built.files.push_back({"pictures/" + name, engine::encodePng(picture)});
     for (auto& picture : paintBoosterPictures(font)) built.files.push_back(std::move(picture));
     for (const auto& [file, controller] : scene.controllers)

@@ -51,6 +51,11 @@ struct LevelPlan {
 // thumbnail shows.
 LevelPlan planLevel(const LevelDescription& level, const EmojiFont& font);
 
+// The fairness figures of every hidden object of the plan, decorations at their worst poses.
+// Throws ContentError naming the level, the figures and each object with its broken rules when
+// one is unfair.
+FairnessReport checkFairness(const LevelDescription& level, const LevelPlan& plan);
+
 // Throws ContentError with every broken rule and the figures when the layout is not fair.
 // The thumbnails ship in the level's pictures and fill its "${levelThumbnails}".
 BuiltLevel buildLevel(const LevelDescription& level, const EmojiFont& font, const HudSource& hud,

@@ -147,7 +147,7 @@ json levelListScroll() {
          {{"type", "LevelManager"}, {"id", "levelManager"}, {"lvlMgrDownloadOverlay", overlays}},
          // The bottom bar rises over the banner; the list's lowest band gives way to it.
          {{"type", "BannerClearance"}, {"bottomEdgeOnly", true}}},
-        {std::move(content)});
+        json::array({std::move(content)}));
     scroll["id"] = "scroll";
     return scroll;
 }

@@ -1,5 +1,6 @@
 #include "tools/levelgen/panel_templates.h"
 
+#include <iterator>
 #include <string>
 
 namespace levelgen {
@@ -78,7 +79,7 @@ json button(const std::string& name, const std::string& caption, json position, 
                   {rect({0.5, 1}, {0.5, 1}, std::move(position), std::move(size)),
                    image(colour),
                    {{"type", "Button"}, {"onClick", std::move(calls)}}},
-                  {label(caption, 30)});
+                  json::array({label(caption, 30)}));
 }
 
 json closeButton(const std::string& name, const std::string& panel, const std::string& method) {
@@ -86,7 +87,7 @@ json closeButton(const std::string& name, const std::string& panel, const std::s
                   {rect({1, 1}, {1, 1}, {-16, -16}, {64, 64}),
                    image(kCloseColour),
                    {{"type", "Button"}, {"onClick", {call(panel, method)}}}},
-                  {label("X", 34)});
+                  json::array({label("X", 34)}));
 }
 
 json title(const std::string& content, float y) {
@@ -115,7 +116,7 @@ json slidingSheet(const std::string& sheetId, float holderY, json size, json chi
         sheetId);
     return object("Slide",
                   {rect({0.5, 0}, {0.5, 0}, {0, holderY}, {10, 10}), {{"type", "BannerClearance"}}},
-                  {sheet});
+                  json::array({sheet}));
 }
 
 // A switch: a grey track reading OFF, covered while on by the green graphic reading ON; only the
@@ -123,10 +124,11 @@ json slidingSheet(const std::string& sheetId, float holderY, json size, json chi
 json toggle(const std::string& name, const std::string& id, const std::string& method, float y) {
     const std::string onId = id + "On";
     json onLabel = withId(label("ON", 26), onId + "Label");
-    json on = withId(object("On", {stretch(), image("#3aa35c", false)}, {onLabel}), onId);
+    json on =
+        withId(object("On", {stretch(), image("#3aa35c", false)}, json::array({onLabel})), onId);
     json offLabel = withId(object("OffLabel", {stretch(), text("OFF", 26, "#ffffff")}), id + "Off");
     return withId(object(name,
-                         {rect({1, 1}, {1, 1}, {-64, y}, {128, 56}),
+                         {rect({1, 1}, {1, 1}, {-64, y}, {128, 48}),
                           image("#9a9088"),
                           {{"type", "Toggle"},
                            {"isOn", true},
@@ -141,44 +143,61 @@ json toggle(const std::string& name, const std::string& id, const std::string& m
 }
 
 json settingRow(const std::string& caption, float y) {
-    return object(caption + "Label", {rect({0, 1}, {0, 1}, {64, y}, {400, 56}),
-                                      text(caption, 34, kInkColour, "left")});
+    return object(caption + "Label", {rect({0, 1}, {0, 1}, {64, y}, {400, 48}),
+                                      text(caption, 30, kInkColour, "left")});
 }
 
+// The seven switches in rows 52 px apart and the four buttons in one row below them, so the
+// sheet keeps the height that fits on the screen and every control is pressable without
+// scrolling.
+float rowY(int row) {
+    return -90.0f - 52.0f * static_cast<float>(row);
+}
+constexpr float kLinkRowY = -478;
+
+struct Switch {
+    const char* caption;
+    const char* name;
+    const char* id;
+    const char* method;
+};
+
+constexpr Switch kSwitches[] = {
+    {"Music", "MusicToggle", "musicToggle", "ToggleMusic"},
+    {"Sound effects", "SoundToggle", "soundToggle", "ToggleSound"},
+    {"Vibration", "VibrationToggle", "vibrationToggle", "ToggleVibration"},
+    {"Notifications", "NotificationsToggle", "notificationsToggle", "ToggleNotifications"},
+    {"Large text", "LargeTextToggle", "largeTextToggle", "ToggleLargeText"},
+    {"Reduced motion", "ReducedMotionToggle", "reducedMotionToggle", "ToggleReducedMotion"},
+    {"High contrast", "HighContrastToggle", "highContrastToggle", "ToggleHighContrast"},
+};
+
 json settingsPanel() {
-    json rows = {grip(),
-                 title("Settings", -28),
-                 closeButton("SettingsClose", "settingsDriver", "CloseSettings"),
-                 settingRow("Music", -100),
-                 toggle("MusicToggle", "musicToggle", "ToggleMusic", -100),
-                 settingRow("Sound effects", -166),
-                 toggle("SoundToggle", "soundToggle", "ToggleSound", -166),
-                 settingRow("Vibration", -232),
-                 toggle("VibrationToggle", "vibrationToggle", "ToggleVibration", -232),
-                 settingRow("Notifications", -298),
-                 toggle("NotificationsToggle", "notificationsToggle", "ToggleNotifications", -298),
-                 button("SocialLink", "Follow us", {-170, -380}, {300, 60},
-                        {call("settingsDriver", "OpenLink1")}),
-                 button("ContactLink", "Contact us", {170, -380}, {300, 60},
-                        {call("settingsDriver", "OpenLink2")}),
-                 button("RateUsButton", "Rate us", {-170, -446}, {300, 60},
-                        {call("settingsDriver", "RateUs")}),
-                 button("FeedbackButton", "Feedback", {170, -446}, {300, 60},
-                        {call("settingsDriver", "Feedback")})};
+    json rows = {grip(), title("Settings", -28),
+                 closeButton("SettingsClose", "settingsDriver", "CloseSettings")};
+    for (size_t row = 0; row < std::size(kSwitches); ++row) {
+        const Switch& s = kSwitches[row];
+        const float y = rowY(static_cast<int>(row));
+        rows.push_back(settingRow(s.caption, y));
+        rows.push_back(toggle(s.name, s.id, s.method, y));
+    }
+    for (json link : {button("SocialLink", "Follow us", {-264, kLinkRowY}, {168, 60},
+                             json::array({call("settingsDriver", "OpenLink1")})),
+                      button("ContactLink", "Contact us", {-88, kLinkRowY}, {168, 60},
+                             json::array({call("settingsDriver", "OpenLink2")})),
+                      button("RateUsButton", "Rate us", {88, kLinkRowY}, {168, 60},
+                             json::array({call("settingsDriver", "RateUs")})),
+                      button("FeedbackButton", "Feedback", {264, kLinkRowY}, {168, 60},
+                             json::array({call("settingsDriver", "Feedback")}))})
+        rows.push_back(std::move(link));
+    json driver = {{"type", "Settings"}, {"id", "settingsDriver"}};
+    for (const Switch& s : kSwitches) driver[s.id] = std::string("#") + s.id;
+    driver["panelRectTransform"] = "#settingsSheet";
+    driver["thresholdY"] = kSettingsCloseBelowY;
+    driver["disableThresholdY"] = kClosedY;
+    driver["closeSpeed"] = kSlideSpeed;
     json root =
-        object("SettingsPanel",
-               {stretch(),
-                image("#00000090"),
-                {{"type", "Settings"},
-                 {"id", "settingsDriver"},
-                 {"musicToggle", "#musicToggle"},
-                 {"soundToggle", "#soundToggle"},
-                 {"vibrationToggle", "#vibrationToggle"},
-                 {"notificationsToggle", "#notificationsToggle"},
-                 {"panelRectTransform", "#settingsSheet"},
-                 {"thresholdY", kSettingsCloseBelowY},
-                 {"disableThresholdY", kClosedY},
-                 {"closeSpeed", kSlideSpeed}}},
+        object("SettingsPanel", {stretch(), image("#00000090"), driver},
                {pressGuard(), slidingSheet("settingsSheet", kSettingsHolderY, {760, 560}, rows)});
     return hidden(withId(root, "settingsPanel"));
 }
@@ -244,7 +263,7 @@ json ratingPanel() {
                                              text("What should we make better?", 30, kInkColour)}),
                               feedbackField("rateFeedbackField", -60),
                               button("SendFeedback", "Send", {0, -140}, {240, 64},
-                                     {call("ratingDriver", "SubmitFeedback")})}),
+                                     json::array({call("ratingDriver", "SubmitFeedback")}))}),
                       "rateFeedbackEnding"));
     json children = {grip(), title("Enjoying the game?", -28),
                      closeButton("RateClose", "ratingDriver", "ClosePanel"), initial};
@@ -273,13 +292,14 @@ json ratingPanel() {
 }
 
 json feedbackPanel() {
-    json form = withId(object("Form", {rect({0.5, 1}, {0.5, 1}, {0, -110}, {600, 220})},
-                              {object("Ask", {rect({0.5, 1}, {0.5, 1}, {0, 0}, {600, 48}),
-                                              text("Tell us what you think", 30, kInkColour)}),
-                               feedbackField("feedbackField", -60),
-                               button("SendFeedback", "Send", {0, -140}, {240, 64},
-                                      {call("feedbackDriver", "SubmitFeedbackOnly")})}),
-                       "feedbackForm");
+    json form =
+        withId(object("Form", {rect({0.5, 1}, {0.5, 1}, {0, -110}, {600, 220})},
+                      {object("Ask", {rect({0.5, 1}, {0.5, 1}, {0, 0}, {600, 48}),
+                                      text("Tell us what you think", 30, kInkColour)}),
+                       feedbackField("feedbackField", -60),
+                       button("SendFeedback", "Send", {0, -140}, {240, 64},
+                              json::array({call("feedbackDriver", "SubmitFeedbackOnly")}))}),
+               "feedbackForm");
     json children = {grip(), title("Feedback", -28),
                      closeButton("FeedbackClose", "feedbackDriver", "ClosePanel"), form};
     json panel = {{"type", "RateUsPanel"},
@@ -309,7 +329,7 @@ json toast() {
                              "toastBox"));
     return object("Toast",
                   {stretch(), {{"type", "Toast"}, {"box", "#toastBox"}, {"label", "#toastText"}}},
-                  {box});
+                  json::array({box}));
 }
 
 // The Back key's handler; in a level it carries the question whether to go home, a dimmed
@@ -322,16 +342,16 @@ json backKey(bool inLevel) {
                 object("Message", {rect({0.5, 1}, {0.5, 1}, {0, -96}, {560, 48}),
                                    text("Your finds so far are kept.", 28, kInkColour)}),
                 button("GoHomeConfirm", "Go home", {-150, -168}, {260, 64},
-                       {call("backKey", "GoHomeConfirm")}),
+                       json::array({call("backKey", "GoHomeConfirm")})),
                 button("GoHomeCancel", "Keep playing", {150, -168}, {260, 64},
-                       {call("backKey", "GoHomeCancel")}, kCloseColour)});
+                       json::array({call("backKey", "GoHomeCancel")}), kCloseColour)});
     json dialog =
         hidden(withId(object("GoHomeDialog", {stretch(), image("#00000090")}, {pressGuard(), card}),
                       "goHomeDialog"));
     return object(
         "BackKey",
         {stretch(), {{"type", "BackKey"}, {"id", "backKey"}, {"goHomeDialog", "#goHomeDialog"}}},
-        {dialog});
+        json::array({dialog}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/image.h"
 #include "engine/core/math.h"
+#include "tools/levelgen/scene_light.h"
 
 namespace levelgen {
 
@@ -30,7 +31,11 @@ struct LevelArt {
     float backgroundScale = 1;  // world units = pixels / kPixelsPerUnit * backgroundScale
     engine::Image ground;       // under the backdrop, at the backdrop's scale
     engine::Vec2 skyLight;      // world position of the backdrop's sun or moon
+    SceneLight light;           // how every sprite is graded and shaded
+    // Groups' sprites first, then the decoys', then `foregroundCount` foreground pieces (and
+    // whatever the decorations add after them).
     std::vector<engine::Image> sprites;
+    int foregroundFirst = 0, foregroundCount = 0;
 };
 
 // Instances in emission order; on equal sortingOrder a later one draws above an earlier one.

@@ -1,0 +1,46 @@
+#include "game/core/Accessibility.h"
+
+#include "engine/prefs/prefs.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_scale.h"
+#include "game/core/Keys.h"
+
+namespace game::accessibility {
+
+namespace {
+
+bool on(std::string_view key) {
+    return engine::Prefs::getInt(key, keys::defaults::accessibilitySetting) == 1;
+}
+
+}  // namespace
+
+bool largeText() {
+    return on(keys::LargeText);
+}
+
+bool reducedMotion() {
+    return on(keys::ReducedMotion);
+}
+
+bool highContrast() {
+    return on(keys::HighContrast);
+}
+
+void applyTextScale() {
+    engine::setTextScale(largeText() ? kLargeTextScale : 1.0f);
+}
+
+void applyHighlight(engine::GameObject& root) {
+    const engine::Color tint = highContrast() ? kHighlight : engine::Color{1, 1, 1, 1};
+    for (auto* sprite : root.getComponentsInChildren<engine::SpriteRenderer>(true))
+        sprite->color = engine::Color{tint.r, tint.g, tint.b, sprite->color.a};
+    // Plain panels (no picture) keep their colour: only the drawn art is highlighted.
+    for (auto* image : root.getComponentsInChildren<engine::ui::Image>(true))
+        if (!image->sprite.empty())
+            image->color = engine::Color{tint.r, tint.g, tint.b, image->color.a};
+}
+
+}  // namespace game::accessibility

@@ -1,0 +1,62 @@
+#include "tools/levelgen/ui_kit_art.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "tools/levelgen/shape_painter.h"
+
+namespace levelgen {
+
+namespace {
+
+constexpr Rgb kPill{34, 28, 22};
+constexpr Rgb kShadow{0, 0, 0};
+constexpr Rgb kIcon{255, 250, 240};
+constexpr Rgb kRim{255, 214, 120};
+
+// The pill with its shadow and a thin warm rim; returns the pill's shape.
+Shape pillOn(engine::Image& image) {
+    const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    const Shape pill = roundedBox(4, 4, w - 4, h - 10, (h - 14) / 2);
+    halo(image, shifted(pill, 0, 5), kShadow, 0.35f, 6);
+    paint(image, pill, kRim, 0.9f);
+    paint(image, grown(pill, -3), kPill, 0.95f);
+    return pill;
+}
+
+}  // namespace
+
+// A house: a roof over a body with a door.
+engine::Image paintHomeButton() {
+    engine::Image image(240, 112);
+    pillOn(image);
+    constexpr float cx = 120, top = 22, eaves = 54, foot = 86;
+    const Shape roof = triangle(cx - 40, eaves, cx, top, cx + 40, eaves);
+    const Shape body = box(cx - 27, eaves - 4, cx + 27, foot);
+    paint(image, grown(unite(roof, body), 1), kIcon);
+    paint(image, roundedBox(cx - 9, 62, cx + 9, foot + 1, 4), kPill);
+    return image;
+}
+
+// A gear: a toothed wheel with a hole.
+engine::Image paintSettingsButton() {
+    engine::Image image(280, 112);
+    pillOn(image);
+    constexpr float cx = 140, cy = 51, radius = 24;
+    Shape gear = disc(cx, cy, radius);
+    for (int k = 0; k < 8; ++k) {
+        const float a = std::numbers::pi_v<float> * static_cast<float>(k) / 4;
+        const float x = cx + (radius + 6) * std::cos(a), y = cy + (radius + 6) * std::sin(a);
+        gear = unite(gear, capsule(cx, cy, x, y, 6));
+    }
+    paint(image, gear, kIcon);
+    paint(image, disc(cx, cy, 10), kPill);
+    return image;
+}
+
+std::vector<NamedPicture> paintUiKit() {
+    return {{kHomeButtonPicture, paintHomeButton()},
+            {kSettingsButtonPicture, paintSettingsButton()}};
+}
+
+}  // namespace levelgen
