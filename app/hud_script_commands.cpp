@@ -252,7 +252,7 @@ Json openPanels(Json homeScenePanels) {
     for (const auto* panel : engine::findObjectsOfType<game::RateUsPanel>())
         names.push_back(panel->gameObject().name());
     if (const auto* back = engine::findObjectOfType<game::BackKey>();
-        back && shown(back->goHomeDialog))
+        back && hudObjectShown(back->goHomeDialog))
         names.push_back(back->goHomeDialog->name());
     return names;
 }

@@ -274,7 +274,7 @@ void Input::beginFrame() {
 }
 
 bool Input::eventsThisFrame() {
-    return state().eventsThisFrame;
+    return inputState().eventsThisFrame;
 }
 
 void Input::reset() {
