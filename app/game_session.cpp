@@ -20,6 +20,7 @@
 #include "engine/services/sdl_haptics.h"
 #include "engine/services/settings.h"
 #include "game/cloud/FirebaseManager.h"
+#include "game/core/Accessibility.h"
 
 namespace app {
 
@@ -113,6 +114,7 @@ bool GameSession::start(const Options& options) {
     // A window run opens links on the desktop; a headless one logs them.
     engine::setLinkOpener(std::make_unique<engine::LinkOpener>(options.headless ? "" : "xdg-open"));
     engine::Prefs::open(dataDir_);
+    game::accessibility::applyTextScale();  // from the first scene on, before any panel opens
     engine::openAnalytics(dataDir_);
     makeRuntime(options);
     FirebaseMgr::FirebaseManager::Startup();  // the session and day rings, before any scene

@@ -20,12 +20,18 @@ namespace {
 
 nlohmann::json written(const backend::CollectBatch& batch) {
     nlohmann::json events = nlohmann::json::array();
-    for (const auto& event : batch.events)
-        events.push_back(
-            {{"id", event.id}, {"seq", event.seq}, {"name", event.name}, {"params", event.params}});
+    for (const auto& event : batch.events) {
+        nlohmann::json item = {
+            {"id", event.id}, {"seq", event.seq}, {"name", event.name}, {"params", event.params}};
+        if (event.timeMs != 0) item["time"] = event.timeMs;
+        if (!event.session.empty()) item["session"] = event.session;
+        events.push_back(std::move(item));
+    }
     nlohmann::json properties = nlohmann::json::object();
     for (const auto& [name, value] : batch.userProperties) properties[name] = value;
-    return {{"events", events}, {"userProperties", properties}};
+    nlohmann::json body = {{"events", events}, {"userProperties", properties}};
+    if (!batch.device.empty()) body["device"] = batch.device;
+    return body;
 }
 
 }  // namespace

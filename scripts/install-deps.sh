@@ -8,6 +8,8 @@ packages=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libfreetype-dev
   fonts-dejavu-core fonts-noto-color-emoji xvfb xauth
   nginx
+  # The backend's dashboard (Chart.js), its PostgreSQL store, and the dashboard's browser test.
+  libjs-chart.js postgresql libpq-dev chromium chromium-driver python3-selenium
 )
 missing=()
 for p in "${packages[@]}"; do

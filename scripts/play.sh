@@ -37,4 +37,5 @@ if [[ -z "$backend_url" ]]; then
 fi
 printf '{"backendUrl": "%s", "countryLookupUrl": "%s"}\n' "$backend_url" "$backend_url" \
   >"$run_dir/settings.json"
+echo "Backend: $backend_url   Dashboard of what this run sends: $backend_url/dashboard"
 build/hog --config "$run_dir/settings.json" "$@"

@@ -159,7 +159,8 @@ def finds_run(build, display):
             raise RuntimeError("the finds run ended too soon: see " + log)
         samples = samples[:-2]  # the last samples may catch the teardown at quit
         return {"finds": len(objects), "first_mib": samples[0], "last_mib": samples[-1],
-                "range_mib": max(samples) - min(samples)}
+                "range_mib": max(samples) - min(samples),
+                "every_10s": [samples[i] for i in range(0, len(samples), 20)]}
 
 
 def main():
@@ -181,6 +182,8 @@ def main():
                       f"{statistics.median(r['first_mib'] for r in runs):.1f} MiB, at the end "
                       f"{statistics.median(r['last_mib'] for r in runs):.1f} MiB")
                 print("  runs: " + "; ".join(f"{r['range_mib']:.1f} MiB" for r in runs))
+                for r in runs:
+                    print("  every 10 s: " + " ".join(f"{m:.1f}" for m in r["every_10s"]))
                 sys.stdout.flush()
                 continue
             runs = [one_run(options.build, scene, options.seconds, display)

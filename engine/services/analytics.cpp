@@ -9,6 +9,7 @@
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/net/http.h"
+#include "engine/services/device.h"
 #include "engine/services/settings.h"
 
 namespace engine {
@@ -17,6 +18,11 @@ namespace {
 double hostSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t hostWallClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 // An acknowledgement is a small object; anything deeper is not one.
@@ -39,8 +45,11 @@ struct AnalyticsClient::Batch {
 AnalyticsClient::AnalyticsClient(HttpClient& http, Options options)
     : http_(http), options_(std::move(options)), outbox_(options_.outboxFile, options_.cap) {
     if (!options_.clock) options_.clock = hostSeconds;
+    if (!options_.wallClockMs) options_.wallClockMs = hostWallClockMs;
     std::random_device entropy;
     idSource_.seed((std::uint64_t{entropy()} << 32) ^ entropy());
+    if (options_.deviceId.empty()) options_.deviceId = newId();
+    session_ = newId();
 }
 
 AnalyticsClient::~AnalyticsClient() {
@@ -64,7 +73,8 @@ void AnalyticsClient::logEvent(std::string_view name, AnalyticsParams params) {
     FittedEvent event = fitEvent(name, std::move(params));
     for (const std::string& problem : event.problems)
         logOnce("Analytics event '" + std::string(name) + "' is cut to fit", problem);
-    outbox_.append(newId(), event.name, paramsJson(event.params));
+    outbox_.append(newId(), event.name, paramsJson(event.params),
+                   {options_.wallClockMs(), session_});
 }
 
 void AnalyticsClient::setUserProperty(std::string_view name, std::string_view value) {
@@ -108,7 +118,7 @@ std::shared_ptr<AnalyticsClient::Batch> AnalyticsClient::nextBatch() {
     }
     properties += "}}";
     std::string& body = batch->body;
-    body = "{\"events\":[";
+    body = "{\"device\":" + jsonString(options_.deviceId) + ",\"events\":[";
     for (const AnalyticsOutbox::Event& event : events) {
         const std::string text = eventText(event);
         // Escaped text can be several times its stored size, so the cut is made on the body.
@@ -127,9 +137,12 @@ std::string AnalyticsClient::eventText(const AnalyticsOutbox::Event& event) {
     // parses (the file was changed outside the game) goes with no parameters rather than jam
     // the outbox.
     const bool readable = outbox_.appendedHere(event) || paramsReadable(event);
-    return "{\"id\":" + jsonString(event.id) + ",\"seq\":" + std::to_string(event.seq) +
-           ",\"name\":" + jsonString(event.name) +
-           ",\"params\":" + (readable ? event.paramsJson : "[]") + "}";
+    std::string text = "{\"id\":" + jsonString(event.id) + ",\"seq\":" + std::to_string(event.seq) +
+                       ",\"name\":" + jsonString(event.name);
+    // Rows kept from before events carried them have neither.
+    if (event.stamp.loggedAtMs > 0) text += ",\"time\":" + std::to_string(event.stamp.loggedAtMs);
+    if (!event.stamp.session.empty()) text += ",\"session\":" + jsonString(event.stamp.session);
+    return text + ",\"params\":" + (readable ? event.paramsJson : "[]") + "}";
 }
 
 HttpRequest AnalyticsClient::requestFor(const Batch& batch, double timeoutSeconds) const {
@@ -232,10 +245,18 @@ std::string collectorUrl() {
     return url + "/collect";
 }
 
-std::unique_ptr<AnalyticsClient> makeClient(std::filesystem::path outboxFile) {
+std::unique_ptr<AnalyticsClient> makeClient(const std::filesystem::path& dataDir) {
     AnalyticsClient::Options options;
-    options.outboxFile = std::move(outboxFile);
+    if (!dataDir.empty()) {
+        options.outboxFile = dataDir / AnalyticsOutbox::kFileName;
+        // The run's device keeps its id in the data folder (desktop_device.h).
+        options.deviceId = device().uniqueId();
+    }
     options.url = collectorUrl();
+    // The device's own UTC clock (a headless run's moves with game time).
+    options.wallClockMs = [] {
+        return static_cast<std::int64_t>(std::llround(device().utcSeconds() * 1000));
+    };
     // The HTTP state is made first, so it is dropped after the client that uses it.
     HttpClient& http = httpClient();
     return std::make_unique<AnalyticsClient>(http, std::move(options));
@@ -251,7 +272,7 @@ AnalyticsState& analyticsState() {
 void openAnalytics(const std::filesystem::path& dataDir) {
     AnalyticsState& state = analyticsState();
     state.client.reset();
-    state.client = makeClient(dataDir / AnalyticsOutbox::kFileName);
+    state.client = makeClient(dataDir);
 }
 
 AnalyticsClient& analytics() {

@@ -2,8 +2,11 @@
 // The analytics client: events and user properties go first into the durable outbox in the data
 // folder (analytics_outbox.h), then to the collector as JSON batches, POST <analyticsUrl>, in the
 // order they were logged. The body is
-//   {"events": [{"id", "seq", "name", "params": [[name, value], ...]}, ...],
+//   {"device": ID, "events": [{"id", "seq", "name", "time", "session",
+//                              "params": [[name, value], ...]}, ...],
 //    "userProperties": {name: value, ...}}
+// with the device's id (the device's uniqueId(), made once per data folder), each event's UTC
+// time of logging in milliseconds on the device's clock and the id of the run that logged it.
 // and the collector acknowledges it with {"acknowledged": <number of events>} once it has stored
 // it; only then are those events deleted from the outbox. A batch whose answer is lost is sent
 // again, and the collector keeps one copy per id.
@@ -45,6 +48,9 @@ public:
         double requestTimeoutSeconds = 10;
         // Seconds on a steady clock; the host's by default.
         std::function<double()> clock;
+        // Milliseconds since 1970 UTC, stamped on each event; the host's by default.
+        std::function<std::int64_t()> wallClockMs;
+        std::string deviceId;  // empty: one made for this client alone
     };
 
     // Requests go through `http`, which the caller polls (the frame does for the context's).
@@ -73,6 +79,8 @@ public:
     int failuresInRow() const { return failures_; }
     bool sending() const { return inFlight_ != 0; }
     const std::string& url() const { return options_.url; }
+    const std::string& deviceId() const { return options_.deviceId; }
+    const std::string& session() const { return session_; }
 
 private:
     struct Batch;
@@ -95,6 +103,7 @@ private:
     double nextTryAt_ = 0;
     std::set<std::string, std::less<>> logged_;
     std::mt19937_64 idSource_;
+    std::string session_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -24,22 +24,38 @@ constexpr const char* kEventsTable =
     "CREATE TABLE IF NOT EXISTS events(seq INTEGER PRIMARY KEY, id TEXT NOT NULL, "
     "name TEXT NOT NULL, params_json TEXT NOT NULL, bytes INTEGER NOT NULL)";
 constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
-    "revision INTEGER NOT NULL)",
+    ("CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
+     "revision INTEGER NOT NULL)"),
     "CREATE TABLE IF NOT EXISTS removed_through(seq INTEGER NOT NULL)",
     "INSERT INTO removed_through(seq) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM removed_through)",
 };
 // A version 0 file keeps its events and their numbers; the next number follows the last one
 // AUTOINCREMENT handed out, even when those events are gone.
 constexpr const char* kMigrationFromVersion0[] = {
-    "CREATE TABLE events_v1(seq INTEGER PRIMARY KEY, id TEXT NOT NULL, name TEXT NOT NULL, "
-    "params_json TEXT NOT NULL, bytes INTEGER NOT NULL)",
+    ("CREATE TABLE events_v1(seq INTEGER PRIMARY KEY, id TEXT NOT NULL, name TEXT NOT NULL, "
+     "params_json TEXT NOT NULL, bytes INTEGER NOT NULL)"),
     "INSERT INTO events_v1 SELECT seq, id, name, params_json, bytes FROM events ORDER BY seq",
-    "UPDATE removed_through SET seq = MAX(seq, COALESCE((SELECT seq FROM sqlite_sequence "
-    "WHERE name = 'events'), 0))",
+    ("UPDATE removed_through SET seq = MAX(seq, COALESCE((SELECT seq FROM sqlite_sequence "
+     "WHERE name = 'events'), 0))"),
     "DROP TABLE events",
     "ALTER TABLE events_v1 RENAME TO events",
 };
+
+// Every version's events gain the time and session columns when they lack them; rows of files
+// written before events carried them read as time 0 (unknown) and no session.
+int addEventColumns(SqliteConnection& db) {
+    for (const char* column :
+         {"logged_ms INTEGER NOT NULL DEFAULT 0", "session TEXT NOT NULL DEFAULT ''"}) {
+        const std::string name(column, std::string_view(column).find(' '));
+        SqliteStatement probe(db.handle(), "SELECT " + name + " FROM events LIMIT 0");
+        if (probe.valid()) continue;
+        if (const int rc =
+                db.exec(("ALTER TABLE events ADD COLUMN " + std::string(column)).c_str());
+            rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
 
 std::string sqliteReason(const SqliteConnection& db, int rc) {
     return db ? db.errorMessage() : sqlite3_errstr(rc);
@@ -101,6 +117,7 @@ int AnalyticsOutbox::openAt(const std::string& name, std::string* reason) {
         if ((rc = db_.exec(sql)) != SQLITE_OK) break;
     }
     if (rc == SQLITE_OK) rc = setUpSchema();
+    if (rc == SQLITE_OK) rc = addEventColumns(db_);
     if (rc == SQLITE_OK) rc = prepare();
     if (rc == SQLITE_OK) rc = readTotals();
     firstSeqAppendedHere_ = nextSeq_;
@@ -164,12 +181,15 @@ int AnalyticsOutbox::prepare() {
     begin_ = SqliteStatement(db, "BEGIN IMMEDIATE");
     commit_ = SqliteStatement(db, "COMMIT");
     rollback_ = SqliteStatement(db, "ROLLBACK");
-    insert_ = SqliteStatement(
-        db, "INSERT INTO events(seq, id, name, params_json, bytes) VALUES(?1, ?2, ?3, ?4, ?5)");
+    insert_ = SqliteStatement(db,
+                              "INSERT INTO events(seq, id, name, params_json, bytes, logged_ms, "
+                              "session) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     dropOldest_ = SqliteStatement(
         db, "DELETE FROM events WHERE seq = (SELECT MIN(seq) FROM events) RETURNING bytes");
-    oldest_ = SqliteStatement(
-        db, "SELECT seq, id, name, params_json, bytes FROM events ORDER BY seq LIMIT ?1");
+    oldest_ =
+        SqliteStatement(db,
+                        "SELECT seq, id, name, params_json, bytes, logged_ms, session FROM events "
+                        "ORDER BY seq LIMIT ?1");
     upsertProperty_ = SqliteStatement(
         db,
         "INSERT INTO user_properties(name, value, revision) VALUES(?1, ?2, ?3) "
@@ -252,13 +272,15 @@ bool AnalyticsOutbox::write(const std::string& what, const std::function<int()>&
 }
 
 int AnalyticsOutbox::insertEvent(const std::string& id, const std::string& name,
-                                 const std::string& params) {
+                                 const std::string& params, const Stamp& stamp) {
     const size_t size = id.size() + name.size() + params.size();
     insert_.bind(1, nextSeq_);
     insert_.bind(2, std::string_view(id));
     insert_.bind(3, std::string_view(name));
     insert_.bind(4, std::string_view(params));
     insert_.bind(5, static_cast<std::int64_t>(size));
+    insert_.bind(6, stamp.loggedAtMs);
+    insert_.bind(7, std::string_view(stamp.session));
     const int rc = insert_.run();
     if (rc != SQLITE_DONE) return rc;
     ++nextSeq_;
@@ -282,10 +304,10 @@ int AnalyticsOutbox::dropOldest() {
 }
 
 bool AnalyticsOutbox::append(const std::string& id, const std::string& name,
-                             const std::string& paramsJson) {
+                             const std::string& paramsJson, const Stamp& stamp) {
     const std::uint64_t droppedBefore = dropped_;
     const bool stored = write("event '" + name + "'", [&] {
-        int rc = insertEvent(id, name, paramsJson);
+        int rc = insertEvent(id, name, paramsJson, stamp);
         while (rc == SQLITE_OK && count_ > 1 && (count_ > cap_.events || bytes_ > cap_.bytes))
             rc = dropOldest();
         return rc;
@@ -349,8 +371,11 @@ std::vector<AnalyticsOutbox::Event> AnalyticsOutbox::oldest(size_t maxEvents, si
         const auto size = static_cast<size_t>(oldest_.columnInt64(4));
         if (!events.empty() && bytes + size > maxBytes) break;
         bytes += size;
-        events.push_back({oldest_.columnInt64(0), oldest_.columnText(1), oldest_.columnText(2),
-                          oldest_.columnText(3)});
+        events.push_back({oldest_.columnInt64(0),
+                          oldest_.columnText(1),
+                          oldest_.columnText(2),
+                          oldest_.columnText(3),
+                          {oldest_.columnInt64(5), oldest_.columnText(6)}});
     }
     oldest_.reset();
     return events;

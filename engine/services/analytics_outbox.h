@@ -31,11 +31,17 @@ public:
         size_t events = 10'000;
         size_t bytes = size_t{5} << 20;  // of ids, names and parameter texts
     };
+    // When and in which run of the game an event was logged.
+    struct Stamp {
+        std::int64_t loggedAtMs = 0;  // the device's UTC clock; 0: unknown
+        std::string session;          // the run's id; empty: unknown
+    };
     struct Event {
         std::int64_t seq = 0;  // rises with every event logged into this file, for its life
         std::string id;
         std::string name;
         std::string paramsJson;
+        Stamp stamp;
     };
     struct Property {
         std::string name;
@@ -52,7 +58,8 @@ public:
 
     // False when it could not be stored (logged); the event is lost then, as it would be
     // without a disk.
-    bool append(const std::string& id, const std::string& name, const std::string& paramsJson);
+    bool append(const std::string& id, const std::string& name, const std::string& paramsJson,
+                const Stamp& stamp);
     bool setProperty(const std::string& name, const std::string& value);
 
     // The oldest events, at most maxEvents of them and about maxBytes (always at least one).
@@ -84,7 +91,8 @@ private:
     int removeEventsThrough(std::int64_t throughSeq);
     void closeDatabase();
     static int onWalCommit(void* self, sqlite3*, const char*, int pages);
-    int insertEvent(const std::string& id, const std::string& name, const std::string& params);
+    int insertEvent(const std::string& id, const std::string& name, const std::string& params,
+                    const Stamp& stamp);
     int dropOldest();
     void logDrops(std::uint64_t before) const;
     void setAsideAndReopen(const std::string& reason);

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ApplovinController.h"
 #include "game/analytics/EventLogger.h"
+#include "game/core/Accessibility.h"
 #include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 #include "game/core/LevelSums.h"
@@ -99,6 +100,7 @@ void UIManager::reflect(engine::Fields& f) {
 }
 
 void UIManager::start() {
+    accessibility::applyTextScale();  // here too: the level's settings panel starts hidden
     startCloudContent();
     initialTime = Prefs::getFloat(keys::mapTime(currentMapId()), 0);
     if (Prefs::hasKey(keys::TOTAL_BOOSTERS))

@@ -93,7 +93,7 @@ TEST(Collector, StoresByIdSoABatchSentTwiceIsStoredOnce) {
 }
 
 // Runs SQL on a connection of its own; the first row's first column, or "".
-std::string sql(const std::filesystem::path& file, const std::string& statements) {
+std::string collectorDbSql(const std::filesystem::path& file, const std::string& statements) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     std::string first;
@@ -118,9 +118,9 @@ TEST(Collector, StoresTheParametersAsTheyWereSent) {
     ASSERT_EQ(collector.post(spaced).first, 200);
     ASSERT_EQ(collector.post(escapedKey).first, 200);
     const auto file = collector.folder() / "collector.sqlite";
-    EXPECT_EQ(sql(file, "SELECT params_json FROM events WHERE id = 'a'"),
+    EXPECT_EQ(collectorDbSql(file, "SELECT params_json FROM events WHERE id = 'a'"),
               R"([ ["T", "caf\u00e9"], ["N", 2.50] ])");
-    EXPECT_EQ(sql(file, "SELECT params_json FROM events WHERE id = 'b'"), R"([["N",1]])")
+    EXPECT_EQ(collectorDbSql(file, "SELECT params_json FROM events WHERE id = 'b'"), R"([["N",1]])")
         << "a body the scan cannot place has its parameters written out";
     const json events = collector.events();
     ASSERT_EQ(events.size(), 2u);
@@ -130,7 +130,7 @@ TEST(Collector, StoresTheParametersAsTheyWereSent) {
 // The layout of earlier versions: the id as the table's key.
 TEST(Collector, ADatabaseOfTheEarlierLayoutKeepsItsEventsInOrder) {
     hogtest::CollectorServer collector([](const std::filesystem::path& file) {
-        sql(file,
+        collectorDbSql(file,
             "CREATE TABLE events(id TEXT PRIMARY KEY, seq INTEGER NOT NULL, name TEXT NOT NULL, "
             "params_json TEXT NOT NULL, received_at TEXT NOT NULL);"
             "CREATE TABLE user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
@@ -149,8 +149,8 @@ TEST(Collector, ADatabaseOfTheEarlierLayoutKeepsItsEventsInOrder) {
     EXPECT_EQ(events[1]["params"], json::parse(R"([["N",1]])"));
     EXPECT_EQ(events[2]["name"], "THIRD");
     const auto file = collector.folder() / "collector.sqlite";
-    EXPECT_EQ(sql(file, "PRAGMA user_version"), "1");
-    EXPECT_EQ(sql(file, "SELECT count(*) FROM sqlite_master WHERE name = 'events_by_id'"), "1");
+    EXPECT_EQ(collectorDbSql(file, "PRAGMA user_version"), "1");
+    EXPECT_EQ(collectorDbSql(file, "SELECT count(*) FROM sqlite_master WHERE name = 'events_by_id'"), "1");
 }
 
 TEST(Collector, RefusesABadBodyWholeWithItsReason) {

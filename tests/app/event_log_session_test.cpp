@@ -21,6 +21,7 @@
 #include "engine/prefs/prefs.h"
 #include "tests/app/hog_process.h"
 #include "tests/support/backend_process.h"
+#include "tests/support/stored_rows.h"
 
 namespace hogtest {
 namespace {
@@ -315,6 +316,13 @@ TEST_F(EventLogSession, AFirstSessionLeavesEachOfItsEventsOnceInTheCollector) {
     for (size_t i = 0; i < start.size(); ++i) EXPECT_EQ(events[i]["name"], start[i]) << i;
     EXPECT_EQ(param(events[0], "MAP_ID"), "1");
     EXPECT_EQ(param(events[2], "BOOSTER_ID"), 0);
+    // The dashboard shows what the stored rows of this real session say.
+    expectDashboardMatchesStoredRows(backend->url(), (dir() / "collector.db").string());
+    const json funnel = dashboardApi(backend->url(), "funnel?from=2023-12-31&to=2024-01-02");
+    ASSERT_EQ(funnel["levels"].size(), 2u);
+    EXPECT_EQ(funnel["levels"][0]["players"], json({1, 1, 1, 1, 1, 1})) << "level 1 completed";
+    EXPECT_EQ(funnel["levels"][1]["players"][0], 1) << "level 2 started";
+    EXPECT_EQ(funnel["levels"][1]["players"][5], 0) << "level 2 not completed";
 }
 
 // The collector is out of reach for the tutorial and the first half of level 1; the process is

@@ -1,4 +1,5 @@
 #include "engine/archive/archive_loader.h"
+#include "engine/archive/archive_assets.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,18 @@ TEST_F(ArchiveTest, GoodArchiveLoadsWithItsManifestMembersAndPictures) {
     EXPECT_EQ(archive.picture("pictures/bell.png"), nullptr);
     for (const auto& entry : Log::entries())
         EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
+}
+
+TEST_F(ArchiveTest, AnArchiveHasOneAssetSourceWhileAnyIsHeld) {
+    auto result = ArchiveLoader::load(make(members([](auto&) {})).string());
+    ASSERT_TRUE(result) << result.error;
+    auto first = engine::ArchiveAssets::of(result.archive);
+    EXPECT_EQ(engine::ArchiveAssets::of(result.archive), first) << "every template shares it";
+    EXPECT_EQ(first->picture("bell.png"), result.archive->picture("bell.png"));
+    first.reset();
+    auto again = engine::ArchiveAssets::of(result.archive);
+    EXPECT_TRUE(again);
+    EXPECT_EQ(again->picture("bell.png"), result.archive->picture("bell.png"));
 }
 
 TEST_F(ArchiveTest, LoadedArchivesAreFoundByNameScenePathAndTemplate) {

@@ -26,12 +26,17 @@ check, the country lookup, push messages and the analytics collector, over HTTP
   --delay SECONDS       the wait of --fault slow (default 5)
   --health-failures N   the first N /health requests answer 503, the later ones 200 (0 to
                         1000000; default 0): a backend that comes back while the game runs
-  --db FILE             the analytics collector's SQLite database (default: a fresh temporary
-                        file each start; never inside the store folder, which is served)
+  --db FILE|URI         the analytics collector's SQLite database (default: a fresh temporary
+                        file each start; never inside the store folder, which is served), or
+                        a PostgreSQL database postgresql://... shared by many collectors
   --admin-token-file FILE
                         the operator's routes (the collected events and user properties,
-                        posting push messages) need "Authorization: Bearer TOKEN", TOKEN being
-                        FILE's one line; required to listen on anything but loopback
+                        posting push messages, the dashboard) need "Authorization: Bearer
+                        TOKEN", TOKEN being FILE's one line; required to listen on anything
+                        but loopback
+  --dashboard-dir DIR   the dashboard's page and level pictures (default: dashboard/ and
+                        content/thumbs/ beside this program)
+  --chartjs FILE        Chart.js for the dashboard (default: Debian's libjs-chart.js)
   --help                show this text
 
 The first line on standard output is "listening on http://HOST:PORT"; SIGINT or SIGTERM stop it.
@@ -92,6 +97,10 @@ bool apply(const std::string& name, const std::string& value, BackendOptions* op
         options->adminTokenFile = value;
     } else if (name == "--db") {
         options->database = value;
+    } else if (name == "--dashboard-dir") {
+        options->dashboardDir = value;
+    } else if (name == "--chartjs") {
+        options->chartJs = value;
     } else if (name == "--delay") {
         if (!parseSeconds(value, &options->delaySeconds)) *error = "--delay needs 0 to 600 seconds";
     } else {

@@ -4,12 +4,15 @@
 
 #include <charconv>
 #include <ctime>
+#include <set>
 
 #include "engine/core/json_text.h"
 #include "engine/prefs/sqlite_statement.h"
 #include "engine/prefs/wal_checkpointer.h"
 #include "engine/services/analytics_event.h"
+#include "tools/backend/dashboard_facts.h"
 #include "tools/backend/json_spans.h"
+#include "tools/backend/sqlite_session.h"
 
 namespace backend {
 namespace {
@@ -54,6 +57,23 @@ std::optional<std::string> checkParams(const nlohmann::json& params) {
 }
 
 // Takes the event's params out of `item`, which the batch's tree no longer needs.
+// The event's time and session, which batches of the older form do not carry.
+std::optional<std::string> readStamp(const nlohmann::json& item, CollectedEvent* event) {
+    if (const auto time = item.find("time"); time != item.end()) {
+        if (!time->is_number_integer() || time->get<std::int64_t>() < 0)
+            return "event " + event->id + ": time must be milliseconds since 1970";
+        event->timeMs = time->get<std::int64_t>();
+    }
+    if (const auto session = item.find("session"); session != item.end()) {
+        if (!session->is_string() ||
+            session->get_ref<const std::string&>().size() > CollectLimits::kIdBytes)
+            return "event " + event->id + ": session must be a text of at most " +
+                   std::to_string(CollectLimits::kIdBytes) + " bytes";
+        event->session = session->get<std::string>();
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> readEvent(nlohmann::json& item, CollectedEvent* event) {
     if (!item.is_object()) return "an event must be an object";
     const auto id = item.find("id");
@@ -74,8 +94,10 @@ std::optional<std::string> readEvent(nlohmann::json& item, CollectedEvent* event
               seq->get<std::int64_t>(),
               name->get<std::string>(),
               std::move(*params),
+              {},
+              0,
               {}};
-    return std::nullopt;
+    return readStamp(item, event);
 }
 
 std::optional<std::string> readProperties(const nlohmann::json& properties, CollectBatch* batch) {
@@ -158,6 +180,15 @@ std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string
         return std::nullopt;
     }
     CollectBatch batch;
+    if (const auto device = parsed->find("device"); device != parsed->end()) {
+        if (!device->is_string() || device->get_ref<const std::string&>().empty() ||
+            device->get_ref<const std::string&>().size() > CollectLimits::kIdBytes) {
+            *error = "device must be an id of 1 to " + std::to_string(CollectLimits::kIdBytes) +
+                     " bytes";
+            return std::nullopt;
+        }
+        batch.device = device->get<std::string>();
+    }
     const auto events = parsed->find("events");
     if (events == parsed->end() || !events->is_array() || events->size() > CollectLimits::kEvents) {
         *error = "events must be a list of at most " + std::to_string(CollectLimits::kEvents);
@@ -211,13 +242,29 @@ constexpr const char* kMigrationFromVersion0[] = {
     "ALTER TABLE events_v1 RENAME TO events",
 };
 
-// The one statement that inserts a batch of `rows` events, five parameters an event. They are
-// anonymous: SQLite looks numbered ones up in a list, which grows slow with thousands.
-constexpr int kColumnsPerEvent = 5;
+// The one statement that inserts a batch of `rows` events, eight parameters an event, and
+// names the ids it stored (so the dashboard's facts count those once). They are anonymous:
+// SQLite looks numbered ones up in a list, which grows slow with thousands.
+constexpr int kColumnsPerEvent = 8;
 std::string insertEventsSql(size_t rows) {
-    std::string sql = "INSERT INTO events(id, seq, name, params_json, received_at) VALUES";
-    for (size_t i = 0; i < rows; ++i) sql += i ? ",(?,?,?,?,?)" : "(?,?,?,?,?)";
-    return sql + " ON CONFLICT(id) DO NOTHING";
+    std::string sql =
+        "INSERT INTO events(id, seq, name, params_json, received_at, device, time_ms, session) "
+        "VALUES";
+    for (size_t i = 0; i < rows; ++i) sql += i ? ",(?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?)";
+    return sql + " ON CONFLICT(id) DO NOTHING RETURNING id";
+}
+
+// Files from before batches named their device and times gain the columns, empty and 0, and
+// the dashboard's fact tables.
+bool setUpDashboard(sqlite3* db, std::string* error) {
+    if (!addMissingColumns(db, "events",
+                           {"device TEXT NOT NULL DEFAULT ''", "time_ms INTEGER NOT NULL DEFAULT 0",
+                            "session TEXT NOT NULL DEFAULT ''"},
+                           error))
+        return false;
+    SqliteSession session(db);
+    return migrateForDashboard(session, error) &&
+           session.run("CREATE INDEX IF NOT EXISTS events_by_time ON events(time_ms)", {}, error);
 }
 
 }  // namespace
@@ -244,6 +291,10 @@ bool Collector::open(const std::filesystem::path& database, std::string* error) 
         *error = "Collector database " + database.string() + " " + failure("cannot be set up");
         return false;
     }
+    if (!setUpDashboard(db_.handle(), error)) {
+        *error = "Collector database " + database.string() + " " + *error;
+        return false;
+    }
     checkpointer_ = std::make_unique<engine::WalCheckpointer>(database);
     sqlite3_wal_hook(db_.handle(), &Collector::onWalCommit, this);
     return true;
@@ -255,6 +306,7 @@ int Collector::onWalCommit(void* self, sqlite3*, const char*, int pages) {
     return SQLITE_OK;
 }
 
+Collector::Collector() = default;
 Collector::~Collector() = default;
 
 // In one transaction, so a file is either still version 0 or fully version 1.
@@ -291,6 +343,8 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
     }
     bool ok = true;
     size_t stored = 0;
+    const std::int64_t receivedMs = nowMs();
+    SqliteSession facts(db_.handle());
     if (!batch.events.empty()) {
         SqliteStatement insertEvents(db_.handle(), insertEventsSql(batch.events.size()));
         ok = insertEvents.valid();
@@ -302,9 +356,20 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
             insertEvents.bind(first + 2, std::string_view(event.name));
             insertEvents.bind(first + 3, std::string_view(event.paramsJson));
             insertEvents.bind(first + 4, std::string_view(now));
+            insertEvents.bind(first + 5, std::string_view(batch.device));
+            insertEvents.bind(first + 6, eventTimeMs(event, receivedMs));
+            insertEvents.bind(first + 7, std::string_view(event.session));
         }
-        ok = ok && insertEvents.run() == SQLITE_DONE;
-        stored = ok ? static_cast<size_t>(sqlite3_changes(db_.handle())) : 0;
+        std::set<std::string> fresh;
+        int rc = SQLITE_ROW;
+        while (ok && (rc = insertEvents.step()) == SQLITE_ROW)
+            fresh.insert(insertEvents.columnText(0));
+        ok = ok && rc == SQLITE_DONE;
+        stored = fresh.size();
+        // Facts only for events stored now, in the batch's order, so a retried batch counts once.
+        for (size_t i = 0; ok && i < batch.events.size(); ++i)
+            if (fresh.erase(batch.events[i].id))
+                ok = recordFacts(facts, batch.device, batch.events[i], receivedMs, error);
     }
     SqliteStatement upsertProperty(
         db_.handle(),
@@ -317,8 +382,9 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
         upsertProperty.bind(3, std::string_view(now));
         ok = upsertProperty.run() == SQLITE_DONE;
     }
+    ok = ok && recordUserProperties(facts, batch.device, batch.userProperties, receivedMs, error);
     if (ok && db_.exec("COMMIT") == SQLITE_OK) return stored;
-    *error = failure("storing the batch");
+    if (error->empty()) *error = failure("storing the batch");
     db_.exec("ROLLBACK");
     return std::nullopt;
 }
@@ -358,45 +424,66 @@ nlohmann::json Collector::userProperties() {
     return object;
 }
 
-nlohmann::json Collector::collect(std::string_view body, int* status) {
-    std::string error;
-    std::optional<size_t> acknowledged;
-    std::optional<size_t> stored;
-    {
-        // The slot bounds how many batch trees are in memory at once; the tree goes within it.
-        ParseSlot slot(parsing_);
-        const auto batch = parseCollectBatch(body, &error);
-        if (batch) {
-            acknowledged = batch->events.size();
-            stored = store(*batch, &error);
-        }
-    }
-    if (!acknowledged) {
-        *status = body.size() > CollectLimits::kBodyBytes ? 413 : 400;
-        return {{"error", error}};
-    }
-    if (!stored) {
-        *status = 500;
-        return {{"error", error}};
-    }
-    return {{"acknowledged", *acknowledged}, {"stored", *stored}};
+bool Collector::read(const std::function<bool(SqlSession&, std::string*)>& read,
+                     std::string* error) {
+    std::lock_guard lock(mutex_);
+    SqliteSession session(db_.handle());
+    return read(session, error);
 }
 
-void Collector::mount(httplib::Server& server) {
+namespace {
+
+// The routes' state: the store and the bound on batch trees in memory at once.
+struct CollectRoutes {
+    explicit CollectRoutes(EventStore& s) : store(s) {}
+
+    // The answer to a POST /collect body, with *status set unless it is 200.
+    nlohmann::json collect(std::string_view body, int* status) {
+        std::string error;
+        std::optional<size_t> acknowledged;
+        std::optional<size_t> stored;
+        {
+            // The slot bounds how many batch trees are in memory at once; the tree goes within it.
+            ParseSlot slot(parsing);
+            const auto batch = parseCollectBatch(body, &error);
+            if (batch) {
+                acknowledged = batch->events.size();
+                stored = store.store(*batch, &error);
+            }
+        }
+        if (!acknowledged) {
+            *status = body.size() > CollectLimits::kBodyBytes ? 413 : 400;
+            return nlohmann::json{{"error", error}};
+        }
+        if (!stored) {
+            *status = 500;
+            return nlohmann::json{{"error", error}};
+        }
+        return nlohmann::json{{"acknowledged", *acknowledged}, {"stored", *stored}};
+    }
+
+    EventStore& store;
+    std::counting_semaphore<CollectLimits::kParsedAtOnce> parsing{CollectLimits::kParsedAtOnce};
+};
+
+}  // namespace
+
+void mountCollectorRoutes(httplib::Server& server, EventStore& store) {
     constexpr const char* kJson = "application/json";
     // A reason may quote the bytes that broke the parse, which need not be UTF-8.
     const auto dump = [](const nlohmann::json& value) {
         return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     };
+    auto routes = std::make_shared<CollectRoutes>(store);
     server.Post("/collect",
-                [this, dump](const httplib::Request& request, httplib::Response& response) {
+                [routes, dump](const httplib::Request& request, httplib::Response& response) {
                     int status = 200;
-                    const auto answer = collect(request.body, &status);
+                    const auto answer = routes->collect(request.body, &status);
                     response.status = status;
                     response.set_content(dump(answer), kJson);
                 });
-    server.Get("/collect/events", [this, dump](const httplib::Request& request,
-                                               httplib::Response& response) {
+    server.Get("/collect/events", [routes, dump](const httplib::Request& request,
+                                                 httplib::Response& response) {
         std::int64_t after = 0;
         std::int64_t limit = CollectLimits::kPageEvents;
         if (!readNumber(request, "after", INT64_MAX, &after) ||
@@ -407,13 +494,13 @@ void Collector::mount(httplib::Server& server) {
                                  kJson);
             return;
         }
-        EventPage page = events(after, static_cast<size_t>(limit));
+        EventPage page = routes->store.events(after, static_cast<size_t>(limit));
         if (page.nextCursor) response.set_header("Next-Cursor", std::to_string(*page.nextCursor));
         response.set_content(dump(page.events), kJson);
     });
     server.Get("/collect/user-properties",
-               [this, dump](const httplib::Request&, httplib::Response& response) {
-                   response.set_content(dump(userProperties()), kJson);
+               [routes, dump](const httplib::Request&, httplib::Response& response) {
+                   response.set_content(dump(routes->store.userProperties()), kJson);
                });
 }
 
@@ -422,7 +509,7 @@ std::unique_ptr<Collector> mountCollector(httplib::Server& server,
                                           std::string* error) {
     auto collector = std::make_unique<Collector>();
     if (!collector->open(database, error)) return nullptr;
-    collector->mount(server);
+    mountCollectorRoutes(server, *collector);
     return collector;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The analytics collector of the reference backend: what the game's analytics client sends,
 // stored in an SQLite database of its own.
-//   POST /collect                 {"events": [{"id", "seq", "name", "params"}], "userProperties":
-//                                 {name: value}}; stored in one transaction, an id already
+//   POST /collect                 {"device", "events": [{"id", "seq", "name", "time", "session",
+//                                 "params"}], "userProperties": {name: value}} (device, time
+//                                 and session optional); stored in one transaction, an id already
 //                                 stored is skipped; answers {"acknowledged": n, "stored": new}
 //   GET  /collect/events          [{"id", "seq", "name", "params": [[name, value], ...]}, ...]
 //                                 in the order they first arrived, which is the game's order;
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "engine/prefs/sqlite_connection.h"
+#include "tools/backend/event_store.h"
 
 namespace engine {
 class WalCheckpointer;
@@ -38,11 +40,14 @@ struct CollectedEvent {
     std::string id;
     std::int64_t seq = 0;
     std::string name;
-    nlohmann::json params;   // [[name, text | integer | double | null], ...]
-    std::string paramsJson;  // what is stored: the params' text as the body held it
+    nlohmann::json params;    // [[name, text | integer | double | null], ...]
+    std::string paramsJson;   // what is stored: the params' text as the body held it
+    std::int64_t timeMs = 0;  // the device's clock at logging, ms since 1970 UTC; 0: not sent
+    std::string session;      // the run of the game that logged it; empty: not sent
 };
 
 struct CollectBatch {
+    std::string device;  // empty: a batch of the older form, which named no device
     std::vector<CollectedEvent> events;
     std::vector<std::pair<std::string, std::string>> userProperties;
 };
@@ -68,35 +73,37 @@ struct EventPage {
 // The batch in a request body, or nothing with *error set.
 std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string* error);
 
-// The database behind the routes; made by mountCollector().
-class Collector {
+// The embedded store: one SQLite file; made by mountCollector() or openEventStore().
+class Collector : public EventStore {
 public:
-    Collector() = default;
-    ~Collector();
+    Collector();
+    ~Collector() override;
     Collector(const Collector&) = delete;
     Collector& operator=(const Collector&) = delete;
 
     bool open(const std::filesystem::path& database, std::string* error);
-    void mount(httplib::Server& server);
+
+    std::optional<size_t> store(const CollectBatch& batch, std::string* error) override;
+    EventPage events(std::int64_t after, size_t limit) override;
+    nlohmann::json userProperties() override;
+    bool read(const std::function<bool(SqlSession&, std::string*)>& read,
+              std::string* error) override;
 
 private:
-    // The answer to a POST /collect body, with *status set unless it is 200.
-    nlohmann::json collect(std::string_view body, int* status);
-    // The number of events new to the database, or nothing with *error set.
-    std::optional<size_t> store(const CollectBatch& batch, std::string* error);
     bool setUpSchema();
     static int onWalCommit(void* self, sqlite3*, const char*, int pages);
     // The log is copied back once it holds this many pages (about a megabyte).
     static constexpr int kCheckpointPages = 256;
-    EventPage events(std::int64_t after, size_t limit);
-    nlohmann::json userProperties();
     std::string failure(const char* what) const;
 
-    std::counting_semaphore<CollectLimits::kParsedAtOnce> parsing_{CollectLimits::kParsedAtOnce};
     std::mutex mutex_;  // the server answers on several threads; SQLite is used by one at a time
     engine::SqliteConnection db_;
     std::unique_ptr<engine::WalCheckpointer> checkpointer_;
 };
+
+// The three routes over any store; it must outlive the server's handling of requests. Batches
+// parsed at once are bounded (CollectLimits::kParsedAtOnce).
+void mountCollectorRoutes(httplib::Server& server, EventStore& store);
 
 // Opens (or creates) the database and mounts the three routes on `server`. The collector must
 // outlive the server's handling of requests. Nothing, with *error set, when the database

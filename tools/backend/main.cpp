@@ -17,6 +17,7 @@
 #include "message_board.h"
 #include "routes.h"
 #include "tools/backend/collector.h"
+#include "tools/backend/dashboard.h"
 
 namespace {
 
@@ -74,8 +75,9 @@ bool isWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 // The collector's database: the one given, or a new file in a fresh temporary folder, removed
 // when the server stops. Nothing, with *error set, for a file inside the store folder, which
 // would be served with the store.
-std::optional<std::filesystem::path> collectorDatabase(const hogbackend::BackendOptions& options,
-                                                       std::string* error) {
+std::optional<std::string> collectorDatabase(const hogbackend::BackendOptions& options,
+                                             std::string* error) {
+    if (backend::isPostgresUri(options.database)) return options.database;
     std::filesystem::path file = options.database;
     if (file.empty()) {
         std::error_code ec;
@@ -92,7 +94,19 @@ std::optional<std::filesystem::path> collectorDatabase(const hogbackend::Backend
             "the collector's database " + file.string() + " must not be inside the store folder";
         return std::nullopt;
     }
-    return file;
+    return file.string();
+}
+
+// The dashboard's files: those named, or those the build puts beside this program.
+backend::DashboardOptions dashboardOptions(const hogbackend::BackendOptions& options) {
+    std::error_code ec;
+    const std::filesystem::path beside =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::filesystem::path dir = options.dashboardDir;
+    return {dir.empty() ? beside / "dashboard" : dir,
+            dir.empty() ? beside / "content" / "thumbs" : dir / "thumbs",
+            options.chartJs,
+            {}};
 }
 
 }  // namespace
@@ -128,17 +142,21 @@ int main(int argc, char** argv) {
     hogbackend::MessageBoard board(randomToken());
     hogbackend::mountRoutes(server, *options, adminToken, board);
     const auto database = collectorDatabase(*options, &error);
-    auto collector = database ? backend::mountCollector(server, *database, &error) : nullptr;
+    auto collector = database ? backend::openEventStore(*database, &error) : nullptr;
     if (!collector) {
         std::cerr << "hog-backend: " << error << "\n";
         return 2;
     }
-    std::cerr << "hog-backend: analytics collector database " << database->string() << "\n";
+    backend::mountCollectorRoutes(server, *collector);
+    backend::mountDashboard(server, *collector, dashboardOptions(*options));
+    std::cerr << "hog-backend: analytics collector database "
+              << (backend::isPostgresUri(*database) ? "(PostgreSQL)" : *database) << "\n";
     // A database of its own making goes with the server; one named with --db stays.
     const auto dropOwnDatabase = [&] {
         collector.reset();
         std::error_code ec;
-        if (options->database.empty()) std::filesystem::remove_all(database->parent_path(), ec);
+        if (options->database.empty())
+            std::filesystem::remove_all(std::filesystem::path(*database).parent_path(), ec);
     };
 
     std::thread stopper = stopOnSignal(server, board);

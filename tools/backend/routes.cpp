@@ -102,10 +102,12 @@ bool refusedBody(const Request& req, Response& res) {
     return false;
 }
 
-// Reading what the players sent and posting to them is the operator's.
+// Reading what the players sent and posting to them is the operator's. The dashboard's page
+// and pictures hold nothing of the players; its data under /dashboard/api/ does.
 bool operatorRoute(const Request& req) {
     const bool read = req.method == "GET" || req.method == "HEAD";
-    return (read && (req.path == "/collect/events" || req.path == "/collect/user-properties")) ||
+    return (read && (req.path == "/collect/events" || req.path == "/collect/user-properties" ||
+                     req.path.starts_with("/dashboard/api/"))) ||
            (req.method == "POST" && req.path == "/messages");
 }
 

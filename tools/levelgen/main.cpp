@@ -18,6 +18,8 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/levelgen/command_options.h"
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/content_output.h"
@@ -72,8 +74,30 @@ void writePreviews(const BuiltLevel& built, const std::string& path) {
                          marked.string());
 }
 
+// Where each hidden object sits on the thumbnail, for the backend's difficulty map: a list in
+// the order the level scene gives the objects their index (the analytics OBJECT_ID), x and y as
+// fractions of the picture from its top left.
+void writeObjectPlaces(const LevelDescription& level, const LevelPlan& plan,
+                       const std::string& path) {
+    const float halfW =
+        static_cast<float>(plan.art.background.width) / 200 * plan.art.backgroundScale;
+    const float halfH =
+        static_cast<float>(plan.art.background.height) / 200 * plan.art.backgroundScale;
+    nlohmann::json places = nlohmann::json::array();
+    for (const SpriteInstance& s : plan.layout) {
+        if (!s.hidden()) continue;
+        places.push_back({{"object", std::to_string(places.size())},
+                          {"name", level.groups[static_cast<size_t>(s.group)].name},
+                          {"x", (s.position.x + halfW) / (2 * halfW)},
+                          {"y", (halfH - s.position.y) / (2 * halfH)}});
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << places.dump(1) << '\n';
+    if (!out) throw ContentError(path + ": cannot write");
+}
+
 // Lays the level out as the level command does (same seed, same plan) without the fairness
-// check or the HUD, which only the level's own build needs.
+// check or the HUD, which only the level's own build needs. The objects' places go beside it.
 void writeThumbnail(const CommandOptions& options) {
     namespace fs = std::filesystem;
     const EmojiFont font(options.get("--font", kDefaultFont));
@@ -83,6 +107,8 @@ void writeThumbnail(const CommandOptions& options) {
     fs::create_directories(fs::path(path).parent_path());
     engine::writePngFile(
         renderThumbnail(plan.art, withDecorationsAtStart(plan.layout, plan.decorations)), path);
+    fs::path places(path);
+    writeObjectPlaces(level, plan, places.replace_extension(".objects.json").string());
 }
 
 void runBuiltin(const CommandOptions& options) {
