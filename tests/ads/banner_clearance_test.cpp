@@ -162,13 +162,18 @@ TEST_F(BannerInLevelTest, TheLowestObjectIsDraggedAboveTheRaisedTrayAndFoundByAT
 // lowest first.
 TEST_F(BannerInLevelTest, TapObjectFindsEveryObjectWhileTheBannerShows) {
     engine::Prefs::setInt(keys::ObjectsForInterstitial, 1000);  // no interstitial among the taps
-    std::vector<game::HiddenObjects*> objects;
-    for (const auto& object : game::SaveSystem::instance->hiddenObjects)
-        objects.push_back(object.get());
-    std::sort(objects.begin(), objects.end(), [](auto* a, auto* b) {
+    // Handles, not pointers: a tap that collected another object than its own would leave a
+    // pointer to that one dangling.
+    std::vector<engine::Ref<game::HiddenObjects>> objects =
+        game::SaveSystem::instance->hiddenObjects;
+    std::sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) {
         return a->gameObject().position().y < b->gameObject().position().y;
     });
-    for (game::HiddenObjects* object : objects) {
+    for (const engine::Ref<game::HiddenObjects>& object : objects) {
+        if (!object) {
+            ADD_FAILURE() << "collected by an earlier tap-object that meant another object";
+            continue;
+        }
         const std::string name = object->gameObject().name();
         SCOPED_TRACE(name + " " + object->indexNo);
         const app::ScriptOutcome outcome =
