@@ -95,6 +95,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool startQueued_ = false;    // listed in the runtime's pending starts
     bool refused_ = false;        // a singleton's copy refused at awake: none of its steps run
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
     bool hasUpdate_ = false;

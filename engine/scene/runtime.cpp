@@ -199,7 +199,21 @@ void Runtime::runStarts() {
         c->started_ = true;
         c->start();
     }
-    std::erase_if(pendingStarts_, [](const Ref<Component>& r) { return !r || r->started_; });
+    // A component that is disabled or on an inactive object leaves the list until onEnable
+    // queues it again, so a level's hidden objects are not looked at every frame.
+    std::erase_if(pendingStarts_, [](const Ref<Component>& r) {
+        if (!r) return true;
+        const bool waits =
+            !r->started_ && !r->refused_ && (r->enabledCalled_ || r->isActiveAndEnabled());
+        r->startQueued_ = waits;
+        return !waits;
+    });
+}
+
+void Runtime::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStarts_.emplace_back(&c);
 }
 
 void Runtime::runUpdates(bool late) {
@@ -424,7 +438,7 @@ void Runtime::onComponentAdded(Component* c) {
         c->lateUpdateIndex_ = lateUpdaters_.size();
         lateUpdaters_.push_back(c);
     }
-    pendingStarts_.emplace_back(c);
+    queueStart(*c);
     if (!loading() && c->gameObject_->activeInHierarchy()) {
         awakeComponent(*c);
         if (c->enabled_ && !c->isDestroying()) enableComponent(*c);
@@ -446,6 +460,7 @@ void Runtime::awakeComponent(Component& c) {
 void Runtime::enableComponent(Component& c) {
     if (c.enabledCalled_) return;
     c.enabledCalled_ = true;
+    queueStart(c);
     c.onEnable();
 }
 

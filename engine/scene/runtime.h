@@ -158,6 +158,7 @@ private:
     };
 
     void runStarts();
+    void queueStart(Component& c);
     void runUpdates(bool late);
     void runRoutines();
     void runDelayedCalls();
@@ -196,7 +197,7 @@ private:
     std::vector<std::type_index> dirtyTypes_;  // types whose list has released entries
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
-    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> pendingStarts_;  // not started yet, and active or about to be
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::vector<DelayedCall> delayed_;
     std::vector<Ref<Object>> destroyQueue_;

@@ -205,7 +205,10 @@ void Magnet::update() {
     using engine::Input;
     UIManager* hud = UIManager::instance.get();
     ZoomAndPan* zoom = ZoomAndPan::instance.get();
-    const bool overUI = engine::UI::isPointerOverUI();
+    // A raycast walks every canvas: only a frame with the button down asks it.
+    const bool pointerActive =
+        Input::getMouseButtonDown(0) || Input::getMouseButton(0) || Input::getMouseButtonUp(0);
+    const bool overUI = pointerActive && engine::UI::isPointerOverUI();
     if (Input::getMouseButtonDown(0) && !overUI && Input::touchCount() <= 1) {
         isDragging = isOwnCollider(gameObject(), pointerWorld().xy());
         if (hud) hud->TrayMoveable(!isDragging);

@@ -84,8 +84,10 @@ void ZoomAndPan::update() {
     const bool adHoldsPointer = adGuard_.holdsPointer();
     if (touchEnabled && !adHoldsPointer) handlePointer();
     // The wheel over the HUD belongs to the control under it (the tray scrolls), not the scene.
-    const bool wheelOnScene = !adHoldsPointer && !engine::UI::isPointerOverUI();
-    Zoom(wheelOnScene ? engine::Input::mouseScrollDelta().y * kWheelSizePerStep : 0);
+    // The UI is asked only when the wheel turned: a raycast walks every canvas.
+    const float wheel = engine::Input::mouseScrollDelta().y;
+    const bool wheelOnScene = wheel != 0 && !adHoldsPointer && !engine::UI::isPointerOverUI();
+    Zoom(wheelOnScene ? wheel * kWheelSizePerStep : 0);
     fly();
 }
 

@@ -116,6 +116,27 @@ TEST_F(Lifecycle, ComponentsAddedInCodeAwakeAtOnceAndStartNextFrame) {
     EXPECT_EQ(take(), (std::vector<std::string>{"x.start", "x.update"}));
 }
 
+TEST_F(Lifecycle, ADisabledComponentStartsInTheFrameAfterItIsFinallyEnabled) {
+    loadScene(hogtest::sceneWith("[]"));
+    GameObject& go = rt->createObject("X");
+    auto& p = go.addComponent<Probe>();
+    p.label = "x";
+    p.setEnabled(false);
+    step(3);
+    p.setEnabled(true);
+    p.setEnabled(false);  // enabled and disabled again between two frames: still no start
+    step(2);
+    take();
+    p.setEnabled(true);
+    EXPECT_EQ(take(), std::vector<std::string>{"x.enable"});
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"x.start", "x.update"}));
+    p.setEnabled(false);
+    p.setEnabled(true);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"x.disable", "x.enable", "x.update"}));
+}
+
 TEST_F(Lifecycle, ObjectsMarkedToSurviveKeepTheirStateAcrossLoads) {
     loadScenes({hogtest::sceneWith(kTwoProbes, "One"), hogtest::sceneWith("[]", "Two")});
     step();
