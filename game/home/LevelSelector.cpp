@@ -19,7 +19,7 @@ namespace {
 
 using engine::Prefs;
 
-constexpr int kDefaultObjects = 60;
+constexpr int kObjectsWithoutTable = 60;
 constexpr int kMaxListedLevel = 1000;  // the current mark looks no further
 constexpr float kCaptionPadding = 16;  // reference pixels left free inside the play button
 
@@ -31,10 +31,10 @@ int objectsIn(int level) {
     const auto* cloud = engine::findObjectOfType<FirebaseMgr::FirebaseManager>();
     if (cloud && level >= 1 && static_cast<size_t>(level - 1) < cloud->maxHiddenObjects.size())
         return cloud->maxHiddenObjects[static_cast<size_t>(level - 1)];
-    return kDefaultObjects;
+    return kObjectsWithoutTable;
 }
 
-bool completed(int level) {
+bool levelCompleted(int level) {
     return Prefs::getInt(keys::levelFoundCount(level), 0) >= objectsIn(level);
 }
 
@@ -126,7 +126,7 @@ void LevelSelector::showComplete(int offered) {
 int LevelSelector::currentMark(int offered) {
     const int last = std::min(offered, kMaxListedLevel);
     int level = Prefs::getInt(keys::CurrentLevel, 1);
-    while (level < last && completed(level)) ++level;
+    while (level < last && levelCompleted(level)) ++level;
     return level;
 }
 
