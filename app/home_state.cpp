@@ -47,6 +47,12 @@ Json overlay(const game::LevelSelector& entry) {
     return label ? Json(label->text) : Json("");
 }
 
+Json playCaption(const game::LevelSelector& entry) {
+    if (!entry.PlayButton || entry.PlayButton->gameObject().childCount() == 0) return nullptr;
+    const auto* caption = entry.PlayButton->gameObject().child(0)->getComponent<engine::Text>();
+    return caption ? Json(caption->text) : Json(nullptr);
+}
+
 Json levels() {
     auto entries = engine::Runtime::current().findObjectsOfType<game::LevelSelector>(true);
     std::sort(entries.begin(), entries.end(),
@@ -61,7 +67,9 @@ Json levels() {
                         {"current", shownSelf(entry->LevelActive)},
                         {"overlay", overlay(*entry)},
                         {"fill", entry->progressBarImage ? Json(entry->progressBarImage->fillAmount)
-                                                         : Json(nullptr)}});
+                                                         : Json(nullptr)},
+                        {"caption", playCaption(*entry)},
+                        {"offline", shownSelf(entry->offlineNote)}});
     return list;
 }
 

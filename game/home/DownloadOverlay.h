@@ -15,7 +15,8 @@ namespace game::download {
 
 inline constexpr std::string_view kDownloading = "Downloading...";
 inline constexpr std::string_view kFailed = "Download Failed, Retry?";
-inline constexpr std::string_view kOffline = "Connect to internet \n to download.";
+// Each line fits the tile's overlay.
+inline constexpr std::string_view kOffline = "Connect to internet\nto download.";
 
 using Overlays = std::vector<engine::Ref<engine::GameObject>>;
 

@@ -1,6 +1,8 @@
 #pragma once
 // One entry of the level list: locked, playable, current or completed, with a bar of the share
-// of its objects found. Its look is decided once, when it starts, from the stored numbers.
+// of its objects found. Its look is decided once, when it starts, from the stored numbers; a
+// started level's play button reads "CONTINUE 12/60". Offline, a level whose archive is not
+// here says so on the tile, before any tap.
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -26,6 +28,7 @@ public:
     engine::Ref<engine::Button> PlayButton;
     engine::Ref<engine::Button> ReplayButton;
     engine::Ref<engine::GameObject> downloadOverlay;
+    engine::Ref<engine::GameObject> offlineNote;
     int LevelNo = 1;
 
     void reflect(engine::Fields& f) override;
@@ -39,6 +42,11 @@ public:
 private:
     void showUnlocked(int offered);
     void showComplete(int offered);
+    void labelPlayButton();
+    void showOfflineState();
+    // The level the CURRENT mark belongs to: the last one opened or, once that is completed, the
+    // first offered level after it that is not.
+    static int currentMark(int offered);
 };
 
 }  // namespace game

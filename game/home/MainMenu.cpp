@@ -35,7 +35,22 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A new player whose level-1 variant did not come in plays the built-in level 1, which has the
+// same tutorial, rather than wait on a download at the loading screen.
+bool opensBuiltIn(const FirebaseManager& cloud, int n) {
+    if (n != 1 || cloud.levelVariant.empty()) return false;
+    const bool plain = cloud.levelVariant[0] == 0;
+    const bool variantMissing = !tutorialComplete() && !contains(cloud.loadedLevels, "level1");
+    return plain || variantMissing;
+}
+
 }  // namespace
+
+bool MainMenu::needsDownload(int level) {
+    const FirebaseManager* cloud = engine::findObjectOfType<FirebaseManager>();
+    return cloud && !opensBuiltIn(*cloud, level) &&
+           !contains(cloud->loadedLevels, "level" + std::to_string(level));
+}
 
 void MainMenu::reflect(engine::Fields& f) {
     f.field("loadingUI", loadingUI)
@@ -146,12 +161,7 @@ bool MainMenu::openSelectedLevel() {
             "array.");
         return false;
     }
-    const bool plain = cloud->levelVariant[static_cast<size_t>(n - 1)] == 0;
-    // A new player whose level-1 variant did not come in plays the built-in level 1, which has
-    // the same tutorial, rather than wait on a download at the loading screen.
-    const bool variantMissing =
-        !tutorialComplete() && !contains(cloud->loadedLevels, "level" + std::to_string(n));
-    if (n == 1 && (plain || variantMissing)) {
+    if (opensBuiltIn(*cloud, n)) {
         if (tutorialComplete()) setShown(cloudObj, true);
         invoke("OpenLoadScene", kOpenDelaySeconds);
         return true;

@@ -44,6 +44,9 @@ public:
     void LoadAsyncScene();
     void LoadScene(int sceneName);
     static bool Is_Internet_Available();
+    // Opening the level would start its download: it is not built in and its archive is not
+    // loaded in this run (false when there is no cloud component to ask).
+    static bool needsDownload(int level);
 
 private:
     // Each true when the level's scene is on its way (it loads after the cloud cover), false

@@ -67,6 +67,7 @@ void RateUsPanel::reflect(engine::Fields& f) {
         .field("disableThresholdY", disableThresholdY)
         .field("closeSpeed", closeSpeed)
         .field("initialPanel", initialPanel)
+        .field("invite", invite)
         .field("onestar", onestar)
         .field("twostar", twostar)
         .field("threestar", threestar)
@@ -89,6 +90,7 @@ void RateUsPanel::reflect(engine::Fields& f) {
 
 void RateUsPanel::onEnable() {
     setShown(initialPanel, true);
+    setShown(invite, true);
     for (auto* hidden : {&onestar, &twostar, &threestar, &fourstar, &fivestar, &btn, &feedbackbtn})
         setShown(*hidden, false);
     if (feedback) feedback->setText("");
@@ -140,6 +142,7 @@ void RateUsPanel::StarsGiven(int stars) {
     if (!starRow(stars))
         return engine::Log::error("StarsGiven: " + std::to_string(stars) + " is not 1 to 5 stars");
     starsReceived = stars;
+    setShown(invite, false);
     for (int row = 1; row <= 5; ++row) setShown(*starRow(row), row == stars);
     setShown(btn, stars == 5);
     setShown(feedbackbtn, stars < 5);

@@ -21,6 +21,7 @@ public:
     float disableThresholdY = -1080;
     float closeSpeed = 2;  // reference pixels per second
     engine::Ref<engine::GameObject> initialPanel;
+    engine::Ref<engine::GameObject> invite;  // what the panel says until a star is chosen
     engine::Ref<engine::GameObject> onestar, twostar, threestar, fourstar, fivestar;
     engine::Ref<engine::GameObject> btn;          // the five-star ending
     engine::Ref<engine::GameObject> feedbackbtn;  // the feedback ending of fewer stars

@@ -10,6 +10,7 @@
 #include "game/home/MainMenu.h"
 #include "game/home/PopupManager.h"
 #include "game/home/RateUsPanel.h"
+#include "game/home/ScrollMoreCue.h"
 #include "game/home/Settings.h"
 #include "game/home/SliderController.h"
 #include "game/home/ToggleLabels.h"
@@ -34,6 +35,7 @@ void addHomeTypes() {
     ComponentRegistry::add<IARManager>("IARManager");
     ComponentRegistry::add<BackKey>("BackKey");
     ComponentRegistry::add<ToggleLabels>("ToggleLabels");
+    ComponentRegistry::add<ScrollMoreCue>("ScrollMoreCue");
 }
 }  // namespace
 

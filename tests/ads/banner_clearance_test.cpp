@@ -77,6 +77,25 @@ TEST_F(BannerClearanceTest, HomeBarAndLevelListRestAboveTheBannerAndComeBackWhen
     EXPECT_NEAR(top(screenRectOf("Scroll")), top(list), 0.5f);
 }
 
+// Raised over the banner, the list's viewport cuts its second row: a cue at its foot says the
+// list goes on while rows lie below, and goes once the list is scrolled to its end or fits.
+TEST_F(BannerClearanceTest, TheLevelListShowsItGoesOnWhileRowsLieBelowItsViewport) {
+    openHomeWithTheBanner();
+    run("press-button homeBtn\nframes 1\n");
+    engine::GameObject* cue = find("MoreLevelsCue");  // found while it shows
+    ASSERT_TRUE(cue) << "the second row is cut";
+    const auto cueShown = [&] { return cue->activeInHierarchy(); };
+    EXPECT_NEAR(screenRectOf("MoreLevelsCue").y, screenRectOf("Scroll").y, 0.5f)
+        << "at the viewport's foot, above the bar";
+    run("move 640 400\nwheel -10\nframes 2\n");
+    EXPECT_FALSE(cueShown()) << "scrolled to the end";
+    run("wheel 10\nframes 2\n");
+    EXPECT_TRUE(cueShown());
+    game::ApplovinController::instance->DestroyBannerAd();
+    run("frames 2\n");
+    EXPECT_FALSE(cueShown()) << "without the banner both rows fit";
+}
+
 // The settings sheet slides up from the bottom: it stops above the banner, so its lowest buttons
 // take presses.
 TEST_F(BannerClearanceTest, TheSettingsSheetStopsAboveTheBanner) {

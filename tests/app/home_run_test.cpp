@@ -65,8 +65,26 @@ TEST_F(HomeRunTest, AReturningPlayerOpensADownloadedLevelAndComesBackToItsComple
     EXPECT_EQ(home["panels"], json::array({"MainMenuUI"})) << "no loading screen after a level";
     EXPECT_EQ(home["levels"][1]["complete"], true);
     EXPECT_EQ(home["levels"][1]["replay"], true);
+    EXPECT_EQ(home["levels"][1]["current"], false) << "the mark left the completed level";
     EXPECT_EQ(home["levels"][2]["locked"], false);
     EXPECT_EQ(home["levels"][2]["play"], true);
+    EXPECT_EQ(home["levels"][2]["current"], true);
+}
+
+// Offline, a started level that was never downloaded: its tile says how far it got and that it
+// is not here, before any tap.
+TEST_F(HomeRunTest, OfflineAStartedLevelNotDownloadedShowsItsProgressAndItsOfflineState) {
+    pointAt("http://127.0.0.1:9");
+    const HogRun run = play(
+        "network off\nset-pref activeLevels int 2\nset-pref CurrentLevel int 2\n"
+        "set-pref Lvl2HiddenObjectsFoundCount int 12\nwait 12\ndump-state list.json\n"
+        "press-button Level2/PlayButton\nframes 1\ndump-state tapped.json\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json list = state("list.json")["levels"];
+    EXPECT_EQ(list[1]["caption"], "CONTINUE 12/60");
+    EXPECT_EQ(list[1]["offline"], true);
+    EXPECT_EQ(list[0]["offline"], false) << "level 1 is built in";
+    EXPECT_EQ(state("tapped.json")["levels"][1]["overlay"], "Connect to internet\nto download.");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/core/Keys.h"
 #include "tests/home/home_scene.h"
 
@@ -84,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"CurrentLevel", 3}},
                  {{1, kCompleted}, {2, kCompleted}},
                  3},
+        ListCase{"ACompletedCurrentLevelPassesItsMarkToTheNext",
+                 {{"CurrentLevel", 1}, {"Lvl1HiddenObjectsFoundCount", 60}},
+                 {{1, kCompleted}, {2, kCurrent}, {3, kLocked}},
+                 2},
         ListCase{
             "NothingIsRaisedPastTheOfferedLevels",
             {{"activeLevels", 3}, {"currentActiveLevels", 3}, {"Lvl3HiddenObjectsFoundCount", 60}},
@@ -109,6 +115,40 @@ TEST_F(LevelListTest, TheBarSettlesAtTheShareFoundOfTheRemoteTotal) {
     stepSeconds(3);
     EXPECT_NEAR(entry(5)->progressBarImage->fillAmount, 0.375f, 1e-3f);
     EXPECT_FLOAT_EQ(entry(1)->progressBarImage->fillAmount, 0);
+}
+
+std::string captionOf(const engine::Button& button) {
+    return button.gameObject().child(0)->getComponent<engine::Text>()->text;
+}
+
+float roomIn(const engine::GameObject& object) {
+    return object.getComponent<engine::RectTransform>()->size().x;
+}
+
+// A started level says how far it got, in a caption that fits its button; the button keeps its
+// name for scripts. A level not started, or completed, says PLAY or REPLAY.
+TEST_F(LevelListTest, AStartedLevelsButtonSaysContinueWithItsProgress) {
+    Prefs::setInt(keys::activeLevels, 3);
+    Prefs::setInt(keys::levelFoundCount(1), 60);
+    Prefs::setInt(keys::levelFoundCount(2), 12);
+    comeBackFromALevel();
+    openHome();
+    const engine::Button& play = *entry(2)->PlayButton;
+    EXPECT_EQ(play.gameObject().name(), "PlayButton");
+    EXPECT_EQ(captionOf(play), "CONTINUE 12/60");
+    const auto* caption = play.gameObject().child(0)->getComponent<engine::Text>();
+    EXPECT_LE(caption->preferredWidth(), roomIn(play.gameObject()));
+    EXPECT_EQ(captionOf(*entry(3)->PlayButton), "PLAY");
+    EXPECT_EQ(look(1), kCompleted);
+}
+
+// The lock cover hides the whole tile: nothing of the title under it shows through "LOCKED".
+TEST_F(LevelListTest, ALockedTilesCoverIsOpaque) {
+    comeBackFromALevel();
+    openHome();
+    const auto* cover = entry(2)->LevelLocked->getComponent<engine::ui::Image>();
+    ASSERT_TRUE(cover);
+    EXPECT_FLOAT_EQ(cover->color.a, 1);
 }
 
 TEST_F(LevelListTest, TheLockedPopupHidesTwoSecondsAfterItShowsAndASecondTapDoesNotRestartIt) {

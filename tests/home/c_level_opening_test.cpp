@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
@@ -61,7 +62,7 @@ TEST_F(LevelOpeningTest,
     Prefs::setInt(keys::activeLevels, 3);
     openList();
     menu()->LoadLevel(3);
-    EXPECT_EQ(overlayLabel(3), "Connect to internet \n to download.");
+    EXPECT_EQ(overlayLabel(3), game::download::kOffline);
     EXPECT_EQ(entry(3)->downloadOverlay->child(0)->getComponent<engine::Text>()->lines().size(),
               2u);
     goOnline();
@@ -70,13 +71,42 @@ TEST_F(LevelOpeningTest,
     EXPECT_EQ(activeScene(), "Home");
 }
 
+float widthOf(const engine::GameObject& object) {
+    return object.getComponent<engine::RectTransform>()->size().x;
+}
+
+// Offline, a level whose archive is not here says so on its tile before any tap, and the tap's
+// message fits the tile too; the built-in level 1 needs no network, and the note goes once the
+// network is back.
+TEST_F(LevelOpeningTest, OfflineALevelNotDownloadedSaysSoOnItsTileInTextThatFits) {
+    Prefs::setInt(keys::activeLevels, 2);
+    openList();
+    const game::LevelSelector& two = *entry(2);
+    ASSERT_TRUE(two.offlineNote);
+    EXPECT_TRUE(two.offlineNote->activeInHierarchy());
+    EXPECT_FALSE(entry(1)->offlineNote->activeInHierarchy()) << "level 1 is built in";
+    EXPECT_FALSE(entry(3)->offlineNote->activeInHierarchy()) << "locked";
+    const auto* note = two.offlineNote->child(0)->getComponent<engine::Text>();
+    EXPECT_LE(note->preferredWidth(), widthOf(*two.offlineNote));
+    EXPECT_LE(widthOf(*two.offlineNote), widthOf(two.gameObject()));
+
+    menu()->LoadLevel(2);
+    const auto* message = two.downloadOverlay->child(0)->getComponent<engine::Text>();
+    EXPECT_EQ(message->text, game::download::kOffline);
+    EXPECT_LE(message->preferredWidth(), widthOf(*two.downloadOverlay->child(0)));
+
+    goOnline();
+    step();
+    EXPECT_FALSE(two.offlineNote->activeInHierarchy());
+}
+
 TEST_F(LevelOpeningTest, ALevelOneVariantIsOpenedAsADownloadedLevel) {
     openList();
     cloud()->levelVariant[0] = 2;
     menu()->LoadLevel(1);
     stepSeconds(1);
     EXPECT_EQ(activeScene(), "Home");
-    EXPECT_EQ(overlayLabel(1), "Connect to internet \n to download.");
+    EXPECT_EQ(overlayLabel(1), game::download::kOffline);
 }
 
 TEST_F(LevelOpeningTest, ALevelBeyondTheVariantTableIsRefusedAfterItsKeysAreWritten) {
@@ -130,7 +160,7 @@ TEST_F(LevelOpeningTest, AFailedDownloadTappedAgainIsAskedForAgain) {
     // As a failed request leaves the overlay.
     engine::GameObject* overlay = entry(2)->downloadOverlay.get();
     overlay->setActive(true);
-    overlay->child(0)->getComponent<engine::Text>()->text = "Download Failed, Retry?";
+    overlay->child(0)->getComponent<engine::Text>()->text = game::download::kFailed;
     step();
     overlay->getComponent<engine::Button>()->click();
     EXPECT_EQ(overlayLabel(2), "Downloading...");

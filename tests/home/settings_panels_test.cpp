@@ -12,6 +12,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/services/review_flow.h"
 #include "engine/services/settable_device.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/Keys.h"
@@ -224,6 +225,41 @@ TEST_F(SettingsPanelsTest, TheFifteenthFindPromptsOncePerSessionAndNeverAfterARa
     Prefs::deleteKey(keys::FirstRatePopup);
     run(tap(objects[17]) + "wait 3\n");
     EXPECT_EQ(ratingPanels(), 0u) << "never after a rating";
+}
+
+// The prompt at the 15th find, before a star is chosen: under the stars it asks for them, in
+// lines that fit the sheet, and offers "Not now"; a choice gives the space to its answer.
+TEST_F(SettingsPanelsTest, TheFifteenthFindsPromptAsksForTheStarsBeforeAChoice) {
+    const json objects = listObjects();
+    std::string script;
+    for (int i = 0; i < 15; ++i) script += tap(objects[i]);
+    run(script + "wait 3\n");
+    ASSERT_EQ(ratingPanels(), 1u);
+    const auto* panel = rt->findObjectOfType<game::RateUsPanel>();
+    ASSERT_TRUE(panel->invite);
+    EXPECT_TRUE(panel->invite->activeInHierarchy());
+    std::vector<const engine::Text*> words;
+    for (size_t i = 0; i < panel->invite->childCount(); ++i)
+        if (const auto* text = panel->invite->child(i)->getComponent<engine::Text>())
+            words.push_back(text);
+    ASSERT_EQ(words.size(), 2u);
+    for (const auto* text : words) {
+        EXPECT_FALSE(text->text.empty());
+        EXPECT_LE(text->preferredWidth(),
+                  text->gameObject().getComponent<engine::RectTransform>()->size().x)
+            << text->text;
+    }
+    run("press-button Star4\n");
+    EXPECT_FALSE(panel->invite->activeInHierarchy()) << "the feedback ending takes its place";
+    run("press-button RateClose\nwait 1.1\n");
+    Prefs::deleteKey(keys::SessionRatingShown);
+    Prefs::deleteKey(keys::FirstRatePopup);
+    run("wait 3\n");
+    ASSERT_EQ(ratingPanels(), 1u);
+    EXPECT_TRUE(rt->findObjectOfType<game::RateUsPanel>()->invite->activeInHierarchy());
+    run("press-button RateLater\nwait 1.1\n");
+    EXPECT_EQ(ratingPanels(), 0u) << "Not now closes it";
+    EXPECT_FALSE(Prefs::hasKey(keys::RatingGiven));
 }
 
 }  // namespace

@@ -41,9 +41,10 @@ json badge(const std::string& name, const std::string& objectId, json placement,
     return out;
 }
 
-json levelButton(const char* name, int n, const std::string& colour, const std::string& caption,
-                 const char* method) {
-    json out = captionButton(name, rect({0.5, 0}, {0.5, 0}, {0, 10}, {156, 44}), colour, caption,
+// The play button is wider than the replay button: a started level's reads "CONTINUE 12/60".
+json levelButton(const char* name, int n, float width, const std::string& colour,
+                 const std::string& caption, const char* method) {
+    json out = captionButton(name, rect({0.5, 0}, {0.5, 0}, {0, 10}, {width, 44}), colour, caption,
                              24, button("#levelManager", method, n));
     out["id"] = id(name, n);
     return out;
@@ -52,7 +53,8 @@ json levelButton(const char* name, int n, const std::string& colour, const std::
 json lockCover(int n) {
     json out = object(
         "LevelLocked",
-        {fill(), panel("#0a1622f2", true), button("#levelManager", "LockedLevel", n)},
+        // Opaque: the tile's own title lies under "LOCKED" and would show through.
+        {fill(), panel("#0a1622", true), button("#levelManager", "LockedLevel", n)},
         {object("Padlock", {rect({0.5, 0.5}, {0.5, 0.5}, {0, 22}, {46, 40}), panel("#c9d3dc")},
                 {object("Keyhole",
                         {rect({0.5, 0.5}, {0.5, 0.5}, {0, 0}, {10, 16}), panel("#0a1622")})}),
@@ -67,10 +69,9 @@ json lockCover(int n) {
 }
 
 json downloadOverlay(int n) {
-    json out =
-        object("DownloadOverlay",
-               {fill(), panel("#123a5af4", true), button("#levelManager", "RetryDownload", n)},
-               {object("Label", {fill(10), label("Downloading...", 22)})});
+    json out = object("DownloadOverlay",
+                      {fill(), panel("#123a5a", true), button("#levelManager", "RetryDownload", n)},
+                      {object("Label", {fill(10), label("Downloading...", 18)})});
     out["id"] = id("overlay", n);
     out["active"] = false;
     return out;
@@ -85,7 +86,18 @@ json selector(int n) {
             {"LevelActive", "#" + id("current", n)},
             {"PlayButton", "#" + id("PlayButton", n)},
             {"ReplayButton", "#" + id("ReplayButton", n)},
-            {"downloadOverlay", "#" + id("overlay", n)}};
+            {"downloadOverlay", "#" + id("overlay", n)},
+            {"offlineNote", "#" + id("offline", n)}};
+}
+
+// Over the picture's lower edge: offline, a level whose archive is not here cannot open.
+json offlineNote(int n) {
+    json out =
+        object("OfflineNote", {rect({0.5, 1}, {0.5, 1}, {0, -97}, {208, 28}), panel("#3b4450ee")},
+               {object("Caption", {fill(), label("Offline: not downloaded", 16)})});
+    out["id"] = id("offline", n);
+    out["active"] = false;
+    return out;
 }
 
 json entry(int n) {
@@ -97,7 +109,7 @@ json entry(int n) {
     json current = badge("LevelActive", id("current", n), rect({0, 1}, {0, 1}, {8, -8}, {96, 28}),
                          "#f0a92e", "CURRENT");
     current["active"] = false;
-    json replay = levelButton("ReplayButton", n, "#e07b2c", "REPLAY", "RelpayLevel");
+    json replay = levelButton("ReplayButton", n, 156, "#e07b2c", "REPLAY", "RelpayLevel");
     replay["active"] = false;
     return object(
         "Level" + std::to_string(n),
@@ -105,9 +117,22 @@ json entry(int n) {
         {thumbnailFrame(n),
          object("Title", {rect({0.5, 1}, {0.5, 1}, {0, -126}, {200, 28}),
                           label("Level " + std::to_string(n), 24, "#22384a")}),
-         progressBar(n), levelButton("PlayButton", n, "#2e9e4f", "PLAY", "LoadLevel"),
-         std::move(replay), std::move(complete), std::move(current), lockCover(n),
+         progressBar(n), levelButton("PlayButton", n, 200, "#2e9e4f", "PLAY", "LoadLevel"),
+         std::move(replay), offlineNote(n), std::move(complete), std::move(current), lockCover(n),
          downloadOverlay(n)});
+}
+
+// At the viewport's foot, over the list: a fade into the background and a line saying the
+// list goes on, shown while rows lie below.
+json moreLevelsCue() {
+    json cue =
+        object("MoreLevelsCue", {rect({0.5, 0}, {0.5, 0}, {0, 0}, {1280, 56})},
+               {object("Fade", {rect({0.5, 1}, {0.5, 1}, {0, 0}, {1280, 20}), panel("#244c6b80")}),
+                object("Band", {rect({0.5, 0}, {0.5, 0}, {0, 0}, {1280, 36}), panel("#244c6b")}),
+                object("Caption", {rect({0.5, 0}, {0.5, 0}, {0, 0}, {1280, 36}),
+                                   label("More levels below \xE2\x96\xBC", 20, "#ffe8b0")})});
+    cue["active"] = false;
+    return cue;
 }
 
 }  // namespace
@@ -129,6 +154,8 @@ json levelListScroll() {
                             {"anchoredPosition", {0, 0}},
                             {"sizeDelta", {0, contentHeight}}}},
                           std::move(entries));
+    json cue = moreLevelsCue();
+    cue["id"] = "moreLevelsCue";
     json scroll = object(
         "Scroll",
         {{{"type", "RectTransform"},
@@ -140,14 +167,16 @@ json levelListScroll() {
           {"sizeDelta", {0, -200}}},
          panel("#00000000", true),
          {{"type", "ScrollRect"},
+          {"id", "listScroll"},
           {"content", "#listContent"},
           {"viewport", "#listViewport"},
           {"horizontal", false},
           {"vertical", true}},
          {{"type", "LevelManager"}, {"id", "levelManager"}, {"lvlMgrDownloadOverlay", overlays}},
          // The bottom bar rises over the banner; the list's lowest band gives way to it.
-         {{"type", "BannerClearance"}, {"bottomEdgeOnly", true}}},
-        json::array({std::move(content)}));
+         {{"type", "BannerClearance"}, {"bottomEdgeOnly", true}},
+         {{"type", "ScrollMoreCue"}, {"scroll", "#listScroll"}, {"cue", "#moreLevelsCue"}}},
+        json::array({std::move(content), std::move(cue)}));
     scroll["id"] = "scroll";
     return scroll;
 }

@@ -265,8 +265,19 @@ json ratingPanel() {
                               button("SendFeedback", "Send", {0, -140}, {240, 64},
                                      json::array({call("ratingDriver", "SubmitFeedback")}))}),
                       "rateFeedbackEnding"));
+    // Before a star is chosen the sheet, sized for the endings, would show nothing under the
+    // stars: it asks for them and offers a way out.
+    json invite = withId(
+        object("Invite", {rect({0.5, 1}, {0.5, 1}, {0, -210}, {600, 240})},
+               {object("Ask", {rect({0.5, 1}, {0.5, 1}, {0, 0}, {600, 48}),
+                               text("Tap a star to rate the game.", 30, kInkColour)}),
+                object("Why", {rect({0.5, 1}, {0.5, 1}, {0, -52}, {600, 40}),
+                               text("Every rating helps us make the next levels.", 24, "#7a6e62")}),
+                button("RateLater", "Not now", {0, -140}, {240, 64},
+                       json::array({call("ratingDriver", "ClosePanel")}))}),
+        "rateInvite");
     json children = {grip(), title("Enjoying the game?", -28),
-                     closeButton("RateClose", "ratingDriver", "ClosePanel"), initial};
+                     closeButton("RateClose", "ratingDriver", "ClosePanel"), initial, invite};
     for (int n = 1; n <= 5; ++n) children.push_back(starRow(n));
     children.push_back(storeEnding);
     children.push_back(feedbackEnding);
@@ -277,6 +288,7 @@ json ratingPanel() {
                   {"disableThresholdY", kClosedY},
                   {"closeSpeed", kSlideSpeed},
                   {"initialPanel", "#rateStars"},
+                  {"invite", "#rateInvite"},
                   {"onestar", "#row1"},
                   {"twostar", "#row2"},
                   {"threestar", "#row3"},
