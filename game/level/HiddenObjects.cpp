@@ -14,6 +14,7 @@
 #include "game/core/LevelSums.h"
 #include "game/core/ScreenSpace.h"
 #include "game/core/Tally.h"
+#include "game/level/FindSparkle.h"
 #include "game/level/GameManager.h"
 #include "game/level/Item.h"
 #include "game/level/PickedDialog.h"
@@ -40,6 +41,7 @@ void HiddenObjects::reflect(engine::Fields& f) {
 
 void HiddenObjects::GrowAndDisappear() {
     if (engine::Prefs::hasKey(keys::StandardModeOnBoarding)) applyFindToAutoHints();
+    burstFindSparkle(gameObject().position().xy());
     showBubble();
     if (!spriteRenderer) {
         engine::Log::error("The sprite renderer of hidden object '" + gameObject().name() +
@@ -203,7 +205,11 @@ void HiddenObjects::checkItem() {
     savedNotLanded = false;
     if (!isFound()) return;
     AlreadyFound();
-    if (item && item->isAllItemFound) item->CelebrateCompletion();
+    if (!item) return;
+    if (item->isAllItemFound)
+        item->CelebrateCompletion();
+    else
+        item->PopCount();
 }
 
 void HiddenObjects::AlreadyFound() {
