@@ -11,8 +11,15 @@ namespace levelgen {
 inline constexpr const char* kHomeButtonPicture = "hud/button_home.png";          // 240 x 112
 inline constexpr const char* kSettingsButtonPicture = "hud/button_settings.png";  // 280 x 112
 
+// The tutorial spotlight's ring, centred in a square picture stretched over the hole: a gold
+// ring with a soft dark edge, and for high contrast a thick yellow and black double ring.
+inline constexpr const char* kSpotlightRingPicture = "hud/spotlight_ring.png";  // 256 x 256
+inline constexpr const char* kSpotlightContrastRingPicture = "hud/spotlight_ring_contrast.png";
+
 engine::Image paintHomeButton();
 engine::Image paintSettingsButton();
+engine::Image paintSpotlightRing();
+engine::Image paintSpotlightContrastRing();
 
 std::vector<NamedPicture> paintUiKit();
 
