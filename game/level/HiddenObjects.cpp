@@ -41,7 +41,6 @@ void HiddenObjects::reflect(engine::Fields& f) {
 
 void HiddenObjects::GrowAndDisappear() {
     if (engine::Prefs::hasKey(keys::StandardModeOnBoarding)) applyFindToAutoHints();
-    burstFindSparkle(gameObject().position().xy());
     showBubble();
     if (!spriteRenderer) {
         engine::Log::error("The sprite renderer of hidden object '" + gameObject().name() +
@@ -110,6 +109,8 @@ void HiddenObjects::showBubble() {
         bubble->setPosition(gameObject().position());
     bubble->setRotation(0);
     bubble->setActive(true);
+    if (engine::GameObject* layer = bubble->parent())
+        FindSparkle::burst(*layer, gameObject().position().xy());
     auto* dialog = bubble->getComponent<PickedDialog>();
     if (!dialog) return;
     std::string sprite;
