@@ -20,10 +20,6 @@ namespace {
 
 using engine::Vec2;
 
-Vec2 topLeftOf(Vec2 screen) {
-    return {screen.x, static_cast<float>(engine::Screen::height()) - screen.y};
-}
-
 // Every hidden object of the loaded scenes, inactive ones too, by index.
 std::vector<game::HiddenObjects*> hiddenObjects() {
     auto objects = engine::findObjectsOfType<game::HiddenObjects>(true);

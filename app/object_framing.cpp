@@ -40,10 +40,6 @@ Vec2 viewSize() {
             static_cast<float>(engine::Screen::height())};
 }
 
-Vec2 topLeftOf(Vec2 screen) {
-    return {screen.x, viewSize().y - screen.y};
-}
-
 bool insideView(Vec2 screen) {
     const Vec2 view = viewSize();
     return screen.x >= 0 && screen.y >= 0 && screen.x <= view.x && screen.y <= view.y;
@@ -240,6 +236,10 @@ TapSpot frameObject(ScriptContext& ctx, const engine::Ref<engine::Camera>& camer
         if (spot.clear || !zoomIn(ctx, camera, *clear) || !camera || !object) return spot;
     }
     return tapSpotOf(*camera, *object);
+}
+
+Vec2 topLeftOf(Vec2 screen) {
+    return {screen.x, viewSize().y - screen.y};
 }
 
 }  // namespace app

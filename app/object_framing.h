@@ -19,6 +19,9 @@ class HiddenObjects;
 
 namespace app {
 
+// A screen point of the camera's bottom-left pixels as the top-left pixels taps are given in.
+engine::Vec2 topLeftOf(engine::Vec2 screen);
+
 // The collider a tap has to reach: on the object, or on its holder when it is animated.
 engine::Collider2D* colliderOf(const game::HiddenObjects& object);
 // Whether a tap can find the object now (its collider is off once it was found).

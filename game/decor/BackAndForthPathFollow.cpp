@@ -7,7 +7,7 @@
 namespace game {
 
 namespace {
-constexpr float kNearMarker = 0.01f;  // world units
+constexpr float kBackAndForthNearMarker = 0.01f;  // world units
 }  // namespace
 
 void BackAndForthPathFollow::reflect(engine::Fields& f) {
@@ -40,7 +40,7 @@ void BackAndForthPathFollow::update() {
     engine::GameObject& self = gameObject();
     self.setPosition(
         motion::planeStepToward(self.position(), target, moveSpeed * engine::Time::deltaTime()));
-    if (engine::Vec3::distance(self.position(), target) >= kNearMarker) return;
+    if (engine::Vec3::distance(self.position(), target) >= kBackAndForthNearMarker) return;
     if (delayTimer > 0) {
         delayTimer -= engine::Time::deltaTime();
         return;

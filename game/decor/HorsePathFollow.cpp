@@ -7,7 +7,7 @@
 namespace game {
 
 namespace {
-constexpr float kNearMarker = 0.1f;  // world units
+constexpr float kHorseNearMarker = 0.1f;  // world units
 }  // namespace
 
 void HorsePathFollow::reflect(engine::Fields& f) {
@@ -28,7 +28,7 @@ void HorsePathFollow::update() {
     engine::GameObject* marker = motion::markerAt(pathPoints, currentPointIndex);
     if (!marker) return;
     if (!motion::stepTowardMarker(gameObject(), *marker, speed * engine::Time::deltaTime(),
-                                  kNearMarker))
+                                  kHorseNearMarker))
         return;
     ++currentPointIndex;
     if (currentPointIndex < static_cast<int>(pathPoints.size())) return;

@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-bool shown(const engine::Ref<engine::GameObject>& object) {
+bool backKeyObjectShown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
 }
 
@@ -51,11 +51,11 @@ bool BackKey::closeTopPanel() {
         settings->CloseSettings();
         return true;
     }
-    if (shown(goHomeDialog)) {
+    if (backKeyObjectShown(goHomeDialog)) {
         GoHomeCancel();
         return true;
     }
-    if (UIManager* hud = UIManager::instance.get(); hud && shown(hud->adPannel)) {
+    if (UIManager* hud = UIManager::instance.get(); hud && backKeyObjectShown(hud->adPannel)) {
         hud->CloseAdPannelClicked();
         return true;
     }
@@ -69,7 +69,7 @@ bool BackKey::closeTopPanel() {
 // Not over the level's end, and not before the tutorial is done, when going home does nothing.
 bool BackKey::mayAskToGoHome() const {
     const UIManager* hud = UIManager::instance.get();
-    return hud && goHomeDialog && !shown(hud->endScreen) &&
+    return hud && goHomeDialog && !backKeyObjectShown(hud->endScreen) &&
            engine::Prefs::hasKey(keys::StandardModeOnBoarding);
 }
 

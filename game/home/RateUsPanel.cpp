@@ -49,7 +49,7 @@ bool settingsPanelOpen() {
     return settings && settings->isOpen();
 }
 
-bool blank(std::string_view text) {
+bool blankFeedback(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
 }
@@ -187,7 +187,7 @@ void RateUsPanel::SubmitFeedback() {
 // Feedback alone is no rating: without words there is nothing to send, and the panel stays.
 void RateUsPanel::SubmitFeedbackOnly() {
     takeFeedback();
-    if (blank(feedbackReceived)) {
+    if (blankFeedback(feedbackReceived)) {
         Toast::say("Type your feedback first.");
         return;
     }

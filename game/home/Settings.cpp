@@ -174,18 +174,18 @@ void Settings::OpenSettings() {
 namespace {
 
 // The log names the reason; the player learns only that nothing opened.
-void openLink(const std::string& link) {
+void openOutsideLink(const std::string& link) {
     if (!engine::linkOpener().open(link)) Toast::say("This link cannot be opened.");
 }
 
 }  // namespace
 
 void Settings::OpenLink1() {
-    openLink(engine::Settings::get("socialPageUrl"));
+    openOutsideLink(engine::Settings::get("socialPageUrl"));
 }
 
 void Settings::OpenLink2() {
-    openLink(engine::Settings::get("contactMailUrl"));
+    openOutsideLink(engine::Settings::get("contactMailUrl"));
 }
 
 void Settings::RateUs() {

@@ -18,7 +18,7 @@ constexpr float kPictureBoxWidth = 177;
 constexpr float kPictureBoxHeight = 156;
 constexpr float kBubbleGap = 8;       // reference pixels between bubbles side by side
 constexpr int kMaxBubblesBeside = 4;  // places tried on each side
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
+bool bubblesOverlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
@@ -81,7 +81,7 @@ void PickedDialog::keepClearOfOtherBubbles() {
     const auto overlapsAny = [&] {
         const engine::Rect mine = dialogBox->screenRect();
         return std::any_of(others.begin(), others.end(),
-                           [&](const engine::Rect& r) { return overlap(r, mine); });
+                           [&](const engine::Rect& r) { return bubblesOverlap(r, mine); });
     };
     const engine::Vec2 home = rect->anchoredPosition;
     const float pitch = dialogBox->size().x * gameObject().localScale().x + kBubbleGap;

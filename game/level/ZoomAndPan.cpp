@@ -167,8 +167,7 @@ void ZoomAndPan::fly() {
         originalOrthoSize = cam->orthographicSize;
         cam->orthographicSize =
             originalOrthoSize + (zoomOutMin - originalOrthoSize) * step(kFlyInZoomRate);
-        camera.setPosition(
-            ClampCamera(position + (targetPos - position) * step(kFlyInMoveRate)));
+        camera.setPosition(ClampCamera(position + (targetPos - position) * step(kFlyInMoveRate)));
     } else if (secondPhaseOfMagnification) {
         const float outermost = std::min(kFlyBackSize, zoomOutMax);
         cam->orthographicSize += (outermost - cam->orthographicSize) * step(kFlyBackRate);

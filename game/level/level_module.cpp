@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/core/Toast.h"
+#include "game/level/CelebrationPop.h"
 #include "game/level/CloudTransition.h"
 #include "game/level/Compass.h"
 #include "game/level/CompassUI.h"
@@ -52,6 +53,7 @@ void addLevelTypes() {
     ComponentRegistry::add<Toast>("Toast");
     ComponentRegistry::add<TutorialSpotlight>("TutorialSpotlight");
     ComponentRegistry::add<TutorialLockLook>("TutorialLockLook");
+    ComponentRegistry::add<CelebrationPop>("CelebrationPop");
     ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
     ComponentRegistry::add<GameManager>("GameManager");
     ComponentRegistry::add<Magnet>("Magnet");

@@ -29,7 +29,6 @@ namespace {
 using nlohmann::json;
 using Objects = std::vector<std::pair<std::string, int>>;
 
-constexpr int kLevelOneObjects = 60;
 constexpr int kLevelTwoTaps = 10;
 
 const std::vector<std::string> kBlock = {"MAP_OBJECTS", "TOTAL_OBJECTS", "MAP_ADS",

@@ -8,6 +8,9 @@
 
 namespace hogtest {
 
+// How many hidden objects the built-in level 1 holds.
+inline constexpr int kLevelOneObjects = 60;
+
 struct HogRun {
     int exitCode = -1;
     std::string output;  // stdout and stderr

@@ -17,7 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr size_t kLevelOneObjects = 60;
 constexpr float kWidestZoom = 7.2f;  // level 1's camera, orthographic size
 
 // No rating prompt, tutorial or interstitial over the level: only the HUD and the banner.
@@ -86,7 +85,7 @@ TEST_F(TapObjectRunTest, EveryLevelOneObjectInTheSavedOrderWithTheBannerShown) {
             std::string(kQuietLevel) + kOpenLevelOne + "list-objects objects.json\nquit\n", args);
         ASSERT_EQ(listed.exitCode, 0) << listed.output;
         const json objects = state("objects.json");
-        ASSERT_EQ(objects.size(), kLevelOneObjects);
+        ASSERT_EQ(objects.size(), static_cast<size_t>(kLevelOneObjects));
 
         std::filesystem::remove_all(dataDir());
         std::string script = std::string(kQuietLevel) + kOpenLevelOne + "dump-state before.json\n";

@@ -12,8 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr size_t kLevelOneObjects = 60;
-
 TEST_F(HogProcessTest, TheTutorialSampleCompletesTheTutorialAndARestartKeepsItsFindAndHome) {
     std::filesystem::create_directories(dir() / "out");
     const HogRun first =
@@ -32,7 +30,7 @@ TEST_F(HogProcessTest, TheTutorialSampleCompletesTheTutorialAndARestartKeepsItsF
     const HogRun restart = run({"--headless", "--data", dataDir().string(), "--scene", "1",
                                 "--script", (dir() / "restart.script").string()});
     ASSERT_EQ(restart.exitCode, 0) << restart.output;
-    EXPECT_EQ(json::parse(read("objects.json")).size(), kLevelOneObjects - 1);
+    EXPECT_EQ(json::parse(read("objects.json")).size(), static_cast<size_t>(kLevelOneObjects - 1));
     EXPECT_EQ(json::parse(read("scene.json")).value("activeScene", ""), "Home");
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/prefs/prefs.h"
@@ -11,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "game/core/ScreenSpace.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
@@ -170,6 +172,26 @@ TEST_F(LevelOneHudTest, TheCompassCountdownAndTheHintNeedleKeepClearOfTheHud) {
     tray.h += kBannerHeight;
     EXPECT_FALSE(overlap(rectOf("TimerBack"), tray));
     EXPECT_FALSE(overlap(rectOf("HintNeedleAnchor"), rectOf("FindObjTimer")));
+}
+
+// The level's end celebrates: stars pop over the panel with a fanfare, the panel counts the
+// finds and says what the ad button gives.
+TEST_F(LevelOneHudTest, TheCompletionPanelCelebratesCountsTheFindsAndNamesTheAdsReward) {
+    game::UIManager& hud = *game::UIManager::instance;
+    for (int i = 0; i < hud.maxCountProgressBar; ++i) hud.IncreaseProgressBar();
+    ASSERT_TRUE(hud.endScreen && hud.endScreen->activeInHierarchy());
+    engine::GameObject* stars = find("Stars");
+    ASSERT_TRUE(stars);
+    step(3);
+    EXPECT_LT(stars->localScale().x, 1) << "popping in";
+    EXPECT_TRUE(stars->getComponent<engine::AudioSource>()->isPlaying());
+    step(60);
+    EXPECT_FLOAT_EQ(stars->localScale().x, 1);
+    EXPECT_EQ(findComponent<engine::Text>("Found")->text, "You found all 60 objects");
+    const auto* claim = find("Claim2xButton");
+    ASSERT_TRUE(claim);
+    EXPECT_NE(claim->child(0)->getComponent<engine::Text>()->text.find("+3 of each booster"),
+              std::string::npos);
 }
 
 // At the lower pan limit the view ends 6 units below the backdrop: the ground strip fills that

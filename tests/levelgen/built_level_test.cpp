@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/level/TrayLayout.h"
+#include "tests/levelgen/levelgen_fixtures.h"
 #include "tools/levelgen/booster_art.h"
 #include "tools/levelgen/card_animation.h"
 #include "tools/levelgen/collider_outline.h"
@@ -20,8 +21,6 @@ using namespace levelgen;
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* kFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 std::string source(const std::string& relative) {
     return std::string(HOG_SOURCE_DIR) + "/" + relative;
@@ -37,7 +36,7 @@ std::vector<LevelThumbnail> someThumbnails() {
 class BuiltLevelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        font_ = new EmojiFont(kFont);
+        font_ = new EmojiFont(levelgen_test::kEmojiFont);
         hud_ = new HudSource(loadHudTemplate(source("content/hud/level_hud.json")));
         level_ = new BuiltLevel(build());
     }

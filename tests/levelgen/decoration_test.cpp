@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/levelgen/levelgen_fixtures.h"
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/decoration_plan.h"
 #include "tools/levelgen/fairness_checker.h"
@@ -18,8 +19,6 @@ using namespace levelgen;
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 // Component types of the objects under the scene's "Decorations", without the sprites.
 std::set<std::string> decorationKinds(const json& scene) {
@@ -82,7 +81,7 @@ TEST(Decorations, EveryShippedLevelSceneCarriesThreeKindsOrMore) {
 
 // A fish swims between two markers well clear of an object; its path crosses the object.
 TEST(Decorations, APathCrossingAnObjectBetweenItsMarkersIsRefused) {
-    const EmojiFont font(kEmojiFont);
+    const EmojiFont font(levelgen_test::kEmojiFont);
     const LevelDescription level =
         parseLevelDescription(twelveGroups() + "decor fish 1F41F 1.5 1 -6 0 6 0\n", "small.txt");
     LevelArt art;

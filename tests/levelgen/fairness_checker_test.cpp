@@ -2,26 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/levelgen/levelgen_fixtures.h"
+
 using namespace levelgen;
 
 namespace {
-
-engine::Image solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    engine::Image image(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = image.pixel(x, y);
-            p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
-        }
-    return image;
-}
 
 // A grey backdrop, a red 100x100 object sprite (1 unit) and a grey decoy sprite of the same size.
 struct Fixture {
     LevelArt art;
     Fixture() {
-        art.background = solid(400, 400, 128, 128, 128);
-        art.sprites = {solid(100, 100, 220, 30, 30), solid(100, 100, 128, 128, 128)};
+        art.background = levelgen_test::solidImage(400, 400, 128, 128, 128);
+        art.sprites = {levelgen_test::solidImage(100, 100, 220, 30, 30),
+                       levelgen_test::solidImage(100, 100, 128, 128, 128)};
     }
     SpriteInstance object(float scale = 1) const {
         SpriteInstance s;
@@ -92,7 +85,7 @@ TEST(FairnessChecker, RefusesAnObjectThatOneColourVisionViewCannotTellApart) {
     };
     for (const auto& c : cases) {
         Fixture f;
-        f.art.sprites[0] = solid(100, 100, c.r, c.g, c.b);
+        f.art.sprites[0] = levelgen_test::solidImage(100, 100, c.r, c.g, c.b);
         const SceneLayout layout{f.object()};
         const FairnessReport report = FairnessChecker(f.art, layout).check({"Box"});
         EXPECT_GT(report.objects.at(0).contrast, 30) << c.view;
@@ -128,7 +121,8 @@ TEST(FairnessChecker, OnlyWhatIsDrawnAboveCountsAsCover) {
 
 TEST(FairnessChecker, ContrastIsMeasuredAgainstWhatLiesBehindNotTheBackdropAlone) {
     Fixture f;
-    f.art.sprites[1] = solid(100, 100, 220, 30, 30);  // a decoy as red as the object, below it
+    f.art.sprites[1] =
+        levelgen_test::solidImage(100, 100, 220, 30, 30);  // a decoy as red as the object, below it
     const SceneLayout layout{f.object(), f.decoy(0, 1)};
     EXPECT_LT(FairnessChecker(f.art, layout).measure(0).contrast, 1);
 }

@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/levelgen/levelgen_fixtures.h"
 #include "tools/levelgen/content_error.h"
 #include "tools/levelgen/level_builder.h"
 
 using namespace levelgen;
 
 namespace {
-
-constexpr const char* kFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 std::string craftedDescription() {
     std::string text = "level 1\nseed 11\ntheme meadow\ndecoyCount 40\ndecoys 1F33C 1F33F\n";
@@ -25,18 +24,10 @@ std::string craftedDescription() {
     return text;
 }
 
-engine::Image solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    engine::Image image(w, h);
-    for (size_t i = 0; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = r, image.rgba[i + 1] = g, image.rgba[i + 2] = b, image.rgba[i + 3] = 255;
-    }
-    return image;
-}
-
 class UnfairLevelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const EmojiFont font(kFont);
+        const EmojiFont font(levelgen_test::kEmojiFont);
         level_ = new LevelDescription(parseLevelDescription(craftedDescription(), "crafted.txt"));
         plan_ = new LevelPlan(planLevel(*level_, font));
     }
@@ -58,9 +49,9 @@ protected:
         plan.layout = {odd};
         plan.layout[0].tint = {1, 1, 1, 1};
         plan.decorations.clear();
-        plan.art.background =
-            solid(plan.art.background.width, plan.art.background.height, 128, 128, 128);
-        plan.art.sprites[0] = solid(128, 128, r, g, b);
+        plan.art.background = levelgen_test::solidImage(plan.art.background.width,
+                                                        plan.art.background.height, 128, 128, 128);
+        plan.art.sprites[0] = levelgen_test::solidImage(128, 128, r, g, b);
     }
 
     static std::string refusal(const LevelPlan& plan) {
@@ -101,7 +92,8 @@ TEST_F(UnfairLevelTest, AnObjectMadeUnfairIsRefusedWithTheRuleItBreaks) {
              cover.sprite = p.art.foregroundFirst;
              cover.scale *= 1.6f;
              cover.sortingOrder = 99;
-             p.art.sprites[static_cast<size_t>(p.art.foregroundFirst)] = solid(128, 128, 0, 90, 0);
+             p.art.sprites[static_cast<size_t>(p.art.foregroundFirst)] =
+                 levelgen_test::solidImage(128, 128, 0, 90, 0);
              p.layout.push_back(cover);
          },
          "% covered > 50%"},

@@ -331,6 +331,15 @@ public:
     HeldPoll& operator=(const HeldPoll&) = delete;
     bool connected() const { return connected_; }
 
+    // Blocks until the server answers (or drops) this poll; what it sent.
+    std::string answer() {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        return text;
+    }
+
 private:
     int fd_;
     bool connected_ = false;
@@ -347,6 +356,12 @@ TEST_F(BackendTest, AWindowRunWaitsTheRetryAfterOfABusyServer) {
         held.push_back(std::make_unique<HeldPoll>(server->url()));
         ASSERT_TRUE(held.back()->connected());
     }
+    // A poll turned away shows that the server holds all sixteen; until then some of them may
+    // still be on their way in.
+    bool full = false;
+    for (int probe = 0; probe < 200 && !full; ++probe)
+        full = HeldPoll(server->url()).answer().find("Retry-After") != std::string::npos;
+    ASSERT_TRUE(full) << "the server never turned a poll away";
     std::vector<std::string> tokens;
     std::vector<engine::PushMessaging::Message> received;
     auto& messaging = engine::backend().messaging();

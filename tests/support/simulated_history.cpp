@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::int64_t kDayMs = 86'400'000;
+constexpr std::int64_t kHistoryDayMs = 86'400'000;
 constexpr int kObjectsPerLevel = 60;
 constexpr size_t kBatchEvents = 500;
 constexpr int kLevels = 10;
@@ -62,10 +62,10 @@ public:
             if (!plays) continue;
             const int sessions = 1 + static_cast<int>(random_.below(2));
             std::int64_t at =
-                day * kDayMs + static_cast<std::int64_t>(random_.below(10 * 3600)) * 1000;
+                day * kHistoryDayMs + static_cast<std::int64_t>(random_.below(10 * 3600)) * 1000;
             for (int s = 0; s < sessions && !quit_; ++s) {
                 at = session(at) + static_cast<std::int64_t>(random_.below(3 * 3600)) * 1000;
-                if (at >= (day + 1) * kDayMs - 3600 * 1000) break;
+                if (at >= (day + 1) * kHistoryDayMs - 3600 * 1000) break;
             }
         }
         flush();

@@ -228,16 +228,16 @@ constexpr const char* kEventsTable =
     "received_at TEXT NOT NULL)";
 constexpr const char* kSchema[] = {
     "CREATE UNIQUE INDEX IF NOT EXISTS events_by_id ON events(id)",
-    "CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
-    "updated_at TEXT NOT NULL)",
+    ("CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
+     "updated_at TEXT NOT NULL)"),
 };
 // The rows keep their arrival numbers, so the order and any cursor a reader holds stay valid.
 constexpr const char* kMigrationFromVersion0[] = {
-    "CREATE TABLE events_v1(arrival INTEGER PRIMARY KEY, id TEXT NOT NULL, "
-    "seq INTEGER NOT NULL, name TEXT NOT NULL, params_json TEXT NOT NULL, "
-    "received_at TEXT NOT NULL)",
-    "INSERT INTO events_v1 SELECT rowid, id, seq, name, params_json, received_at FROM events "
-    "ORDER BY rowid",
+    ("CREATE TABLE events_v1(arrival INTEGER PRIMARY KEY, id TEXT NOT NULL, "
+     "seq INTEGER NOT NULL, name TEXT NOT NULL, params_json TEXT NOT NULL, "
+     "received_at TEXT NOT NULL)"),
+    ("INSERT INTO events_v1 SELECT rowid, id, seq, name, params_json, received_at FROM events "
+     "ORDER BY rowid"),
     "DROP TABLE events",
     "ALTER TABLE events_v1 RENAME TO events",
 };

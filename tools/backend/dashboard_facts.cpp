@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::int64_t kYear2000Ms = 946'684'800'000;
 
-constexpr const char* kSchema[] = {
+constexpr const char* kFactTables[] = {
     "CREATE TABLE IF NOT EXISTS dash_devices(device TEXT PRIMARY KEY, first_ms BIGINT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS dash_devices_by_first ON dash_devices(first_ms)",
     "CREATE TABLE IF NOT EXISTS dash_device_days(device TEXT NOT NULL, day BIGINT NOT NULL, "
@@ -231,7 +231,7 @@ std::int64_t findTimeBucket(double seconds) {
 }
 
 bool migrateForDashboard(SqlSession& session, std::string* error) {
-    for (const char* sql : kSchema)
+    for (const char* sql : kFactTables)
         if (!session.run(sql, {}, error)) return false;
     return true;
 }

@@ -14,7 +14,7 @@ constexpr std::int64_t kPartitionLock = 2424'0002;
 constexpr int kAttempts = 5;
 constexpr int kParamsDepth = 6;
 
-constexpr const char* kSchema[] = {
+constexpr const char* kPgSchema[] = {
     "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS event_ids(id TEXT PRIMARY KEY, day BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS events(arrival BIGSERIAL, day BIGINT NOT NULL, id TEXT NOT NULL, "
@@ -78,7 +78,7 @@ bool PgEventStore::migrate(std::string* error) {
     PgSession& db = *session_;
     if (!db.run("SELECT pg_advisory_lock($1)", {kMigrationLock}, error)) return false;
     bool ok = true;
-    for (const char* sql : kSchema) ok = ok && db.run(sql, {}, error).has_value();
+    for (const char* sql : kPgSchema) ok = ok && db.run(sql, {}, error).has_value();
     ok = ok && migrateForDashboard(db, error);
     std::optional<std::vector<SqlRow>> version;
     if (ok) version = db.run("SELECT COALESCE(MAX(version), 0) FROM schema_version", {}, error);
