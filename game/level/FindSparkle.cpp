@@ -16,7 +16,7 @@ constexpr float kGlintSize = 20;    // reference pixels across at the start
 constexpr float kFarReach = 190;    // past the half-width of a find's bubble
 constexpr float kNearReach = 135;   // every other glint stops short, so the burst is not a ring
 constexpr float kEndShrink = 0.3f;  // of its size at the end
-const engine::Color kGold{1.0f, 0.78f, 0.18f, 1.0f};
+const engine::Color kSparkleGold{1.0f, 0.78f, 0.18f, 1.0f};
 }  // namespace
 
 FindSparkle* FindSparkle::burst(engine::GameObject& layer, engine::Vec2 worldPoint) {
@@ -58,7 +58,8 @@ void FindSparkle::place(float progress) {
     for (const Glint& glint : glints_) {
         glint.rect->anchoredPosition = glint.direction * (glint.reach * out);
         glint.rect->gameObject().setLocalScale({scale, scale});
-        glint.image->color = {kGold.r, kGold.g, kGold.b, 1 - progress * progress};
+        glint.image->color = {kSparkleGold.r, kSparkleGold.g, kSparkleGold.b,
+                              1 - progress * progress};
     }
 }
 

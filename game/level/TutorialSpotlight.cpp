@@ -76,8 +76,8 @@ void TutorialSpotlight::layOut(engine::Vec2 centre, float radius) {
     placeBand(right.get(), centre.x + radius, centre.y - radius, size.x, centre.y + radius);
     ring->pivot = {0.5f, 0.5f};
     ring->sizeDelta = {2 * radius, 2 * radius};
-    if (ringPicture)
-        ringPicture->sprite = accessibility::highContrast() ? contrastRingSprite : ringSprite;
+    const std::string& wanted = accessibility::highContrast() ? contrastRingSprite : ringSprite;
+    if (ringPicture && ringPicture->sprite != wanted) ringPicture->sprite = wanted;
 }
 
 }  // namespace game
