@@ -15,6 +15,7 @@ constexpr Rgb kShadow{0, 0, 0};
 constexpr Rgb kIcon{255, 250, 240};
 constexpr Rgb kRim{255, 214, 120};
 constexpr Rgb kRingGold{255, 211, 77};
+constexpr Rgb kCloseFace{181, 73, 58};
 constexpr Rgb kContrastYellow{255, 230, 0};
 constexpr Rgb kContrastEdge{0, 0, 0};
 constexpr int kRingPictureSize = 256;
@@ -62,6 +63,21 @@ engine::Image paintSettingsButton() {
     return image;
 }
 
+// A cross on a round button, with the pills' shadow and rim.
+engine::Image paintCloseButton() {
+    engine::Image image(128, 128);
+    constexpr float cx = 64, cy = 61, radius = 54, arm = 22;
+    const Shape face = disc(cx, cy, radius);
+    halo(image, shifted(face, 0, 4), kShadow, 0.35f, 6);
+    paint(image, face, kRim, 0.9f);
+    paint(image, grown(face, -3), kCloseFace);
+    paint(image,
+          unite(capsule(cx - arm, cy - arm, cx + arm, cy + arm, 8),
+                capsule(cx - arm, cy + arm, cx + arm, cy - arm, 8)),
+          kIcon);
+    return image;
+}
+
 engine::Image paintSpotlightRing() {
     engine::Image image(kRingPictureSize, kRingPictureSize);
     halo(image, ring(kRingCentre, kRingCentre, kRingRadius, 6), kShadow, 0.45f, 8);
@@ -83,6 +99,7 @@ engine::Image paintSpotlightContrastRing() {
 std::vector<NamedPicture> paintUiKit() {
     return {{kHomeButtonPicture, paintHomeButton()},
             {kSettingsButtonPicture, paintSettingsButton()},
+            {kCloseButtonPicture, paintCloseButton()},
             {kSpotlightRingPicture, paintSpotlightRing()},
             {kSpotlightContrastRingPicture, paintSpotlightContrastRing()}};
 }

@@ -10,6 +10,8 @@ namespace levelgen {
 
 inline constexpr const char* kHomeButtonPicture = "hud/button_home.png";          // 240 x 112
 inline constexpr const char* kSettingsButtonPicture = "hud/button_settings.png";  // 280 x 112
+// The panels' close buttons: a round rust button with a white cross.
+inline constexpr const char* kCloseButtonPicture = "hud/button_close.png";  // 128 x 128
 
 // The tutorial spotlight's ring, centred in a square picture stretched over the hole: a gold
 // ring with a soft dark edge, and for high contrast a thick yellow and black double ring.
@@ -18,6 +20,7 @@ inline constexpr const char* kSpotlightContrastRingPicture = "hud/spotlight_ring
 
 engine::Image paintHomeButton();
 engine::Image paintSettingsButton();
+engine::Image paintCloseButton();
 engine::Image paintSpotlightRing();
 engine::Image paintSpotlightContrastRing();
 
