@@ -78,6 +78,17 @@ engine::Image paintCloseButton() {
     return image;
 }
 
+engine::Image paintTrayArrow(bool pointsRight) {
+    engine::Image image(60, 144);
+    const Shape tab = roundedBox(2, 2, 58, 142, 14);
+    paint(image, tab, kRim, 0.8f);
+    paint(image, grown(tab, -3), kPill, 0.85f);
+    const Shape chevron =
+        pointsRight ? triangle(21, 50, 43, 72, 21, 94) : triangle(39, 50, 39, 94, 17, 72);
+    paint(image, grown(chevron, 1), kIcon);
+    return image;
+}
+
 engine::Image paintSpotlightRing() {
     engine::Image image(kRingPictureSize, kRingPictureSize);
     halo(image, ring(kRingCentre, kRingCentre, kRingRadius, 6), kShadow, 0.45f, 8);
@@ -100,6 +111,8 @@ std::vector<NamedPicture> paintUiKit() {
     return {{kHomeButtonPicture, paintHomeButton()},
             {kSettingsButtonPicture, paintSettingsButton()},
             {kCloseButtonPicture, paintCloseButton()},
+            {kTrayArrowLeftPicture, paintTrayArrow(false)},
+            {kTrayArrowRightPicture, paintTrayArrow(true)},
             {kSpotlightRingPicture, paintSpotlightRing()},
             {kSpotlightContrastRingPicture, paintSpotlightContrastRing()}};
 }

@@ -10,6 +10,9 @@ namespace levelgen {
 
 inline constexpr const char* kHomeButtonPicture = "hud/button_home.png";          // 240 x 112
 inline constexpr const char* kSettingsButtonPicture = "hud/button_settings.png";  // 280 x 112
+// The tray's paging arrows: a dark tab with a white chevron, each way.
+inline constexpr const char* kTrayArrowLeftPicture = "hud/tray_arrow_left.png";    // 60 x 144
+inline constexpr const char* kTrayArrowRightPicture = "hud/tray_arrow_right.png";  // 60 x 144
 // The panels' close buttons: a round rust button with a white cross.
 inline constexpr const char* kCloseButtonPicture = "hud/button_close.png";  // 128 x 128
 
@@ -21,6 +24,7 @@ inline constexpr const char* kSpotlightContrastRingPicture = "hud/spotlight_ring
 engine::Image paintHomeButton();
 engine::Image paintSettingsButton();
 engine::Image paintCloseButton();
+engine::Image paintTrayArrow(bool pointsRight);
 engine::Image paintSpotlightRing();
 engine::Image paintSpotlightContrastRing();
 
