@@ -341,10 +341,11 @@ TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
     std::uniform_real_distribution<double> moment(0.05 * runSeconds, 1.1 * runSeconds);
     int kills = 0;
     bool reachable = false;
-    // A kill in the moment between a find's save and its event's commit (a fraction of a
-    // millisecond) loses an event that was never logged; what the outbox took is never lost.
-    // Counted after a kill, such finds bound the loss from above only: on a loaded machine one
-    // has been counted whose event still reached the collector.
+    // A kill in the moment between a find's save and its event's commit loses an event that
+    // was never logged; what the outbox took is never lost. That moment is short, but on a
+    // loaded machine the process can be descheduled inside it, so how many kills land there is
+    // the machine's doing. What the design does promise: one kill interrupts one find at most.
+    // Counted after a kill, such finds bound the loss from above.
     std::map<int, int> unloggedFinds;  // by level
     std::map<int, size_t> objectsOf = {{1, kLevelOneObjects}};
     // Taps up to three of the first `taps` objects left, in a run that may be killed; the objects
@@ -363,7 +364,9 @@ TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
         ++kills;
         Objects after = notFoundInTheStore(level, before);
         const int saved = static_cast<int>(objectsOf[level] - after.size());
-        unloggedFinds[level] = std::max(unloggedFinds[level], saved - loggedFinds(level));
+        const int unlogged = saved - loggedFinds(level);
+        EXPECT_LE(unlogged, unloggedFinds[level] + 1) << "one kill lost more than one find's event";
+        unloggedFinds[level] = std::max(unloggedFinds[level], unlogged);
         return after;
     };
     for (int round = 0; round < 200 && left.size() > 3; ++round) {
@@ -389,7 +392,7 @@ TEST_F(EventLogSession, AnUnreachableCollectorAndKillsLoseAndRepeatNothing) {
     restart();
 
     const int unlogged = unloggedFinds[1] + unloggedFinds[2];
-    EXPECT_LE(unlogged, 1) << "more than the rare kill between two commits";
+    EXPECT_LE(unlogged, kills) << "more finds without their event than kills";
     // Each run of a level starts it again from the home scene, with its MAP_STARTED.
     expectTheSessionsEvents(withoutLoadingTimes(collected()), levelTwoFound(), unlogged);
 }

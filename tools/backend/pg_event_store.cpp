@@ -17,14 +17,14 @@ constexpr int kParamsDepth = 6;
 constexpr const char* kPgSchema[] = {
     "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS event_ids(id TEXT PRIMARY KEY, day BIGINT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS events(arrival BIGSERIAL, day BIGINT NOT NULL, id TEXT NOT NULL, "
-    "seq BIGINT NOT NULL, name TEXT NOT NULL, params_json TEXT NOT NULL, received_at TEXT NOT "
-    "NULL, device TEXT NOT NULL, time_ms BIGINT NOT NULL, session TEXT NOT NULL, "
-    "UNIQUE(day, id)) PARTITION BY RANGE(day)",
+    ("CREATE TABLE IF NOT EXISTS events(arrival BIGSERIAL, day BIGINT NOT NULL, id TEXT NOT "
+     "NULL, seq BIGINT NOT NULL, name TEXT NOT NULL, params_json TEXT NOT NULL, received_at TEXT "
+     "NOT NULL, device TEXT NOT NULL, time_ms BIGINT NOT NULL, session TEXT NOT NULL, "
+     "UNIQUE(day, id)) PARTITION BY RANGE(day)"),
     "CREATE INDEX IF NOT EXISTS events_by_time ON events(time_ms)",
     "CREATE INDEX IF NOT EXISTS events_by_arrival ON events(arrival)",
-    "CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
-    "updated_at TEXT NOT NULL)",
+    ("CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
+     "updated_at TEXT NOT NULL)"),
 };
 
 std::string utcTimestamp(std::int64_t ms) {
