@@ -14,6 +14,7 @@
 #include "game/core/LevelSums.h"
 #include "game/core/ScreenSpace.h"
 #include "game/core/Tally.h"
+#include "game/level/FindSparkle.h"
 #include "game/level/GameManager.h"
 #include "game/level/Item.h"
 #include "game/level/PickedDialog.h"
@@ -108,6 +109,8 @@ void HiddenObjects::showBubble() {
         bubble->setPosition(gameObject().position());
     bubble->setRotation(0);
     bubble->setActive(true);
+    if (engine::GameObject* layer = bubble->parent())
+        FindSparkle::burst(*layer, gameObject().position().xy());
     auto* dialog = bubble->getComponent<PickedDialog>();
     if (!dialog) return;
     std::string sprite;
@@ -203,7 +206,11 @@ void HiddenObjects::checkItem() {
     savedNotLanded = false;
     if (!isFound()) return;
     AlreadyFound();
-    if (item && item->isAllItemFound) item->CelebrateCompletion();
+    if (!item) return;
+    if (item->isAllItemFound)
+        item->CelebrateCompletion();
+    else
+        item->PopCount();
 }
 
 void HiddenObjects::AlreadyFound() {

@@ -1,6 +1,8 @@
 #include "game/level/Item.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "game/core/Accessibility.h"
 #include "game/core/ClampedSum.h"
 #include "game/core/NumberText.h"
 #include "game/level/CrossPosition.h"
@@ -49,6 +52,7 @@ void Item::start() {
 }
 
 void Item::update() {
+    stepCountPop();
     const int placeBefore = gameObject().siblingIndex();
     if (count >= kGroupSize) gameObject().setSiblingIndex(-1);
     if (count == kGroupSize) settle();
@@ -93,15 +97,41 @@ void Item::_DisableNameDialog() {
 }
 
 namespace {
-// The tick grows from small past its size and settles, while the card takes its new place.
+// The tick grows from small past its size and settles, rocking as it lands, while the card takes
+// its new place.
 constexpr float kTickPopFrom = 0.3f, kTickPopPeak = 1.4f;
 constexpr float kTickGrowSeconds = 0.18f, kTickSettleSeconds = 0.14f;
+constexpr float kTickWobbleDegrees = 14, kTickWobbles = 1.5f;  // swings over the whole pop
+// A landing find's count grows by this fraction and settles within this time.
+constexpr float kCountPopGrowth = 0.35f, kCountPopSeconds = 0.22f;
 
 engine::Vec2 scaleBetween(float from, float to, float elapsed, float seconds) {
     const float s = from + (to - from) * engine::clamp01(elapsed / seconds);
     return {s, s};
 }
+
+// A swing that dies away to rest by the end of the pop.
+float wobbleDegrees(float elapsed, float seconds) {
+    const float left = 1 - engine::clamp01(elapsed / seconds);
+    return kTickWobbleDegrees * left *
+           std::sin(2 * std::numbers::pi_v<float> * kTickWobbles * elapsed / seconds);
+}
 }  // namespace
+
+void Item::PopCount() {
+    if (!countText || accessibility::reducedMotion()) return;
+    countPopSeconds_ = 0;
+}
+
+// Up to its peak and back in one smooth hump; a second find restarts it from its start.
+void Item::stepCountPop() {
+    if (countPopSeconds_ < 0 || !countText) return;
+    countPopSeconds_ += engine::Time::deltaTime();
+    const float t = engine::clamp01(countPopSeconds_ / kCountPopSeconds);
+    const float scale = t < 1 ? 1 + kCountPopGrowth * std::sin(std::numbers::pi_v<float> * t) : 1;
+    countText->gameObject().setLocalScale({scale, scale});
+    if (t >= 1) countPopSeconds_ = -1;
+}
 
 void Item::CelebrateCompletion() {
     if (engine::GameObject* copy = tickWhereTheCardIs()) startCoroutine(popAndRemove(copy));
@@ -131,13 +161,20 @@ engine::GameObject* Item::tickWhereTheCardIs() const {
     return copy;
 }
 
+// With reduced motion the tick only shows over the card's place for the same time.
 engine::Routine Item::popAndRemove(engine::Ref<engine::GameObject> copy) {
+    constexpr float kSeconds = kTickGrowSeconds + kTickSettleSeconds;
+    const bool still = accessibility::reducedMotion();
     float elapsed = 0;
-    while (elapsed < kTickGrowSeconds + kTickSettleSeconds && copy) {
-        copy->setLocalScale(
-            elapsed < kTickGrowSeconds
-                ? scaleBetween(kTickPopFrom, kTickPopPeak, elapsed, kTickGrowSeconds)
-                : scaleBetween(kTickPopPeak, 1, elapsed - kTickGrowSeconds, kTickSettleSeconds));
+    while (elapsed < kSeconds && copy) {
+        if (!still) {
+            copy->setLocalScale(
+                elapsed < kTickGrowSeconds
+                    ? scaleBetween(kTickPopFrom, kTickPopPeak, elapsed, kTickGrowSeconds)
+                    : scaleBetween(kTickPopPeak, 1, elapsed - kTickGrowSeconds,
+                                   kTickSettleSeconds));
+            copy->setLocalRotation(wobbleDegrees(elapsed, kSeconds));
+        }
         elapsed += engine::Time::deltaTime();
         co_await engine::nextFrame();
     }

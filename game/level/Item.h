@@ -51,6 +51,9 @@ public:
     void OpenNameDialog();
     engine::Routine DisableNameDialog();
     void _DisableNameDialog();
+    // A find has landed on the card: its count grows past its size and settles (not with reduced
+    // motion).
+    void PopCount();
     // A find landing has completed the group: a tick pops over the card's place and the sound
     // plays while the card moves to its settled place.
     void CelebrateCompletion();
@@ -63,6 +66,9 @@ private:
     void layOutTray() const;
     engine::GameObject* tickWhereTheCardIs() const;
     engine::Routine popAndRemove(engine::Ref<engine::GameObject> copy);
+    void stepCountPop();
+
+    float countPopSeconds_ = -1;  // time into the count's pop; negative while none runs
 };
 
 }  // namespace game

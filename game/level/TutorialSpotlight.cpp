@@ -5,8 +5,9 @@
 #include <numbers>
 
 #include "engine/scene/runtime.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
+#include "game/core/Accessibility.h"
 #include "game/core/ScreenSpace.h"
 #include "game/core/Shown.h"
 #include "game/level/StandardModeOnBoarding.h"
@@ -35,7 +36,9 @@ void TutorialSpotlight::reflect(engine::Fields& f) {
         .field("left", left)
         .field("right", right)
         .field("ring", ring)
-        .field("ringGlyph", ringGlyph);
+        .field("ringPicture", ringPicture)
+        .field("ringSprite", ringSprite)
+        .field("contrastRingSprite", contrastRingSprite);
 }
 
 engine::GameObject* TutorialSpotlight::target() {
@@ -73,8 +76,8 @@ void TutorialSpotlight::layOut(engine::Vec2 centre, float radius) {
     placeBand(right.get(), centre.x + radius, centre.y - radius, size.x, centre.y + radius);
     ring->pivot = {0.5f, 0.5f};
     ring->sizeDelta = {2 * radius, 2 * radius};
-    // The glyph's circle spans about 0.8 of its font size.
-    if (ringGlyph) ringGlyph->fontSize = 2.5f * radius;
+    const std::string& wanted = accessibility::highContrast() ? contrastRingSprite : ringSprite;
+    if (ringPicture && ringPicture->sprite != wanted) ringPicture->sprite = wanted;
 }
 
 }  // namespace game

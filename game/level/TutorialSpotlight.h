@@ -2,14 +2,19 @@
 // The tutorials' spotlight: while the first-level tutorial waits for its first find, and while
 // the animated-object tutorial's overlay shows, the scene is dimmed around its object and a ring
 // pulses on it, following the camera's flight. The dim is four bands around a clear square, and
-// nothing in it takes a press, so the tap still reaches the object. On a HUD object laid over the
+// nothing in it takes a press, so the tap still reaches the object. The ring is a picture centred
+// on the object; high contrast swaps it for a thicker double ring. On a HUD object laid over the
 // whole canvas, under the tray and the buttons.
 #include "engine/scene/component.h"
 
+#include <string>
+
 namespace engine {
 class RectTransform;
-class Text;
 }  // namespace engine
+namespace engine::ui {
+class Image;
+}
 
 namespace game {
 
@@ -22,7 +27,8 @@ public:
     engine::Ref<engine::GameObject> cover;  // the bands and the ring, shown while a target is
     engine::Ref<engine::RectTransform> below, above, left, right;
     engine::Ref<engine::RectTransform> ring;
-    engine::Ref<engine::Text> ringGlyph;  // a circle drawn as text, sized with the hole
+    engine::Ref<engine::ui::Image> ringPicture;  // stretched over the ring's square
+    std::string ringSprite, contrastRingSprite;  // its picture, without and with high contrast
 
     // The object the spotlight shows now; nullptr while no tutorial points at one.
     static engine::GameObject* target();

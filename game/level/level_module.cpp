@@ -7,6 +7,7 @@
 #include "game/level/Compass.h"
 #include "game/level/CompassUI.h"
 #include "game/level/CrossPosition.h"
+#include "game/level/FindSparkle.h"
 #include "game/level/FoundText.h"
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
@@ -41,6 +42,7 @@ void addLevelTypes() {
     ComponentRegistry::add<HiddenObjectsController>("HiddenObjectsController");
     ComponentRegistry::add<Item>("Item");
     ComponentRegistry::add<PickedDialog>("PickedDialog");
+    ComponentRegistry::add<FindSparkle>(FindSparkle::kName);
     ComponentRegistry::add<FoundText>("FoundText");
     ComponentRegistry::add<ProgressBar>("ProgressBar");
     ComponentRegistry::add<CrossPosition>("CrossPosition");

@@ -2,6 +2,8 @@
 // object once, then a second visit that restores them all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/core/Keys.h"
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
@@ -162,6 +165,56 @@ TEST_F(LevelOneTest, ACompletedGroupsCardCelebratesAsItMoves) {
     EXPECT_EQ(find("Tick(Clone)"), nullptr);
     EXPECT_TRUE(card->tick->activeSelf());
     EXPECT_TRUE(sounded);
+}
+
+// A find sparkles where it was and, as it lands, pops its card's count; the fifth rocks the
+// tick over the card. Reduced motion keeps all of it still; the find counts the same.
+TEST_F(LevelOneTest, FindsSparkleAndPopTheirCardUnlessMotionIsReduced) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "normal motion");
+        engine::Prefs::deleteAll();
+        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
+        engine::Prefs::setInt(keys::ReducedMotion, reduced ? 1 : 0);
+        openLevel();
+        const json objects = listObjects();
+        const std::string group = objects[0]["group"];
+        game::Item* card = nullptr;
+        for (auto* c : rt->findObjectsOfType<game::Item>())
+            if (c->nameOfItem == group) card = c;
+        ASSERT_NE(card, nullptr);
+        int finds = 0, sparkles = 0;
+        float largestCount = 0, largestTick = 0, widestSwing = 0;
+        for (const auto& o : objects) {
+            if (o["group"] != group) continue;
+            ASSERT_TRUE(runScript("tap-object " + group + " " +
+                                  std::to_string(o["index"].get<int>()) + "\n")
+                            .ok);
+            ++finds;
+            sparkles += find("FindSparkle") != nullptr;
+            for (int frame = 0; frame < 150; ++frame) {
+                step();
+                largestCount = std::max(largestCount, card->countText->gameObject().localScale().x);
+                if (auto* tick = find("Tick(Clone)")) {
+                    largestTick = std::max(largestTick, tick->localScale().x);
+                    widestSwing = std::max(widestSwing, std::abs(tick->localRotation()));
+                }
+            }
+            EXPECT_EQ(find("FindSparkle"), nullptr) << "the burst removes itself";
+        }
+        ASSERT_EQ(finds, game::Item::kGroupSize);
+        EXPECT_TRUE(card->isAllItemFound);
+        EXPECT_EQ(sparkles, reduced ? 0 : finds);
+        EXPECT_EQ(card->countText->gameObject().localScale().x, 1.0f);
+        if (reduced) {
+            EXPECT_EQ(largestCount, 1.0f);
+            EXPECT_EQ(largestTick, 1.0f);
+            EXPECT_EQ(widestSwing, 0.0f);
+        } else {
+            EXPECT_GT(largestCount, 1.2f);
+            EXPECT_GT(largestTick, 1.2f);
+            EXPECT_GT(widestSwing, 3.0f);
+        }
+    }
 }
 
 TEST_F(LevelOneTest, TappingAnObjectThatIsNotThereIsAScriptError) {

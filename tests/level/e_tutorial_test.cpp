@@ -3,17 +3,25 @@
 // afterwards the home button works and a new visit restores the find.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "app/scene_sources.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/frontend.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/Keys.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
 #include "game/level/StandardModeOnBoarding.h"
+#include "game/level/TutorialSpotlight.h"
 #include "game/level/ZoomAndPan.h"
 #include "tests/support/built_level_harness.h"
 
@@ -99,6 +107,67 @@ TEST_F(TutorialTest, AFreshInstallGoesThroughEveryStepAndEndsWithTheTutorialKey)
         EXPECT_EQ(engine::Prefs::getInt(keys::StandardModeOnBoarding, 0), 1);
         EXPECT_EQ(engine::Prefs::getInt(keys::ONBOARD_REPLAY, -1), 0);
     }
+}
+
+// The ring is drawn centred on the tutorial's object: along the row and the column through the
+// object's screen point, the outermost pixels of the ring's colour lie as far on one side as on
+// the other. High contrast draws its double ring in its own yellow, thicker.
+TEST_F(TutorialTest, TheSpotlightsRingIsDrawnCentredOnItsObject) {
+    struct Case {
+        bool highContrast;
+        int r, g, b;
+    };
+    ASSERT_TRUE(engine::Frontend::openHeadless(1280, 720));
+    for (const Case& c : {Case{false, 255, 211, 77}, Case{true, 255, 230, 0}}) {
+        SCOPED_TRACE(c.highContrast ? "high contrast" : "plain");
+        engine::Prefs::deleteAll();
+        engine::Prefs::setInt(keys::HighContrast, c.highContrast ? 1 : 0);
+        openLevel();
+        wait(2);  // the camera's flight to the object is over
+        ASSERT_TRUE(ZoomAndPan::instance && ZoomAndPan::instance->OnBoardObj);
+        const engine::Camera& camera = *engine::Camera::main();
+        const engine::Vec2 at =
+            camera.worldToScreenPoint(ZoomAndPan::instance->OnBoardObj->position().xy());
+        const int reach =
+            static_cast<int>(game::TutorialSpotlight::kHoleRadius * camera.pixelsPerWorldUnit());
+        const auto path = (tempDir() / "spotlight.png").string();
+        ASSERT_TRUE(engine::saveScreenshot(path));
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        const auto shot = engine::decodePng(bytes);
+        ASSERT_TRUE(shot);
+        const auto isRing = [&](int x, int y) {
+            const uint8_t* px = shot->pixel(x, y);
+            return std::abs(px[0] - c.r) < 14 && std::abs(px[1] - c.g) < 14 &&
+                   std::abs(px[2] - c.b) < 14;
+        };
+        // The ring's span along a line through the object, as the middle of its outermost pixels
+        // and its width; screen rows count from the top.
+        const auto span = [&](bool across) {
+            const int cx = static_cast<int>(at.x), cy = shot->height - 1 - static_cast<int>(at.y);
+            int first = reach + 1, last = -reach - 1;
+            for (int d = -reach; d <= reach; ++d) {
+                const int x = across ? cx + d : cx, y = across ? cy : cy + d;
+                if (x < 0 || y < 0 || x >= shot->width || y >= shot->height || !isRing(x, y))
+                    continue;
+                first = std::min(first, d);
+                last = std::max(last, d);
+            }
+            return std::pair{(first + last + 1) / 2.0f, last - first};
+        };
+        for (const bool across : {true, false}) {
+            SCOPED_TRACE(across ? "across" : "down");
+            const auto [offset, width] = span(across);
+            EXPECT_GT(width, reach) << "the ring spans most of the hole";
+            EXPECT_NEAR(offset,
+                        across ? at.x - static_cast<int>(at.x) : static_cast<int>(at.y) + 1 - at.y,
+                        1.5f);
+        }
+        const auto& spotlight = *rt->findObjectOfType<game::TutorialSpotlight>();
+        EXPECT_EQ(spotlight.ringPicture->sprite,
+                  c.highContrast ? spotlight.contrastRingSprite : spotlight.ringSprite);
+    }
+    engine::Frontend::close();
 }
 
 TEST_F(TutorialTest, AfterTheTutorialHomeWorksAndANewVisitRestoresTheFindWithoutATutorial) {

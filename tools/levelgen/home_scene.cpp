@@ -3,6 +3,7 @@
 #include "tools/levelgen/level_list.h"
 #include "tools/levelgen/panel_templates.h"
 #include "tools/levelgen/ui_json.h"
+#include "tools/levelgen/ui_kit_art.h"
 
 namespace levelgen {
 
@@ -30,10 +31,13 @@ json topBar() {
                 withId(object("Amount", {rect({0, 0.5}, {0, 0.5}, {54, 0}, {106, 54}),
                                          label("0", 28, "#ffffff", "left")}),
                        "coinsText")}));
-    json settings =
-        withId(captionButton("settingsBtn", rect({1, 0.5}, {1, 0.5}, {-28, 0}, {150, 54}),
-                             "#3f7fa6", "SETTINGS", 22, button("#settingsDriver", "OpenSettings")),
-               "settingsBtn");
+    // The level HUD's gear pill, at the size its picture is drawn for.
+    json settings = withId(
+        object("settingsBtn",
+               {rect({1, 0.5}, {1, 0.5}, {-28, 0}, {140, 56}),
+                {{"type", "Image"}, {"sprite", kSettingsButtonPicture}, {"raycastTarget", true}},
+                button("#settingsDriver", "OpenSettings")}),
+        "settingsBtn");
     return object(
         "TopBar", {rect(kTop, kTop, {0, 0}, {1280, 92}), panel("#163047")},
         {std::move(coins), object("Title", {fill(), label("Choose a level", 40, "#ffe8b0")}),

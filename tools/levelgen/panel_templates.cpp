@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "tools/levelgen/ui_kit_art.h"
+
 namespace levelgen {
 
 namespace {
@@ -85,9 +87,8 @@ json button(const std::string& name, const std::string& caption, json position, 
 json closeButton(const std::string& name, const std::string& panel, const std::string& method) {
     return object(name,
                   {rect({1, 1}, {1, 1}, {-16, -16}, {64, 64}),
-                   image(kCloseColour),
-                   {{"type", "Button"}, {"onClick", {call(panel, method)}}}},
-                  json::array({label("X", 34)}));
+                   {{"type", "Image"}, {"sprite", kCloseButtonPicture}, {"raycastTarget", true}},
+                   {{"type", "Button"}, {"onClick", {call(panel, method)}}}});
 }
 
 json title(const std::string& content, float y) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tools/levelgen/ui_kit_art.h"
+
 namespace levelgen {
 
 namespace {
@@ -127,19 +129,16 @@ json tutorialSpotlight() {
                      {rect({0, 0}, {0, 0}, {0, 0}, {0, 0}),
                       {{"type", "Image"}, {"color", {0, 0, 0, 0.55}}, {"raycastTarget", false}}}}};
     };
-    json glyph = {{"name", "Glyph"},
-                  {"id", "spotlightGlyph"},
-                  {"components",
-                   {stretch(),
-                    {{"type", "Text"},
-                     {"text", "\u25EF"},
-                     {"fontSize", 120},
-                     {"color", "#ffd34d"},
-                     {"alignment", "center"}}}}};
+    json picture = {
+        {"name", "RingPicture"},
+        {"id", "spotlightRingPicture"},
+        {"components",
+         {stretch(),
+          {{"type", "Image"}, {"sprite", kSpotlightRingPicture}, {"raycastTarget", false}}}}};
     json ring = {{"name", "Ring"},
                  {"id", "spotlightRing"},
                  {"components", {rect({0, 0}, {0.5, 0.5}, {0, 0}, {100, 100})}},
-                 {"children", {glyph}}};
+                 {"children", {picture}}};
     json cover = {{"name", "Cover"},
                   {"id", "spotlightCover"},
                   {"active", false},
@@ -155,7 +154,9 @@ json tutorialSpotlight() {
                {"left", "#spotlightLeft"},
                {"right", "#spotlightRight"},
                {"ring", "#spotlightRing"},
-               {"ringGlyph", "#spotlightGlyph"}}}},
+               {"ringPicture", "#spotlightRingPicture"},
+               {"ringSprite", kSpotlightRingPicture},
+               {"contrastRingSprite", kSpotlightContrastRingPicture}}}},
             {"children", {cover}}};
 }
 

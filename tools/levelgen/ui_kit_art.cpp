@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "tools/levelgen/shape_painter.h"
 
@@ -13,6 +14,14 @@ constexpr Rgb kPill{34, 28, 22};
 constexpr Rgb kShadow{0, 0, 0};
 constexpr Rgb kIcon{255, 250, 240};
 constexpr Rgb kRim{255, 214, 120};
+constexpr Rgb kRingGold{255, 211, 77};
+constexpr Rgb kCloseFace{181, 73, 58};
+constexpr Rgb kContrastYellow{255, 230, 0};
+constexpr Rgb kContrastEdge{0, 0, 0};
+constexpr int kRingPictureSize = 256;
+constexpr float kRingCentre = kRingPictureSize / 2.0f;
+// Inside the picture's edge, so the ring's pulse and its glow stay in the picture.
+constexpr float kRingRadius = 106;
 
 // The pill with its shadow and a thin warm rim; returns the pill's shape.
 Shape pillOn(engine::Image& image) {
@@ -54,9 +63,58 @@ engine::Image paintSettingsButton() {
     return image;
 }
 
+// A cross on a round button, with the pills' shadow and rim.
+engine::Image paintCloseButton() {
+    engine::Image image(128, 128);
+    constexpr float cx = 64, cy = 61, radius = 54, arm = 22;
+    const Shape face = disc(cx, cy, radius);
+    halo(image, shifted(face, 0, 4), kShadow, 0.35f, 6);
+    paint(image, face, kRim, 0.9f);
+    paint(image, grown(face, -3), kCloseFace);
+    paint(image,
+          unite(capsule(cx - arm, cy - arm, cx + arm, cy + arm, 8),
+                capsule(cx - arm, cy + arm, cx + arm, cy - arm, 8)),
+          kIcon);
+    return image;
+}
+
+engine::Image paintTrayArrow(bool pointsRight) {
+    engine::Image image(60, 144);
+    const Shape tab = roundedBox(2, 2, 58, 142, 14);
+    paint(image, tab, kRim, 0.8f);
+    paint(image, grown(tab, -3), kPill, 0.85f);
+    const Shape chevron =
+        pointsRight ? triangle(21, 50, 43, 72, 21, 94) : triangle(39, 50, 39, 94, 17, 72);
+    paint(image, grown(chevron, 1), kIcon);
+    return image;
+}
+
+engine::Image paintSpotlightRing() {
+    engine::Image image(kRingPictureSize, kRingPictureSize);
+    halo(image, ring(kRingCentre, kRingCentre, kRingRadius, 6), kShadow, 0.45f, 8);
+    paint(image, ring(kRingCentre, kRingCentre, kRingRadius, 6), kRingGold);
+    return image;
+}
+
+// Two rings, each yellow inside a black edge, so one of the two colours stands out on any scene.
+engine::Image paintSpotlightContrastRing() {
+    engine::Image image(kRingPictureSize, kRingPictureSize);
+    for (const auto& [radius, halfWidth] :
+         {std::pair{kRingRadius, 9.0f}, {kRingRadius - 26, 6.0f}}) {
+        paint(image, ring(kRingCentre, kRingCentre, radius, halfWidth + 4), kContrastEdge);
+        paint(image, ring(kRingCentre, kRingCentre, radius, halfWidth), kContrastYellow);
+    }
+    return image;
+}
+
 std::vector<NamedPicture> paintUiKit() {
     return {{kHomeButtonPicture, paintHomeButton()},
-            {kSettingsButtonPicture, paintSettingsButton()}};
+            {kSettingsButtonPicture, paintSettingsButton()},
+            {kCloseButtonPicture, paintCloseButton()},
+            {kTrayArrowLeftPicture, paintTrayArrow(false)},
+            {kTrayArrowRightPicture, paintTrayArrow(true)},
+            {kSpotlightRingPicture, paintSpotlightRing()},
+            {kSpotlightContrastRingPicture, paintSpotlightContrastRing()}};
 }
 
 }  // namespace levelgen

@@ -10,9 +10,23 @@ namespace levelgen {
 
 inline constexpr const char* kHomeButtonPicture = "hud/button_home.png";          // 240 x 112
 inline constexpr const char* kSettingsButtonPicture = "hud/button_settings.png";  // 280 x 112
+// The tray's paging arrows: a dark tab with a white chevron, each way.
+inline constexpr const char* kTrayArrowLeftPicture = "hud/tray_arrow_left.png";    // 60 x 144
+inline constexpr const char* kTrayArrowRightPicture = "hud/tray_arrow_right.png";  // 60 x 144
+// The panels' close buttons: a round rust button with a white cross.
+inline constexpr const char* kCloseButtonPicture = "hud/button_close.png";  // 128 x 128
+
+// The tutorial spotlight's ring, centred in a square picture stretched over the hole: a gold
+// ring with a soft dark edge, and for high contrast a thick yellow and black double ring.
+inline constexpr const char* kSpotlightRingPicture = "hud/spotlight_ring.png";  // 256 x 256
+inline constexpr const char* kSpotlightContrastRingPicture = "hud/spotlight_ring_contrast.png";
 
 engine::Image paintHomeButton();
 engine::Image paintSettingsButton();
+engine::Image paintCloseButton();
+engine::Image paintTrayArrow(bool pointsRight);
+engine::Image paintSpotlightRing();
+engine::Image paintSpotlightContrastRing();
 
 std::vector<NamedPicture> paintUiKit();
 
