@@ -181,8 +181,9 @@ TEST_F(BannerInLevelTest, TheLowestObjectIsDraggedAboveTheRaisedTrayAndFoundByAT
 // lowest first.
 TEST_F(BannerInLevelTest, TapObjectFindsEveryObjectWhileTheBannerShows) {
     engine::Prefs::setInt(keys::ObjectsForInterstitial, 1000);  // no interstitial among the taps
-    // Handles, not pointers: a tap that collected another object than its own would leave a
-    // pointer to that one dangling.
+    // Handles, not pointers: a found object is destroyed once it lands on its card, so its
+    // name and index are read before its tap, and a tap that collected another object than its
+    // own shows as an empty handle.
     std::vector<engine::Ref<game::HiddenObjects>> objects =
         game::SaveSystem::instance->hiddenObjects;
     std::sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) {
@@ -194,11 +195,12 @@ TEST_F(BannerInLevelTest, TapObjectFindsEveryObjectWhileTheBannerShows) {
             continue;
         }
         const std::string name = object->gameObject().name();
-        SCOPED_TRACE(name + " " + object->indexNo);
+        const std::string index = object->indexNo;
+        SCOPED_TRACE(name + " " + index);
         const app::ScriptOutcome outcome =
-            runScript("tap-object " + app::groupOf(*object) + " " + object->indexNo + "\nwait 2\n");
+            runScript("tap-object " + app::groupOf(*object) + " " + index + "\nwait 2\n");
         EXPECT_TRUE(outcome.ok) << outcome.error;
-        EXPECT_EQ(engine::Prefs::getInt(keys::foundState("Level 1", name, object->indexNo), 0), 1);
+        EXPECT_EQ(engine::Prefs::getInt(keys::foundState("Level 1", name, index), 0), 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "tools/levelgen/ui_json.h"
 #include "tools/levelgen/ui_kit_art.h"
 
 namespace levelgen {
@@ -52,8 +53,9 @@ json text(const std::string& content, int fontSize, const std::string& colour,
 }
 
 json object(const std::string& name, json components, json children = json::array()) {
-    return {
-        {"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
+    return {{"name", name},
+            {"components", ui::listOf(std::move(components))},
+            {"children", ui::listOf(std::move(children))}};
 }
 
 json withId(json o, const std::string& id) {
@@ -338,7 +340,7 @@ json toast() {
                                     {rect({0.5, 0}, {0.5, 0}, {0, kToastY}, {760, 64}),
                                      image("#1c1612e0", false),
                                      {{"type", "BannerClearance"}, {"bannerHeight", 100}}},
-                                    {words}),
+                                    json::array({words})),
                              "toastBox"));
     return object("Toast",
                   {stretch(), {{"type", "Toast"}, {"box", "#toastBox"}, {"label", "#toastText"}}},

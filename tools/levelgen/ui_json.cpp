@@ -34,9 +34,14 @@ json label(const std::string& text, float fontSize, const std::string& colour,
             {"alignment", alignment}};
 }
 
+json listOf(json items) {
+    if (items.is_object()) return json::array({std::move(items)});
+    return items;
+}
+
 json object(const std::string& name, json components, json children) {
-    json out = {{"name", name}, {"components", std::move(components)}};
-    if (!children.empty()) out["children"] = std::move(children);
+    json out = {{"name", name}, {"components", listOf(std::move(components))}};
+    if (!children.empty()) out["children"] = listOf(std::move(children));
     return out;
 }
 

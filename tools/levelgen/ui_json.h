@@ -16,6 +16,9 @@ json panel(const std::string& colour, bool takesPresses = false);
 json picture(const std::string& sprite);
 json label(const std::string& text, float fontSize, const std::string& colour = "#ffffff",
            const std::string& alignment = "center");
+// A braced list of one JSON value is that value under clang and a list of it under GCC; the
+// builders take a lone object where they want a list as a list of that one object.
+json listOf(json items);
 // An object with a name, its components and its children.
 json object(const std::string& name, json components, json children = json::array());
 // A Button whose press calls `method` on the object or component `target` ("#id").
