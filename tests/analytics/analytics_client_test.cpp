@@ -9,8 +9,11 @@
 #include "engine/net/http_client.h"
 #include "engine/services/analytics.h"
 #include "tests/analytics/collector_server.h"
+#include "tests/analytics/sqlite_probe.h"
 
 namespace {
+
+using hogtest::firstSqlValue;
 
 using engine::AnalyticsClient;
 using engine::AnalyticsParams;
@@ -18,24 +21,6 @@ using engine::HttpClient;
 using engine::PollMode;
 using hogtest::CollectorServer;
 using nlohmann::json;
-
-// Runs SQL on a connection of its own (nothing else may hold the file); "" or the first row's
-// first column.
-std::string sql(const std::filesystem::path& file, const std::string& statements) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    std::string first;
-    sqlite3_exec(
-        db, statements.c_str(),
-        [](void* out, int, char** values, char**) {
-            auto& text = *static_cast<std::string*>(out);
-            if (text.empty() && values[0]) text = values[0];
-            return 0;
-        },
-        &first, nullptr);
-    sqlite3_close(db);
-    return first;
-}
 
 // Log lines of this level that hold the fragment.
 size_t logLines(std::string_view fragment, engine::LogLevel level) {
@@ -155,7 +140,8 @@ TEST_F(AnalyticsClientTest, SeqKeepsRisingAfterTheOutboxEmptiesAndInTheNextRun) 
 TEST_F(AnalyticsClientTest, AnOutboxOfTheEarlierLayoutKeepsItsEventsAndItsNumbering) {
     client.reset();
     std::filesystem::remove(outboxFile());
-    sql(outboxFile(),
+    firstSqlValue(
+        outboxFile(),
         "PRAGMA journal_mode=WAL;"
         "CREATE TABLE events(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, "
         "name TEXT NOT NULL, params_json TEXT NOT NULL, bytes INTEGER NOT NULL);"
@@ -179,8 +165,8 @@ TEST_F(AnalyticsClientTest, AnOutboxOfTheEarlierLayoutKeepsItsEventsAndItsNumber
     EXPECT_EQ(events[2]["seq"], 10) << "after the last number the old file handed out";
     EXPECT_EQ(collector.userProperties(), json({{"LEVEL", "3"}}));
     client.reset();
-    EXPECT_EQ(sql(outboxFile(), "PRAGMA user_version"), "1");
-    EXPECT_EQ(sql(outboxFile(), "SELECT sql FROM sqlite_master WHERE name = 'events'")
+    EXPECT_EQ(firstSqlValue(outboxFile(), "PRAGMA user_version"), "1");
+    EXPECT_EQ(firstSqlValue(outboxFile(), "SELECT sql FROM sqlite_master WHERE name = 'events'")
                   .find("AUTOINCREMENT"),
               std::string::npos);
 }

@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include "tests/analytics/collector_server.h"
+#include "tests/analytics/sqlite_probe.h"
 #include "tools/backend/collector.h"
 
 namespace {
+
+using hogtest::firstSqlValue;
 
 using nlohmann::json;
 
@@ -92,23 +95,6 @@ TEST(Collector, StoresByIdSoABatchSentTwiceIsStoredOnce) {
     EXPECT_EQ(collector.userProperties(), json({{"P", "2"}}));
 }
 
-// Runs SQL on a connection of its own; the first row's first column, or "".
-std::string collectorDbSql(const std::filesystem::path& file, const std::string& statements) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    std::string first;
-    sqlite3_exec(
-        db, statements.c_str(),
-        [](void* out, int, char** values, char**) {
-            auto& text = *static_cast<std::string*>(out);
-            if (text.empty() && values[0]) text = values[0];
-            return 0;
-        },
-        &first, nullptr);
-    sqlite3_close(db);
-    return first;
-}
-
 TEST(Collector, StoresTheParametersAsTheyWereSent) {
     hogtest::CollectorServer collector;
     const std::string spaced = R"({"events": [{"id": "a", "seq": 1, "name": "A",
@@ -118,9 +104,9 @@ TEST(Collector, StoresTheParametersAsTheyWereSent) {
     ASSERT_EQ(collector.post(spaced).first, 200);
     ASSERT_EQ(collector.post(escapedKey).first, 200);
     const auto file = collector.folder() / "collector.sqlite";
-    EXPECT_EQ(collectorDbSql(file, "SELECT params_json FROM events WHERE id = 'a'"),
+    EXPECT_EQ(firstSqlValue(file, "SELECT params_json FROM events WHERE id = 'a'"),
               R"([ ["T", "caf\u00e9"], ["N", 2.50] ])");
-    EXPECT_EQ(collectorDbSql(file, "SELECT params_json FROM events WHERE id = 'b'"), R"([["N",1]])")
+    EXPECT_EQ(firstSqlValue(file, "SELECT params_json FROM events WHERE id = 'b'"), R"([["N",1]])")
         << "a body the scan cannot place has its parameters written out";
     const json events = collector.events();
     ASSERT_EQ(events.size(), 2u);
@@ -130,7 +116,8 @@ TEST(Collector, StoresTheParametersAsTheyWereSent) {
 // The layout of earlier versions: the id as the table's key.
 TEST(Collector, ADatabaseOfTheEarlierLayoutKeepsItsEventsInOrder) {
     hogtest::CollectorServer collector([](const std::filesystem::path& file) {
-        collectorDbSql(file,
+        firstSqlValue(
+            file,
             "CREATE TABLE events(id TEXT PRIMARY KEY, seq INTEGER NOT NULL, name TEXT NOT NULL, "
             "params_json TEXT NOT NULL, received_at TEXT NOT NULL);"
             "CREATE TABLE user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL, "
@@ -149,8 +136,9 @@ TEST(Collector, ADatabaseOfTheEarlierLayoutKeepsItsEventsInOrder) {
     EXPECT_EQ(events[1]["params"], json::parse(R"([["N",1]])"));
     EXPECT_EQ(events[2]["name"], "THIRD");
     const auto file = collector.folder() / "collector.sqlite";
-    EXPECT_EQ(collectorDbSql(file, "PRAGMA user_version"), "1");
-    EXPECT_EQ(collectorDbSql(file, "SELECT count(*) FROM sqlite_master WHERE name = 'events_by_id'"), "1");
+    EXPECT_EQ(firstSqlValue(file, "PRAGMA user_version"), "1");
+    EXPECT_EQ(firstSqlValue(file, "SELECT count(*) FROM sqlite_master WHERE name = 'events_by_id'"),
+              "1");
 }
 
 TEST(Collector, RefusesABadBodyWholeWithItsReason) {
