@@ -5,6 +5,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -331,12 +332,18 @@ public:
     HeldPoll& operator=(const HeldPoll&) = delete;
     bool connected() const { return connected_; }
 
-    // Blocks until the server answers (or drops) this poll; what it sent.
-    std::string answer() {
+    // The head of the server's answer, or "" when none came within `seconds` (the poll is
+    // held) or the connection was dropped.
+    std::string answerHead(int seconds) {
+        const timeval limit{seconds, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         std::string text;
         char buffer[4096];
-        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;)
+        while (text.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) return "";
             text.append(buffer, static_cast<size_t>(n));
+        }
         return text;
     }
 
@@ -359,8 +366,8 @@ TEST_F(BackendTest, AWindowRunWaitsTheRetryAfterOfABusyServer) {
     // A poll turned away shows that the server holds all sixteen; until then some of them may
     // still be on their way in.
     bool full = false;
-    for (int probe = 0; probe < 200 && !full; ++probe)
-        full = HeldPoll(server->url()).answer().find("Retry-After") != std::string::npos;
+    for (int probe = 0; probe < 100 && !full; ++probe)
+        full = HeldPoll(server->url()).answerHead(2).find("Retry-After") != std::string::npos;
     ASSERT_TRUE(full) << "the server never turned a poll away";
     std::vector<std::string> tokens;
     std::vector<engine::PushMessaging::Message> received;
