@@ -25,6 +25,20 @@
 namespace hogtest {
 namespace {
 
+// GCC defines __SANITIZE_ADDRESS__ under AddressSanitizer; clang answers __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define HOG_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOG_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(HOG_TEST_ADDRESS_SANITIZER)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -232,9 +246,8 @@ TEST_F(HogBackendService, BodiesAreCappedPerRouteAndTheBoardInBytes) {
 }
 
 TEST_F(HogBackendService, AHundredLargestBatchesAtOnceStayWithinMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer's shadow and quarantine are most of the resident memory";
-#endif
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow and quarantine are most of the resident memory";
     start();
     // Just under the 2 MiB cap: 800 events of 25 parameters of 90 characters.
     const std::string body = eventsBody(0, 800, 90);
