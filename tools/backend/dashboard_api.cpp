@@ -164,8 +164,8 @@ std::int64_t DayRange::endMs() const {
 
 std::optional<std::int64_t> parseDay(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    int y = 0;
-    unsigned m = 0, d = 0;
+    // Unsigned, so a sign ("-000-06-01") is no year.
+    unsigned y = 0, m = 0, d = 0;
     const auto number = [&](size_t at, size_t length, auto* out) {
         const auto [end, ec] = std::from_chars(text.data() + at, text.data() + at + length, *out);
         return ec == std::errc{} && end == text.data() + at + length;
