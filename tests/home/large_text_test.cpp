@@ -1,9 +1,12 @@
-// Large text on every panel of a level, measured with the real font as the front end draws it:
-// each panel is opened as a player opens it, and every line its labels draw stays inside its
-// label's box, keeps clear of the edges of the button it names, and overlaps no other line.
+// Large text on every panel of a level and of the home scene, measured with the real font as the
+// front end draws it: each panel is opened as a player opens it, and every line its labels draw
+// stays inside its label's box, keeps clear of the edges of the button it names, and overlaps no
+// other line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,7 @@
 #include "engine/ui/ui_composer.h"
 #include "game/core/Keys.h"
 #include "game/level/UIManager.h"
-#include "tests/support/built_level_harness.h"
+#include "tests/home/home_scene.h"
 
 namespace hogtest {
 namespace {
@@ -51,22 +54,21 @@ const engine::Button* buttonAbove(const engine::GameObject& label) {
     return nullptr;
 }
 
-class LargeTextTest : public BuiltLevelHarness {
+class LargeTextTest : public HomeSceneTest {
 protected:
     void SetUp() override {
-        BuiltLevelHarness::SetUp();
+        HomeSceneTest::SetUp();
         ASSERT_TRUE(engine::Frontend::openHeadless(1280, 720));  // the real font's widths
         Prefs::setInt(keys::LargeText, 1);
-        Prefs::setInt(keys::StandardModeOnBoarding, 1);
-        Prefs::setInt(keys::CURRENT_MAP_ID, 1);
-        openLevel();
+        comeBackFromALevel();
     }
     void TearDown() override {
         engine::Frontend::close();
-        BuiltLevelHarness::TearDown();
+        HomeSceneTest::TearDown();
     }
 
-    // Every line the UI draws now, with its place on screen.
+    // Every line the UI draws now and a player sees, with its place on screen: lines outside
+    // their scroll view's clip, or under a solid panel drawn after them, are not seen.
     std::vector<DrawnLine> drawnLines() {
         engine::DrawList list;
         engine::UiComposer composer;
@@ -74,14 +76,53 @@ protected:
             composer.composeCanvas(*canvas, list);
         auto& metrics = engine::TextMetrics::current();
         std::vector<DrawnLine> lines;
-        for (const auto& command : list.commands) {
-            const auto* text = std::get_if<engine::DrawText>(&command);
+        for (size_t i = 0; i < list.commands.size(); ++i) {
+            const auto* text = std::get_if<engine::DrawText>(&list.commands[i]);
             if (!text) continue;
             const auto size = static_cast<float>(text->pixelSize);
             const float w = metrics.lineWidth(text->line, size), h = metrics.lineHeight(size);
+            const engine::Rect topDown{text->topLeft.x, text->topLeft.y, w, h};
+            if (clippedAway(topDown, text->clip) || coveredLater(list, i, topDown)) continue;
             lines.push_back({text->line, {text->topLeft.x, 720 - text->topLeft.y - h, w, h}});
         }
         return lines;
+    }
+
+    // Rectangles here are in the draw list's top-left pixels.
+    static bool clippedAway(const engine::Rect& area,
+                            const std::optional<engine::PixelRect>& clip) {
+        if (!clip) return false;
+        const engine::Rect c{static_cast<float>(clip->x), static_cast<float>(clip->y),
+                             static_cast<float>(clip->w), static_cast<float>(clip->h)};
+        return !overlap(area, c);
+    }
+
+    // An untextured opaque quad drawn after the line hides it.
+    static bool coveredLater(const engine::DrawList& list, size_t line, const engine::Rect& area) {
+        for (size_t i = line + 1; i < list.commands.size(); ++i) {
+            const auto* quads = std::get_if<engine::DrawTriangles>(&list.commands[i]);
+            if (!quads || quads->texture.source ||
+                quads->texture.builtin != engine::BuiltinTexture::Solid)
+                continue;
+            for (size_t v = 0; v + 6 <= quads->vertices.size(); v += 6)
+                if (opaqueQuadHolds(quads->vertices, v, area)) return true;
+        }
+        return false;
+    }
+
+    static bool opaqueQuadHolds(const std::vector<engine::DrawVertex>& vertices, size_t first,
+                                const engine::Rect& area) {
+        float left = vertices[first].position.x, right = left;
+        float top = vertices[first].position.y, bottom = top;
+        for (size_t k = first; k < first + 6; ++k) {
+            const engine::DrawVertex& vertex = vertices[k];
+            if (vertex.color.a < 0.99f) return false;
+            left = std::min(left, vertex.position.x);
+            right = std::max(right, vertex.position.x);
+            top = std::min(top, vertex.position.y);
+            bottom = std::max(bottom, vertex.position.y);
+        }
+        return inside(area, {left, top, right - left, bottom - top});
     }
 
     // The checks on the panel's labels: a line of a label is the drawn line of the same words
@@ -119,8 +160,10 @@ protected:
                 << "\"" << words << "\" (" << line->area.w << " x " << line->area.h
                 << " px) fits its box (" << box->w << " x " << box->h << ")";
             if (!button) continue;
-            engine::Rect room =
+            const engine::Rect buttonArea =
                 button->gameObject().getComponent<engine::RectTransform>()->screenRect();
+            if (!inside(*box, buttonArea)) continue;  // a tag on the button, not its caption
+            engine::Rect room = buttonArea;
             room.x += kButtonSideRoom;
             room.w -= 2 * kButtonSideRoom;
             EXPECT_TRUE(line->area.x >= room.x && line->area.x + line->area.w <= room.x + room.w)
@@ -131,16 +174,18 @@ protected:
     }
 };
 
-TEST_F(LargeTextTest, EveryPanelsLabelsFitTheirBoxesAndKeepApart) {
+TEST_F(LargeTextTest, EveryLevelPanelsLabelsFitTheirBoxesAndKeepApart) {
     struct Panel {
         const char* name;
         const char* open;
         const char* shown;  // the object whose labels are walked
         const char* close;
     };
+    Prefs::setInt(keys::CURRENT_MAP_ID, 1);
     Prefs::setInt("Magnet", 0);
     Prefs::setInt("Compass", 0);
     Prefs::setInt("Magnifier", 0);
+    openLevel();
     const Panel panels[] = {
         {"go-home question", "key escape\n", "GoHomeDialog", "press-button GoHomeCancel\n"},
         {"settings", "press-button settingsBtn\nwait 1\n", "SettingsPanel", "key escape\nwait 1\n"},
@@ -169,6 +214,27 @@ TEST_F(LargeTextTest, EveryPanelsLabelsFitTheirBoxesAndKeepApart) {
     run("wait 1\n");
     ASSERT_TRUE(hud.endScreen->activeInHierarchy());
     expectLabelsFit(*hud.endScreen);
+}
+
+// The level list of a player with level 2 started (its CONTINUE caption is the longest), its
+// settings panel and the locked level's popup.
+TEST_F(LargeTextTest, TheHomeScenesLabelsFitTheirBoxesAndKeepApart) {
+    Prefs::setInt(keys::activeLevels, 3);
+    Prefs::setInt(keys::levelFoundCount(1), 60);
+    Prefs::setInt(keys::levelFoundCount(2), 12);
+    openHome();
+    step();
+    const engine::GameObject* list = find("MainMenuUI");
+    ASSERT_TRUE(list && list->activeInHierarchy());
+    expectLabelsFit(*list);
+    run("press-button settingsBtn\nwait 1\n");
+    expectLabelsFit(*find("SettingsPanel"));
+    run("key escape\nwait 1\n");
+    menu()->LoadLevel(4);
+    step();
+    const engine::GameObject* popup = find("LockedPopup");
+    ASSERT_TRUE(popup && popup->activeInHierarchy());
+    expectLabelsFit(*popup);
 }
 
 }  // namespace
