@@ -67,6 +67,8 @@ void RewardFlight::launch(BoosterKind kind, int added, engine::Vec2 from) {
     Flight& flight = flights_[flightSlot(kind)];
     if (flight.added == 0) flight = Flight{.added = 0, .from = from, .elapsed = 0};
     flight.added += added;
+    // Over every panel on the canvas, the downloaded completion panel placed after it included.
+    gameObject().setSiblingIndex(-1);
 }
 
 void RewardFlight::update() {

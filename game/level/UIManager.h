@@ -151,6 +151,7 @@ private:
     void openRatingPrompts();
     void startCloudContent();
     void loadDownloadedCompletionPanel();
+    void replaceBuiltInPanel(engine::GameObject& builtIn, engine::GameObject& panel);
     void showCompletionPanel(bool withReward);
     void showWinRewardOffer();
     void openRatingPanel();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/archive/archive_loader.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/ads.h"
 #include "engine/services/app_pause.h"
@@ -337,6 +338,38 @@ TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
             EXPECT_EQ(f.label->text, grantedText) << f.kind;
         }
     }
+}
+
+// With the template archive loaded the completion panel is the downloaded one, in the HUD's
+// dimmed backdrop: it shows the stars and this level's count of finds, a press behind it does
+// nothing, and its reward button asks for the doubled reward.
+TEST_F(AdWiringTest, TheDownloadedCompletionPanelKeepsTheBackdropTheStarsAndTheCount) {
+    ASSERT_TRUE(
+        engine::ArchiveLoader::load(std::string(HOG_BUILD_DIR) + "/store/Prefabs/Android/prefab2"));
+    struct Unload {
+        ~Unload() { engine::ArchiveLoader::unload("prefab2"); }
+    } unload;
+    Prefs::setInt(keys::RatingGiven, 1);  // no rating prompt over the panel
+    openLevelFromHome();
+    game::UIManager& hud = *game::UIManager::instance;
+    ASSERT_TRUE(hud.isLevelCompleteLoading) << "the cloud data were loaded";
+    step();
+    const engine::GameObject* panel = hud.endScreen->findChild("Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->findChild("NextLevelImage")) << "the downloaded panel, not the HUD's";
+    hud.countProgressBar = hud.maxCountProgressBar - 1;
+    hud.IncreaseProgressBar();
+    step();
+    ASSERT_TRUE(panel->activeInHierarchy());
+    ASSERT_TRUE(panel->findChild("Stars"));
+    EXPECT_TRUE(panel->findChild("Stars")->activeInHierarchy());
+    ASSERT_TRUE(panel->findChild("Found"));
+    EXPECT_EQ(panel->findChild("Found")->getComponent<engine::Text>()->text,
+              "You found all " + std::to_string(hud.maxCountProgressBar) + " objects");
+    EXPECT_FALSE(runScript("press-button settingsBtn\n").ok) << "the backdrop takes the press";
+    EXPECT_FALSE(hud.settingsPanel->activeInHierarchy());
+    run("press-button Panel/Claim2xButton\n");
+    EXPECT_TRUE(showing(AdFormat::Rewarded));
 }
 
 // The network goes while the ad plays and comes back before its countdown ends: the service
