@@ -254,7 +254,8 @@ bool Frontend::openHeadless(int width, int height) {
     close();
     if (!startSdl(0)) return false;
     auto out = std::make_unique<Output>();
-    out->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB: the format SDL's software blending has fast paths for (a window's usual format).
+    out->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out->surface) {
         Log::error(std::string("Cannot create an offscreen surface: ") + SDL_GetError());
         return false;
