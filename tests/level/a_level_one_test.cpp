@@ -14,6 +14,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/Keys.h"
+#include "game/level/CelebrationPop.h"
+#include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
@@ -213,6 +215,72 @@ TEST_F(LevelOneTest, FindsSparkleAndPopTheirCardUnlessMotionIsReduced) {
             EXPECT_GT(largestCount, 1.2f);
             EXPECT_GT(largestTick, 1.2f);
             EXPECT_GT(widestSwing, 3.0f);
+        }
+    }
+}
+
+// Reduced motion holds still what moves only for show: the swaying tree, the cards' pop as the
+// level opens and as a find lands on one, the completion panel's stars; the find lands the same.
+TEST_F(LevelOneTest, ReducedMotionHoldsTheDecorationsCardsAndCelebrationStill) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "normal motion");
+        engine::Prefs::deleteAll();
+        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
+        engine::Prefs::setInt(keys::ReducedMotion, reduced ? 1 : 0);
+        openLevel();
+        engine::GameObject* tree = find("sway");
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(game::CrossPosition::instance, nullptr);
+        std::vector<engine::GameObject*> cards;
+        for (const auto& slot : game::CrossPosition::instance->collectionAreaItems)
+            if (slot) cards.push_back(&slot->gameObject());
+        ASSERT_FALSE(cards.empty());
+        const engine::Vec3 treeStart = tree->position();
+        std::vector<float> smallest, largest;
+        for (auto* card : cards) {
+            smallest.push_back(card->localScale().x);
+            largest.push_back(card->localScale().x);
+        }
+        float treeTravel = 0;
+        auto watch = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame) {
+                step();
+                treeTravel = std::max(treeTravel, (tree->position() - treeStart).length());
+                for (size_t i = 0; i < cards.size(); ++i) {
+                    smallest[i] = std::min(smallest[i], cards[i]->localScale().x);
+                    largest[i] = std::max(largest[i], cards[i]->localScale().x);
+                }
+            }
+        };
+        watch(60);
+        const float introSwing = largest[0] - smallest[0];
+        const json objects = listObjects();
+        ASSERT_TRUE(runScript("tap-object " + objects[0]["group"].get<std::string>() + " " +
+                              std::to_string(objects[0]["index"].get<int>()) + "\n")
+                        .ok);
+        const float shrunkBefore = *std::min_element(smallest.begin(), smallest.end());
+        watch(150);
+        EXPECT_EQ(rt->findObjectsOfType<game::HiddenObjects>().size(), objects.size() - 1);
+        const float shrunkAtLanding = *std::min_element(smallest.begin(), smallest.end());
+
+        auto stars = rt->findObjectsOfType<game::CelebrationPop>(true);
+        ASSERT_EQ(stars.size(), 1u);
+        engine::GameObject& star = stars[0]->gameObject();
+        const float restingStar = star.localScale().x;
+        star.setActive(true);
+        for (engine::GameObject* p = star.parent(); p; p = p->parent()) p->setActive(true);
+        step();
+        const float starAfterAFrame = star.localScale().x;
+        if (reduced) {
+            EXPECT_EQ(treeTravel, 0.0f);
+            EXPECT_EQ(introSwing, 0.0f);
+            EXPECT_EQ(shrunkAtLanding, shrunkBefore);
+            EXPECT_EQ(starAfterAFrame, restingStar);
+        } else {
+            EXPECT_GT(treeTravel, 0.01f);
+            EXPECT_GT(introSwing, 0.1f);
+            EXPECT_LT(shrunkAtLanding, shrunkBefore - 0.05f);
+            EXPECT_LT(starAfterAFrame, restingStar);
         }
     }
 }
