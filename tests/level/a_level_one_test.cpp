@@ -11,10 +11,14 @@
 #include "engine/audio/silent_audio_device.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/level/CelebrationPop.h"
+#include "game/level/CompassUI.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
@@ -282,6 +286,37 @@ TEST_F(LevelOneTest, ReducedMotionHoldsTheDecorationsCardsAndCelebrationStill) {
             EXPECT_LT(shrunkAtLanding, shrunkBefore - 0.05f);
             EXPECT_LT(starAfterAFrame, restingStar);
         }
+    }
+}
+
+// High contrast changes the shape of the lens and the compass, not only their colour: they show
+// their notched contrast pictures. Without it they keep their own pictures and colours.
+TEST_F(LevelOneTest, HighContrastGivesTheLensAndTheCompassTheirContrastPictures) {
+    for (const bool contrast : {false, true}) {
+        SCOPED_TRACE(contrast ? "high contrast" : "plain");
+        engine::Prefs::deleteAll();
+        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
+        engine::Prefs::setInt(keys::HighContrast, contrast ? 1 : 0);
+        openLevel();
+        run("press-button magnifierBtn\nframes 3\n");
+        const auto& lens = game::ZoomAndPan::instance->PS;
+        ASSERT_TRUE(lens);
+        const auto* lensPicture = lens->getComponent<engine::SpriteRenderer>();
+        ASSERT_NE(lensPicture, nullptr);
+        EXPECT_EQ(lensPicture->sprite, contrast ? "lens_contrast.png" : "lens.png");
+
+        openLevel();  // afresh: a booster waits while another works
+        run("press-button compassBtn\nframes 3\n");
+        const auto compasses = rt->findObjectsOfType<game::CompassUI>(true);
+        ASSERT_EQ(compasses.size(), 1u);
+        engine::GameObject* compass = &compasses[0]->gameObject();
+        ASSERT_TRUE(compass->activeInHierarchy());
+        const auto* ring = compass->child(0)->getComponent<engine::ui::Image>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->sprite,
+                  contrast ? "hud/compass_ring_contrast.png" : "hud/compass_ring.png");
+        const engine::Color ringColour = ring->color;
+        EXPECT_EQ(ringColour.b, contrast ? game::accessibility::kHighlight.b : 1.0f);
     }
 }
 
