@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/audio/silent_audio_device.h"
 #include "engine/input/input.h"
@@ -43,14 +44,24 @@ protected:
         std::ifstream in(file);
         return json::parse(in);
     }
+    // The script line that taps a listed object.
+    static std::string tapLine(const json& object) {
+        return "tap-object " + object["group"].get<std::string>() + " " +
+               std::to_string(object["index"].get<int>()) + "\n";
+    }
     // Taps each listed object once, pausing between taps; short pauses keep several finds in
     // flight together.
     static std::string tapEveryObject(const json& objects, const std::string& pause = "2") {
         std::string script;
-        for (const auto& o : objects)
-            script += "tap-object " + o["group"].get<std::string>() + " " +
-                      std::to_string(o["index"].get<int>()) + "\nwait " + pause + "\n";
+        for (const auto& o : objects) script += tapLine(o) + "wait " + pause + "\n";
         return script + "wait 4\n";
+    }
+    // Level 1 on a fresh store for a player past the tutorial, with one setting on or off.
+    void openPastTheTutorialWith(std::string_view setting, bool on) {
+        engine::Prefs::deleteAll();
+        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
+        engine::Prefs::setInt(setting, on ? 1 : 0);
+        openLevel();
     }
 };
 
@@ -178,10 +189,7 @@ TEST_F(LevelOneTest, ACompletedGroupsCardCelebratesAsItMoves) {
 TEST_F(LevelOneTest, FindsSparkleAndPopTheirCardUnlessMotionIsReduced) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced motion" : "normal motion");
-        engine::Prefs::deleteAll();
-        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
-        engine::Prefs::setInt(keys::ReducedMotion, reduced ? 1 : 0);
-        openLevel();
+        openPastTheTutorialWith(keys::ReducedMotion, reduced);
         const json objects = listObjects();
         const std::string group = objects[0]["group"];
         game::Item* card = nullptr;
@@ -192,9 +200,7 @@ TEST_F(LevelOneTest, FindsSparkleAndPopTheirCardUnlessMotionIsReduced) {
         float largestCount = 0, largestTick = 0, widestSwing = 0;
         for (const auto& o : objects) {
             if (o["group"] != group) continue;
-            ASSERT_TRUE(runScript("tap-object " + group + " " +
-                                  std::to_string(o["index"].get<int>()) + "\n")
-                            .ok);
+            ASSERT_TRUE(runScript(tapLine(o)).ok);
             ++finds;
             sparkles += find("FindSparkle") != nullptr;
             for (int frame = 0; frame < 150; ++frame) {
@@ -228,10 +234,7 @@ TEST_F(LevelOneTest, FindsSparkleAndPopTheirCardUnlessMotionIsReduced) {
 TEST_F(LevelOneTest, ReducedMotionHoldsTheDecorationsCardsAndCelebrationStill) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced motion" : "normal motion");
-        engine::Prefs::deleteAll();
-        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
-        engine::Prefs::setInt(keys::ReducedMotion, reduced ? 1 : 0);
-        openLevel();
+        openPastTheTutorialWith(keys::ReducedMotion, reduced);
         engine::GameObject* tree = find("sway");
         ASSERT_NE(tree, nullptr);
         ASSERT_NE(game::CrossPosition::instance, nullptr);
@@ -259,9 +262,7 @@ TEST_F(LevelOneTest, ReducedMotionHoldsTheDecorationsCardsAndCelebrationStill) {
         watch(60);
         const float introSwing = largest[0] - smallest[0];
         const json objects = listObjects();
-        ASSERT_TRUE(runScript("tap-object " + objects[0]["group"].get<std::string>() + " " +
-                              std::to_string(objects[0]["index"].get<int>()) + "\n")
-                        .ok);
+        ASSERT_TRUE(runScript(tapLine(objects[0])).ok);
         const float shrunkBefore = *std::min_element(smallest.begin(), smallest.end());
         watch(150);
         EXPECT_EQ(rt->findObjectsOfType<game::HiddenObjects>().size(), objects.size() - 1);
@@ -294,10 +295,7 @@ TEST_F(LevelOneTest, ReducedMotionHoldsTheDecorationsCardsAndCelebrationStill) {
 TEST_F(LevelOneTest, HighContrastGivesTheLensAndTheCompassTheirContrastPictures) {
     for (const bool contrast : {false, true}) {
         SCOPED_TRACE(contrast ? "high contrast" : "plain");
-        engine::Prefs::deleteAll();
-        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
-        engine::Prefs::setInt(keys::HighContrast, contrast ? 1 : 0);
-        openLevel();
+        openPastTheTutorialWith(keys::HighContrast, contrast);
         run("press-button magnifierBtn\nframes 3\n");
         const auto& lens = game::ZoomAndPan::instance->PS;
         ASSERT_TRUE(lens);
