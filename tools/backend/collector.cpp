@@ -295,6 +295,7 @@ bool Collector::open(const std::filesystem::path& database, std::string* error) 
         *error = "Collector database " + database.string() + " " + *error;
         return false;
     }
+    facts_ = std::make_unique<SqliteSession>(db_.handle(), SqliteSession::Statements::Kept);
     checkpointer_ = std::make_unique<engine::WalCheckpointer>(database);
     sqlite3_wal_hook(db_.handle(), &Collector::onWalCommit, this);
     return true;
@@ -344,7 +345,7 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
     bool ok = true;
     size_t stored = 0;
     const std::int64_t receivedMs = nowMs();
-    SqliteSession facts(db_.handle());
+    SqliteSession& facts = *facts_;
     if (!batch.events.empty()) {
         SqliteStatement insertEvents(db_.handle(), insertEventsSql(batch.events.size()));
         ok = insertEvents.valid();

@@ -36,6 +36,8 @@ class WalCheckpointer;
 
 namespace backend {
 
+class SqliteSession;
+
 struct CollectedEvent {
     std::string id;
     std::int64_t seq = 0;
@@ -98,6 +100,8 @@ private:
 
     std::mutex mutex_;  // the server answers on several threads; SQLite is used by one at a time
     engine::SqliteConnection db_;
+    // The fact tables' statements, kept prepared from one batch to the next; goes before db_.
+    std::unique_ptr<SqliteSession> facts_;
     std::unique_ptr<engine::WalCheckpointer> checkpointer_;
 };
 
