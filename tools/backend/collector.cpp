@@ -368,9 +368,10 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
         ok = ok && rc == SQLITE_DONE;
         stored = fresh.size();
         // Facts only for events stored now, in the batch's order, so a retried batch counts once.
+        BatchFacts newFacts(facts, batch.device, receivedMs);
         for (size_t i = 0; ok && i < batch.events.size(); ++i)
-            if (fresh.erase(batch.events[i].id))
-                ok = recordFacts(facts, batch.device, batch.events[i], receivedMs, error);
+            if (fresh.erase(batch.events[i].id)) ok = newFacts.add(batch.events[i], error);
+        ok = ok && newFacts.write(error);
     }
     SqliteStatement upsertProperty(
         db_.handle(),
