@@ -194,14 +194,15 @@ TEST_F(BuiltLevelTest, SameSeedGivesTheSameArchiveBytes) {
     };
     EXPECT_EQ(read(dir / "a"), read(dir / "b"));
 
-    // Pictures are stored, JSON deflated; the manifest carries the archive's name.
+    // Pictures and sounds are stored, JSON deflated; the manifest carries the archive's name.
     zip_t* zip = zip_open((dir / "a").c_str(), ZIP_RDONLY, nullptr);
     ASSERT_TRUE(zip);
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
         zip_stat_t st;
         ASSERT_EQ(zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st), 0);
         const std::string name = st.name;
-        EXPECT_EQ(st.comp_method, name.ends_with(".png") ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << name;
+        const bool media = name.ends_with(".png") || name.ends_with(".wav");
+        EXPECT_EQ(st.comp_method, media ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << name;
     }
     zip_file_t* manifest = zip_fopen(zip, "manifest.json", 0);
     ASSERT_TRUE(manifest);
