@@ -144,6 +144,8 @@ struct Output {
     }
 };
 
+// The process's one output, outside any context: SDL's video subsystem is the process's, and the
+// app opens the window before it makes its game context and closes it after that is dropped.
 std::unique_ptr<Output>& output() {
     static std::unique_ptr<Output> out;
     return out;
@@ -294,7 +296,7 @@ void Frontend::pace(int targetFrameRate) {
 }
 
 const char* Frontend::rendererName() {
-    static SDL_RendererInfo info;
+    SDL_RendererInfo info;  // its name points into SDL's own table of drivers
     if (!output() || SDL_GetRendererInfo(output()->renderer, &info) != 0) return "none";
     return info.name;
 }
