@@ -47,7 +47,7 @@ std::vector<Member> splitMembers(std::string_view input) {
 
 const std::string& smallPng() {
     static const std::string png = [] {
-        auto bytes = engine::encodePng(engine::Image(4, 4));
+        auto bytes = engine::encodePng(engine::Bitmap(4, 4));
         return std::string(bytes.begin(), bytes.end());
     }();
     return png;

@@ -227,7 +227,7 @@ bool Frontend::saveScreenshot(const std::string& pngPath) {
         SDL_RenderSetLogicalSize(out->renderer, 0, 0);
         SDL_GetRendererOutputSize(out->renderer, &w, &h);
     }
-    Image image(w, h);
+    Bitmap image(w, h);
     int rc = SDL_RenderReadPixels(out->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
                                   w * 4);
     if (out->window) SDL_RenderSetLogicalSize(out->renderer, out->width, out->height);

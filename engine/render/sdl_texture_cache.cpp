@@ -14,7 +14,7 @@ SdlTextureCache::~SdlTextureCache() {
         if (texture.texture) SDL_DestroyTexture(texture.texture);
 }
 
-SdlTexture SdlTextureCache::upload(const Image& image, const std::string& what) {
+SdlTexture SdlTextureCache::upload(const Bitmap& image, const std::string& what) {
     SdlTexture out{nullptr, static_cast<float>(image.width), static_cast<float>(image.height)};
     out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                     image.width, image.height);
@@ -50,7 +50,7 @@ const SdlTexture& SdlTextureCache::get(const TextureRef& ref) {
 }
 
 std::shared_ptr<SdlTextureCache::PictureTexture> SdlTextureCache::textureOf(
-    const std::shared_ptr<const Image>& image, const std::string& what) {
+    const std::shared_ptr<const Bitmap>& image, const std::string& what) {
     auto picture = std::make_shared<PictureTexture>();
     if (!image) return picture;  // draws nothing, and is asked for again with a new source
     if (auto known = byImage_.find(image.get()); known != byImage_.end())

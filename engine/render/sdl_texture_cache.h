@@ -34,7 +34,7 @@ public:
 private:
     // One uploaded picture; the texture is destroyed with it.
     struct PictureTexture {
-        std::weak_ptr<const Image> image;
+        std::weak_ptr<const Bitmap> image;
         SdlTexture texture;
         PictureTexture() = default;
         PictureTexture(const PictureTexture&) = delete;
@@ -45,13 +45,13 @@ private:
         std::weak_ptr<AssetSource> source;
         std::shared_ptr<PictureTexture> picture;
     };
-    SdlTexture upload(const Image& image, const std::string& what);
-    std::shared_ptr<PictureTexture> textureOf(const std::shared_ptr<const Image>& image,
+    SdlTexture upload(const Bitmap& image, const std::string& what);
+    std::shared_ptr<PictureTexture> textureOf(const std::shared_ptr<const Bitmap>& image,
                                               const std::string& what);
 
     SDL_Renderer* renderer_;
     std::map<std::pair<const AssetSource*, std::string>, Entry> pictures_;
-    std::map<const Image*, std::weak_ptr<PictureTexture>> byImage_;
+    std::map<const Bitmap*, std::weak_ptr<PictureTexture>> byImage_;
     std::map<BuiltinTexture, SdlTexture> builtins_;
 };
 

@@ -24,8 +24,8 @@ constexpr Rgb kNeedleRed{230, 56, 48};
 }  // namespace
 
 // A horseshoe opening downward: red arch and legs, steel poles, on a pale glow.
-engine::Image paintMagnet() {
-    engine::Image image(192, 192);
+engine::Bitmap paintMagnet() {
+    engine::Bitmap image(192, 192);
     constexpr float cx = 96, cy = 82, radius = 50, half = 21, legEnd = 138, poleEnd = 176;
     const Shape arch = above(ring(cx, cy, radius, half), cy);
     const Shape legs = unite(box(cx - radius - half, cy, cx - radius + half, legEnd),
@@ -50,8 +50,8 @@ engine::Image paintMagnet() {
 
 // A golden ring with a soft glow round it and four sparkles, clear in the middle so the
 // object inside stays visible.
-engine::Image paintLens() {
-    engine::Image image(256, 256);
+engine::Bitmap paintLens() {
+    engine::Bitmap image(256, 256);
     constexpr float c = 128, radius = 100;
     halo(image, ring(c, c, radius, 7), kGoldShine, 0.55f, 18);
     paint(image, ring(c, c, radius, 9), kOutline);
@@ -68,8 +68,8 @@ engine::Image paintLens() {
 }
 
 // An arrow pointing down, red with a white rim, readable on any background.
-engine::Image paintNeedle() {
-    engine::Image image(96, 160);
+engine::Bitmap paintNeedle() {
+    engine::Bitmap image(96, 160);
     const Shape head = triangle(8, 72, 88, 72, 48, 152);
     const Shape shaft = box(34, 10, 62, 76);
     const Shape arrow = unite(head, shaft);

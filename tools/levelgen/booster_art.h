@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 namespace levelgen {
 
@@ -12,13 +12,13 @@ inline constexpr const char* kMagnetPicture = "magnet.png";  // 192 x 192: 1.92 
 inline constexpr const char* kLensPicture = "lens.png";      // 256 x 256, a ring round an object
 inline constexpr const char* kNeedlePicture = "needle.png";  // 96 x 160, pointing down
 
-engine::Image paintMagnet();
-engine::Image paintLens();
-engine::Image paintNeedle();
+engine::Bitmap paintMagnet();
+engine::Bitmap paintLens();
+engine::Bitmap paintNeedle();
 
 struct NamedPicture {
     std::string name;
-    engine::Image picture;
+    engine::Bitmap picture;
 };
 std::vector<NamedPicture> paintBoosterArt();
 

@@ -4,7 +4,7 @@
 // as an alpha mask (what covers an object).
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "engine/core/math.h"
 #include "tools/levelgen/scene_layout.h"
 
@@ -26,7 +26,7 @@ struct WorldBox {
 };
 
 struct SpritePose {
-    const engine::Image* picture = nullptr;
+    const engine::Bitmap* picture = nullptr;
     engine::Vec2 position;
     float rotation = 0;
     float scale = 1;
@@ -42,7 +42,7 @@ SpritePose backgroundPose(const LevelArt& art);
 // The window around a pose's bounds at the given scale.
 WorldWindow windowAround(const WorldBox& box, float pixelsPerUnit);
 
-void drawColour(engine::Image& canvas, const WorldWindow& window, const SpritePose& pose);
+void drawColour(engine::Bitmap& canvas, const WorldWindow& window, const SpritePose& pose);
 // mask[i] = coverage of pixel i, combined as "over": m + a * (1 - m).
 void drawAlpha(std::vector<float>& mask, const WorldWindow& window, const SpritePose& pose);
 
