@@ -341,8 +341,8 @@ TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
 }
 
 // With the template archive loaded the completion panel is the downloaded one, in the HUD's
-// dimmed backdrop: it shows the stars and this level's count of finds, a press behind it does
-// nothing, and its reward button asks for the doubled reward.
+// dimmed backdrop: it shows the stars and this level's count of finds and has a way home, a press
+// behind it does nothing, and its reward button asks for the doubled reward.
 TEST_F(AdWiringTest, TheDownloadedCompletionPanelKeepsTheBackdropTheStarsAndTheCount) {
     ASSERT_TRUE(
         engine::ArchiveLoader::load(std::string(HOG_BUILD_DIR) + "/store/Prefabs/Android/prefab2"));
@@ -366,6 +366,7 @@ TEST_F(AdWiringTest, TheDownloadedCompletionPanelKeepsTheBackdropTheStarsAndTheC
     ASSERT_TRUE(panel->findChild("Found"));
     EXPECT_EQ(panel->findChild("Found")->getComponent<engine::Text>()->text,
               "You found all " + std::to_string(hud.maxCountProgressBar) + " objects");
+    EXPECT_TRUE(panel->findChild("HomeButton"));
     EXPECT_FALSE(runScript("press-button settingsBtn\n").ok) << "the backdrop takes the press";
     EXPECT_FALSE(hud.settingsPanel->activeInHierarchy());
     run("press-button Panel/Claim2xButton\n");
