@@ -22,7 +22,7 @@
 
 #include "app/modules.h"
 #include "bench/median.h"
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "engine/core/log.h"
 #include "engine/render/frontend.h"
 #include "engine/scene/runtime.h"
@@ -41,8 +41,8 @@ struct SceneFile {
 };
 SceneFile levelScene;
 
-engine::Image tile(int i) {
-    engine::Image image(kTile, kTile);
+engine::Bitmap tile(int i) {
+    engine::Bitmap image(kTile, kTile);
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x) {
             uint8_t* p = image.pixel(x, y);
@@ -55,8 +55,8 @@ engine::Image tile(int i) {
     return image;
 }
 
-engine::Image background() {
-    engine::Image image(2048, 1152);
+engine::Bitmap background() {
+    engine::Bitmap image(2048, 1152);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             uint8_t* p = image.pixel(x, y);
@@ -99,9 +99,9 @@ struct SpriteFixture {
         folder = fs::temp_directory_path() / ("hog-render-bench-" + std::to_string(::getpid()));
         fs::create_directories(folder / "pictures");
         int rows = (kSprites + kAtlasColumns - 1) / kAtlasColumns;
-        engine::Image atlas(kAtlasColumns * kTile, rows * kTile);
+        engine::Bitmap atlas(kAtlasColumns * kTile, rows * kTile);
         for (int i = 0; i < kSprites; ++i) {
-            engine::Image t = tile(i);
+            engine::Bitmap t = tile(i);
             engine::writePngFile(
                 t, (folder / "pictures" / ("sprite" + std::to_string(i) + ".png")).string());
             int ox = i % kAtlasColumns * kTile, oy = i / kAtlasColumns * kTile;

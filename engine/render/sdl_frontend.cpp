@@ -213,6 +213,8 @@ struct Output {
     }
 };
 
+// The process's one output, outside any context: SDL's video subsystem is the process's, and the
+// app opens the window before it makes its game context and closes it after that is dropped.
 std::unique_ptr<Output>& output() {
     static std::unique_ptr<Output> out;
     return out;
@@ -295,7 +297,7 @@ bool Frontend::saveScreenshot(const std::string& pngPath) {
         SDL_RenderSetLogicalSize(out->renderer, 0, 0);
         SDL_GetRendererOutputSize(out->renderer, &w, &h);
     }
-    Image image(w, h);
+    Bitmap image(w, h);
     int rc = SDL_RenderReadPixels(out->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
                                   w * 4);
     if (out->window) SDL_RenderSetLogicalSize(out->renderer, out->width, out->height);
@@ -395,7 +397,7 @@ Frontend::FloorFrame Frontend::prepareFloorFrame() {
 }
 
 const char* Frontend::rendererName() {
-    static SDL_RendererInfo info;
+    SDL_RendererInfo info;  // its name points into SDL's own table of drivers
     if (!output() || SDL_GetRendererInfo(output()->renderer, &info) != 0) return "none";
     return info.name;
 }

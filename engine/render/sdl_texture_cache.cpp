@@ -21,7 +21,7 @@ SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 // The picture's pixels in the texture's format: as they are for RGBA, else converted.
-const void* SdlTextureCache::pixelsFor(const Image& image, std::vector<uint8_t>& converted) const {
+const void* SdlTextureCache::pixelsFor(const Bitmap& image, std::vector<uint8_t>& converted) const {
     if (format_ == SDL_PIXELFORMAT_RGBA32) return image.rgba.data();
     converted.resize(image.rgba.size());
     const int pitch = image.width * 4;
@@ -31,7 +31,7 @@ const void* SdlTextureCache::pixelsFor(const Image& image, std::vector<uint8_t>&
     return converted.data();
 }
 
-SdlTexture SdlTextureCache::upload(const Image& image, const std::string& what) {
+SdlTexture SdlTextureCache::upload(const Bitmap& image, const std::string& what) {
     SdlTexture out{nullptr, static_cast<float>(image.width), static_cast<float>(image.height)};
     out.texture =
         SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
@@ -69,7 +69,7 @@ const SdlTexture& SdlTextureCache::get(const TextureRef& ref) {
 }
 
 std::shared_ptr<SdlTextureCache::PictureTexture> SdlTextureCache::textureOf(
-    const std::shared_ptr<const Image>& image, const std::string& what) {
+    const std::shared_ptr<const Bitmap>& image, const std::string& what) {
     auto picture = std::make_shared<PictureTexture>();
     if (!image) return picture;  // draws nothing, and is asked for again with a new source
     if (auto known = byImage_.find(image.get()); known != byImage_.end())

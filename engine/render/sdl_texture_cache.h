@@ -35,7 +35,7 @@ public:
 private:
     // One uploaded picture; the texture is destroyed with it.
     struct PictureTexture {
-        std::weak_ptr<const Image> image;
+        std::weak_ptr<const Bitmap> image;
         SdlTexture texture;
         PictureTexture() = default;
         PictureTexture(const PictureTexture&) = delete;
@@ -46,9 +46,9 @@ private:
         std::weak_ptr<AssetSource> source;
         std::shared_ptr<PictureTexture> picture;
     };
-    const void* pixelsFor(const Image& image, std::vector<uint8_t>& converted) const;
-    SdlTexture upload(const Image& image, const std::string& what);
-    std::shared_ptr<PictureTexture> textureOf(const std::shared_ptr<const Image>& image,
+    const void* pixelsFor(const Bitmap& image, std::vector<uint8_t>& converted) const;
+    SdlTexture upload(const Bitmap& image, const std::string& what);
+    std::shared_ptr<PictureTexture> textureOf(const std::shared_ptr<const Bitmap>& image,
                                               const std::string& what);
 
     SDL_Renderer* renderer_;
@@ -56,7 +56,7 @@ private:
     // paths, and RGBA ones through its generic per-pixel code at about twice the cost.
     Uint32 format_ = SDL_PIXELFORMAT_RGBA32;
     std::map<std::pair<const AssetSource*, std::string>, Entry> pictures_;
-    std::map<const Image*, std::weak_ptr<PictureTexture>> byImage_;
+    std::map<const Bitmap*, std::weak_ptr<PictureTexture>> byImage_;
     std::map<BuiltinTexture, SdlTexture> builtins_;
 };
 

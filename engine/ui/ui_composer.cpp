@@ -113,14 +113,14 @@ void UiComposer::composeCanvas(Canvas& canvas, DrawList& out) {
 void UiComposer::drawNode(const UiNode& node, DrawList& out) {
     for (const auto& c : node.object->components()) {
         if (!c->enabled() || c->isDestroying()) continue;
-        if (auto* image = dynamic_cast<ui::Image*>(c.get()))
+        if (auto* image = dynamic_cast<Image*>(c.get()))
             drawImage(*image, node, out);
         else if (auto* text = dynamic_cast<Text*>(c.get()))
             drawText(*text, node, out);
     }
 }
 
-void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) {
+void UiComposer::drawImage(Image& image, const UiNode& node, DrawList& out) {
     float fill = clamp01(image.fillAmount);
     if (fill <= 0 || image.color.a <= 0 || node.rect.w <= 0 || node.rect.h <= 0) return;
     TextureRef tex;
@@ -138,13 +138,13 @@ void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) 
     // A turned image (a needle) turns about its rectangle's centre; radial fills stay upright.
     const Turn turn{r.center(), node.object->rotation()};
     switch (image.fillMethod) {
-        case ui::FillMethod::Horizontal:
+        case FillMethod::Horizontal:
             addRect(out, tex, clip, {r.x, r.y, r.w * fill, r.h}, map, image.color, turn);
             break;
-        case ui::FillMethod::Vertical:
+        case FillMethod::Vertical:
             addRect(out, tex, clip, {r.x, r.y, r.w, r.h * fill}, map, image.color, turn);
             break;
-        case ui::FillMethod::Radial:
+        case FillMethod::Radial:
             if (fill >= 1)
                 addRect(out, tex, clip, r, map, image.color);
             else

@@ -42,7 +42,7 @@ void applyHighlight(engine::GameObject& root) {
     for (auto* sprite : root.getComponentsInChildren<engine::SpriteRenderer>(true))
         sprite->color = engine::Color{tint.r, tint.g, tint.b, sprite->color.a};
     // Plain panels (no picture) keep their colour: only the drawn art is highlighted.
-    for (auto* image : root.getComponentsInChildren<engine::ui::Image>(true))
+    for (auto* image : root.getComponentsInChildren<engine::Image>(true))
         if (!image->sprite.empty())
             image->color = engine::Color{tint.r, tint.g, tint.b, image->color.a};
 }

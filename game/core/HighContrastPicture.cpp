@@ -12,7 +12,7 @@ void HighContrastPicture::reflect(engine::Fields& f) {
 
 std::string* HighContrastPicture::shownSprite() {
     if (auto* sprite = gameObject().getComponent<engine::SpriteRenderer>()) return &sprite->sprite;
-    if (auto* image = gameObject().getComponent<engine::ui::Image>()) return &image->sprite;
+    if (auto* image = gameObject().getComponent<engine::Image>()) return &image->sprite;
     return nullptr;
 }
 

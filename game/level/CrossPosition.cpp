@@ -410,7 +410,7 @@ void CrossPosition::land(engine::GameObject& collectedObject, engine::RectTransf
 void CrossPosition::advanceTutorial(StandardModeOnBoarding& tutorial) {
     engine::GameObject& holder = tutorial.gameObject();
     if (holder.childCount() > 0)
-        if (auto* image = holder.child(0)->getComponent<engine::ui::Image>()) image->sprite.clear();
+        if (auto* image = holder.child(0)->getComponent<engine::Image>()) image->sprite.clear();
     tutorial.Step2();
 }
 

@@ -309,7 +309,7 @@ TEST_F(LevelOneTest, HighContrastGivesTheLensAndTheCompassTheirContrastPictures)
         ASSERT_EQ(compasses.size(), 1u);
         engine::GameObject* compass = &compasses[0]->gameObject();
         ASSERT_TRUE(compass->activeInHierarchy());
-        const auto* ring = compass->child(0)->getComponent<engine::ui::Image>();
+        const auto* ring = compass->child(0)->getComponent<engine::Image>();
         ASSERT_NE(ring, nullptr);
         EXPECT_EQ(ring->sprite,
                   contrast ? "hud/compass_ring_contrast.png" : "hud/compass_ring.png");

@@ -30,8 +30,8 @@ std::string source(const std::string& relative) {
 
 // Stand-ins for the thumbnails of levels 1 and 3: the builder ships bytes, it does not read them.
 std::vector<LevelThumbnail> someThumbnails() {
-    return {{1, engine::encodePng(engine::Image(4, 2))},
-            {3, engine::encodePng(engine::Image(2, 4))}};
+    return {{1, engine::encodePng(engine::Bitmap(4, 2))},
+            {3, engine::encodePng(engine::Bitmap(2, 4))}};
 }
 
 // Level 2 from the shipped description: it has animated holders. Built once for the suite.
@@ -305,7 +305,7 @@ TEST_F(BuiltLevelTest, CompletePanelNamesEachShippedThumbnailOneLevelAhead) {
 }
 
 TEST_F(BuiltLevelTest, ThumbnailIsTheWholeLevelShrunkToSixteenByNine) {
-    const engine::Image thumbnail = renderThumbnail(level_->art, level_->layout);
+    const engine::Bitmap thumbnail = renderThumbnail(level_->art, level_->layout);
     EXPECT_EQ(thumbnail.width, 256);
     EXPECT_EQ(thumbnail.height, 144);
 }
@@ -313,7 +313,7 @@ TEST_F(BuiltLevelTest, ThumbnailIsTheWholeLevelShrunkToSixteenByNine) {
 namespace {
 
 // Runs of opaque pixels met going once round the circle of `radius` about the picture's centre.
-int opaqueRunsRound(const engine::Image& picture, float radius) {
+int opaqueRunsRound(const engine::Bitmap& picture, float radius) {
     constexpr int kSteps = 1440;
     const float c = static_cast<float>(picture.width) / 2;
     int runs = 0;
@@ -375,7 +375,7 @@ TEST(LevelThumbnails, LoadsLevelPicturesByNumberAndIgnoresOtherFiles) {
 }
 
 TEST(ColliderOutline, IsConvexWithAtMostEightCornersAroundTheOpaquePixels) {
-    engine::Image disc(100, 60);
+    engine::Bitmap disc(100, 60);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 100; ++x)
             if ((x - 50) * (x - 50) / 2500.0 + (y - 30) * (y - 30) / 900.0 <= 1)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 namespace levelgen {
 
@@ -14,10 +14,10 @@ inline constexpr const char* kNeedlePicture = "needle.png";  // 96 x 160, pointi
 // The lens (and the hint's glow) under high contrast: the mark below, of the same size.
 inline constexpr const char* kLensContrastPicture = "lens_contrast.png";  // 256 x 256
 
-engine::Image paintMagnet();
-engine::Image paintLens();
-engine::Image paintNeedle();
-engine::Image paintLensContrast();
+engine::Bitmap paintMagnet();
+engine::Bitmap paintLens();
+engine::Bitmap paintNeedle();
+engine::Bitmap paintLensContrast();
 
 // The high-contrast mark of the lens, the hint and the compass: a thick white ring inside a black
 // edge (`radius` is the ring's middle) and, outside it, a band of twelve notches, white inside
@@ -25,11 +25,11 @@ engine::Image paintLensContrast();
 // the black edge and the notched outline tell the mark apart from the scene by its shape as well as
 // by its colours.
 inline constexpr int kContrastNotches = 12;
-void paintContrastMark(engine::Image& image, float cx, float cy, float radius, float band);
+void paintContrastMark(engine::Bitmap& image, float cx, float cy, float radius, float band);
 
 struct NamedPicture {
     std::string name;
-    engine::Image picture;
+    engine::Bitmap picture;
 };
 std::vector<NamedPicture> paintBoosterArt();
 

@@ -51,7 +51,7 @@ ObjectFairness FairnessChecker::measure(size_t index) const {
     const WorldWindow window = windowAround(box, kClosestZoomPixelsPerUnit);
     const size_t pixels = static_cast<size_t>(window.width) * static_cast<size_t>(window.height);
     std::vector<float> above(pixels, 0.0f);
-    engine::Image behind(window.width, window.height), self(window.width, window.height);
+    engine::Bitmap behind(window.width, window.height), self(window.width, window.height);
     drawColour(behind, window, backgroundPose(art_));
     drawColour(self, window, pose);
 
@@ -103,7 +103,7 @@ ObjectFairness FairnessChecker::measure(size_t index) const {
 
 // Decorations draw above every object, so they only cover: each one's pose that covers the most
 // of the object's opaque pixels joins what is drawn above it.
-void FairnessChecker::addWorstDecorationPoses(std::vector<float>& above, const engine::Image& self,
+void FairnessChecker::addWorstDecorationPoses(std::vector<float>& above, const engine::Bitmap& self,
                                               const WorldWindow& window,
                                               const WorldBox& box) const {
     if (!decorations_) return;

@@ -14,8 +14,8 @@ constexpr uint32_t kMagnetEmoji = 0x1F9F2, kCompassEmoji = 0x1F9ED, kMagnifierEm
 constexpr int kRingSize = 220, kNeedleWidth = 56, kNeedleHeight = 200;
 
 // A thin light ring with a dark rim and four ticks, empty inside so the scene shows through.
-engine::Image compassRing() {
-    engine::Image picture(kRingSize, kRingSize);
+engine::Bitmap compassRing() {
+    engine::Bitmap picture(kRingSize, kRingSize);
     CanvasPainter paint(picture);
     const float c = kRingSize / 2.0f;
     paint.fillEllipse(c, c, c - 2, c - 2, {40, 30, 20}, 0.85f);
@@ -34,8 +34,8 @@ engine::Image compassRing() {
 }
 
 // The ring as the high-contrast mark, inside the same picture.
-engine::Image compassContrastRing() {
-    engine::Image picture(kRingSize, kRingSize);
+engine::Bitmap compassContrastRing() {
+    engine::Bitmap picture(kRingSize, kRingSize);
     const float c = kRingSize / 2.0f;
     paintContrastMark(picture, c, c, c - 34, 20);  // to 106 px of 110
     return picture;
@@ -43,8 +43,8 @@ engine::Image compassContrastRing() {
 
 // An arrow whose tip is at the top; its lower half is empty, so turning it about the picture's
 // centre swings the tip around the ring's middle.
-engine::Image compassNeedle() {
-    engine::Image picture(kNeedleWidth, kNeedleHeight);
+engine::Bitmap compassNeedle() {
+    engine::Bitmap picture(kNeedleWidth, kNeedleHeight);
     CanvasPainter paint(picture);
     const float w = kNeedleWidth, mid = kNeedleHeight / 2.0f;
     paint.fillTriangle(w / 2, 2, w - 4, 46, 4, 46, {40, 30, 20});

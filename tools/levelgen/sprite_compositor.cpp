@@ -29,7 +29,7 @@ struct InverseTransform {
 };
 
 // Bilinear sample with premultiplied colour; returns straight RGBA in 0..1.
-std::array<float, 4> sample(const engine::Image& image, engine::Vec2 p) {
+std::array<float, 4> sample(const engine::Bitmap& image, engine::Vec2 p) {
     const float fx = p.x - 0.5f, fy = p.y - 0.5f;
     const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
@@ -157,7 +157,7 @@ WorldWindow windowAround(const WorldBox& box, float pixelsPerUnit) {
             static_cast<int>(std::ceil((box.maxY - box.minY) * pixelsPerUnit))};
 }
 
-void drawColour(engine::Image& canvas, const WorldWindow& window, const SpritePose& pose) {
+void drawColour(engine::Bitmap& canvas, const WorldWindow& window, const SpritePose& pose) {
     forEachCoveredPixel(
         window, pose, kEveryPixel, [&](int x, int y, const std::array<float, 4>& rgba, float a) {
             uint8_t* px = canvas.pixel(x, y);
