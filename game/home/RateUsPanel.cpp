@@ -149,15 +149,16 @@ void RateUsPanel::StarsGiven(int stars) {
     lightStars(stars);
 }
 
-// The big stars show the choice: those up to it lit, the rest outlined in grey.
+// The big stars show the choice: those up to it lit, the rest outlined in grey. Only the star
+// buttons (Star1 to Star5) are touched: the feedback panel's first page holds its form instead.
 void RateUsPanel::lightStars(int stars) {
     if (!initialPanel) return;
-    for (size_t i = 0; i < initialPanel->childCount(); ++i) {
-        engine::GameObject& star = *initialPanel->child(i);
-        if (star.childCount() == 0) continue;
-        auto* glyph = star.child(0)->getComponent<engine::Text>();
+    for (int n = 1; n <= 5; ++n) {
+        engine::GameObject* star = initialPanel->findChild("Star" + std::to_string(n));
+        if (!star || star->childCount() == 0) continue;
+        auto* glyph = star->child(0)->getComponent<engine::Text>();
         if (!glyph) continue;
-        const bool lit = static_cast<int>(i) < stars;
+        const bool lit = n <= stars;
         glyph->text = lit ? kLitStar : kUnlitStar;
         glyph->color = lit ? kLitStarColour : kUnlitStarColour;
     }

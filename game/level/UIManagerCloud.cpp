@@ -17,9 +17,10 @@ constexpr std::string_view kPanelArchive = "prefab2";
 constexpr std::string_view kPanelTemplate = "Level_Complete_Panel";
 constexpr int kPanelChildPosition = 15;
 constexpr std::string_view kBuiltInPanel = "Panel";  // the HUD's own, inside its backdrop
-// What the HUD's own panel shows that a shared template cannot: the stars with their fanfare,
-// and this level's count of finds.
-constexpr std::string_view kBuiltInPanelPartsKept[] = {"Stars", "Found"};
+// What the HUD's own panel holds that the shared template does not: the stars with their
+// fanfare, this level's count of finds, and the way home, which the backdrop keeps the top bar's
+// home button from.
+constexpr std::string_view kBuiltInPanelPartsKept[] = {"Stars", "Found", "HomeButton"};
 
 }  // namespace
 
@@ -36,7 +37,8 @@ void UIManager::startCloudContent() {
 // Once per visit, as soon as the cloud data are loaded; without the archive the panel of the
 // HUD's own file stays. The downloaded panel takes the place of the HUD's own inside its dimmed
 // backdrop, which holds every press behind it, and takes over its celebration and its count of
-// finds, which know the level; a HUD without that backdrop gets the panel where it stood.
+// finds, which know the level, and its home button; a HUD without that backdrop gets the panel
+// where it stood.
 void UIManager::loadDownloadedCompletionPanel() {
     const auto* cloud = FirebaseMgr::FirebaseManager::instance.get();
     if (!cloud || !cloud->isDataLoaded || isLevelCompleteLoading) return;

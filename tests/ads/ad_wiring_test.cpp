@@ -242,12 +242,8 @@ struct RewardFlightView {
     engine::Vec2 landing;
 };
 
-engine::Vec2 screenCentreOf(const engine::GameObject& object) {
+engine::Vec2 rewardScreenCentreOf(const engine::GameObject& object) {
     return object.getComponent<engine::RectTransform>()->screenRect().center();
-}
-
-float distance(engine::Vec2 a, engine::Vec2 b) {
-    return (a - b).length();
 }
 
 // A granted reward's icon waits for the ad to close, leaves from the offer or the completion
@@ -275,20 +271,20 @@ TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
         const game::RewardFlight& flight = *game::RewardFlight::instance;
         std::vector<RewardFlightView> flights = {
             {"Magnet", flight.magnetIcon, hud.magnetsCountText,
-             screenCentreOf(hud.magnetsCountText->gameObject())}};
+             rewardScreenCentreOf(hud.magnetsCountText->gameObject())}};
         engine::Vec2 source;
         if (c.completionReward) {
             flights.push_back({"Compass", flight.compassIcon, hud.compassCountText,
-                               screenCentreOf(hud.compassCountText->gameObject())});
+                               rewardScreenCentreOf(hud.compassCountText->gameObject())});
             flights.push_back({"Magnifier", flight.magnifierIcon, hud.magnifierCountText,
-                               screenCentreOf(hud.magnifierCountText->gameObject())});
+                               rewardScreenCentreOf(hud.magnifierCountText->gameObject())});
             hud.countProgressBar = hud.maxCountProgressBar - 1;
             hud.IncreaseProgressBar();
-            source = screenCentreOf(*find("Claim2xButton"));
+            source = rewardScreenCentreOf(*find("Claim2xButton"));
             run("press-button Claim2xButton\n");
         } else {
             run("press-button magnetBtn\n");
-            source = screenCentreOf(*hud.magnetAdDialog->findChild("Icon"));
+            source = rewardScreenCentreOf(*hud.magnetAdDialog->findChild("Icon"));
             run("press-button MagnetRewarded\n");
         }
         const int granted = c.completionReward ? 3 : 1;
@@ -311,9 +307,10 @@ TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
         }
         for (const auto& f : flights) {
             ASSERT_TRUE(f.icon->gameObject().activeSelf()) << f.kind;
-            const engine::Vec2 at = screenCentreOf(f.icon->gameObject());
-            EXPECT_LT(distance(at, source), distance(at, f.landing)) << f.kind << " leaves "
-                                                                     << "from the source";
+            const engine::Vec2 at = rewardScreenCentreOf(f.icon->gameObject());
+            EXPECT_LT(engine::Vec2::distance(at, source), engine::Vec2::distance(at, f.landing))
+                << f.kind << " leaves "
+                << "from the source";
         }
         if (!c.completionReward) {
             run("press-button settingsBtn\n");  // fails if the flight took the press
@@ -326,7 +323,7 @@ TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
             for (size_t i = 0; i < flights.size(); ++i) {
                 const engine::GameObject& icon = flights[i].icon->gameObject();
                 if (!icon.activeSelf()) continue;
-                lastSeen[i] = screenCentreOf(icon);
+                lastSeen[i] = rewardScreenCentreOf(icon);
                 EXPECT_EQ(flights[i].label->text, "+") << flights[i].kind << " not landed yet";
             }
             step();
@@ -334,15 +331,16 @@ TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
         for (size_t i = 0; i < flights.size(); ++i) {
             const RewardFlightView& f = flights[i];
             EXPECT_FALSE(f.icon->gameObject().activeSelf()) << f.kind << " landed";
-            EXPECT_LT(distance(lastSeen[i], f.landing), 40) << f.kind << " ends on its count";
+            EXPECT_LT(engine::Vec2::distance(lastSeen[i], f.landing), 40)
+                << f.kind << " ends on its count";
             EXPECT_EQ(f.label->text, grantedText) << f.kind;
         }
     }
 }
 
 // With the template archive loaded the completion panel is the downloaded one, in the HUD's
-// dimmed backdrop: it shows the stars and this level's count of finds, a press behind it does
-// nothing, and its reward button asks for the doubled reward.
+// dimmed backdrop: it shows the stars and this level's count of finds and has a way home, a press
+// behind it does nothing, and its reward button asks for the doubled reward.
 TEST_F(AdWiringTest, TheDownloadedCompletionPanelKeepsTheBackdropTheStarsAndTheCount) {
     ASSERT_TRUE(
         engine::ArchiveLoader::load(std::string(HOG_BUILD_DIR) + "/store/Prefabs/Android/prefab2"));
@@ -366,6 +364,7 @@ TEST_F(AdWiringTest, TheDownloadedCompletionPanelKeepsTheBackdropTheStarsAndTheC
     ASSERT_TRUE(panel->findChild("Found"));
     EXPECT_EQ(panel->findChild("Found")->getComponent<engine::Text>()->text,
               "You found all " + std::to_string(hud.maxCountProgressBar) + " objects");
+    EXPECT_TRUE(panel->findChild("HomeButton"));
     EXPECT_FALSE(runScript("press-button settingsBtn\n").ok) << "the backdrop takes the press";
     EXPECT_FALSE(hud.settingsPanel->activeInHierarchy());
     run("press-button Panel/Claim2xButton\n");

@@ -29,26 +29,26 @@ namespace keys = game::keys;
 using engine::Prefs;
 
 // Room a button's caption leaves at the button's sides, screen pixels at 1280x720.
-constexpr float kButtonSideRoom = 8;
-constexpr float kPixelSlack = 1;  // rounding of the drawn line's place
+constexpr float kCaptionSideRoomPixels = 8;
+constexpr float kLargeTextPixelSlack = 1;  // rounding of the drawn line's place
 
 struct DrawnLine {
     std::string words;
     engine::Rect area;  // screen pixels, bottom-left origin
 };
 
-bool inside(const engine::Rect& inner, const engine::Rect& outer) {
-    return inner.x >= outer.x - kPixelSlack && inner.y >= outer.y - kPixelSlack &&
-           inner.x + inner.w <= outer.x + outer.w + kPixelSlack &&
-           inner.y + inner.h <= outer.y + outer.h + kPixelSlack;
+bool largeTextInside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.x >= outer.x - kLargeTextPixelSlack && inner.y >= outer.y - kLargeTextPixelSlack &&
+           inner.x + inner.w <= outer.x + outer.w + kLargeTextPixelSlack &&
+           inner.y + inner.h <= outer.y + outer.h + kLargeTextPixelSlack;
 }
 
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x + kPixelSlack < b.x + b.w && b.x + kPixelSlack < a.x + a.w &&
-           a.y + kPixelSlack < b.y + b.h && b.y + kPixelSlack < a.y + a.h;
+bool largeTextOverlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x + kLargeTextPixelSlack < b.x + b.w && b.x + kLargeTextPixelSlack < a.x + a.w &&
+           a.y + kLargeTextPixelSlack < b.y + b.h && b.y + kLargeTextPixelSlack < a.y + a.h;
 }
 
-const engine::Button* buttonAbove(const engine::GameObject& label) {
+const engine::Button* captionedButton(const engine::GameObject& label) {
     for (const engine::GameObject* o = &label; o; o = o->parent())
         if (const auto* button = o->getComponent<engine::Button>()) return button;
     return nullptr;
@@ -94,7 +94,7 @@ protected:
         if (!clip) return false;
         const engine::Rect c{static_cast<float>(clip->x), static_cast<float>(clip->y),
                              static_cast<float>(clip->w), static_cast<float>(clip->h)};
-        return !overlap(area, c);
+        return !largeTextOverlap(area, c);
     }
 
     // An untextured opaque quad drawn after the line hides it.
@@ -122,7 +122,7 @@ protected:
             top = std::min(top, vertex.position.y);
             bottom = std::max(bottom, vertex.position.y);
         }
-        return inside(area, {left, top, right - left, bottom - top});
+        return largeTextInside(area, {left, top, right - left, bottom - top});
     }
 
     // The checks on the panel's labels: a line of a label is the drawn line of the same words
@@ -140,7 +140,7 @@ protected:
         EXPECT_FALSE(panelLines.empty()) << panel.name() << " draws its words";
         for (size_t i = 0; i < panelLines.size(); ++i)
             for (size_t j = i + 1; j < panelLines.size(); ++j)
-                EXPECT_FALSE(overlap(panelLines[i].area, panelLines[j].area))
+                EXPECT_FALSE(largeTextOverlap(panelLines[i].area, panelLines[j].area))
                     << "\"" << panelLines[i].words << "\" and \"" << panelLines[j].words << "\"";
     }
 
@@ -148,7 +148,7 @@ protected:
                     std::vector<DrawnLine>& panelLines) {
         const std::optional<engine::Rect> box = engine::layoutRectOf(text.gameObject());
         ASSERT_TRUE(box);
-        const engine::Button* button = buttonAbove(text.gameObject());
+        const engine::Button* button = captionedButton(text.gameObject());
         for (const std::string_view words : text.lines()) {
             if (words.empty()) continue;
             const DrawnLine* line = nullptr;
@@ -156,19 +156,20 @@ protected:
                 if (d.words == words && box->contains(d.area.center())) line = &d;
             if (!line) continue;  // clipped away by a scroll view, or not drawn at all
             panelLines.push_back(*line);
-            EXPECT_TRUE(inside(line->area, *box))
+            EXPECT_TRUE(largeTextInside(line->area, *box))
                 << "\"" << words << "\" (" << line->area.w << " x " << line->area.h
                 << " px) fits its box (" << box->w << " x " << box->h << ")";
             if (!button) continue;
             const engine::Rect buttonArea =
                 button->gameObject().getComponent<engine::RectTransform>()->screenRect();
-            if (!inside(*box, buttonArea)) continue;  // a tag on the button, not its caption
+            if (!largeTextInside(*box, buttonArea))
+                continue;  // a tag on the button, not its caption
             engine::Rect room = buttonArea;
-            room.x += kButtonSideRoom;
-            room.w -= 2 * kButtonSideRoom;
+            room.x += kCaptionSideRoomPixels;
+            room.w -= 2 * kCaptionSideRoomPixels;
             EXPECT_TRUE(line->area.x >= room.x && line->area.x + line->area.w <= room.x + room.w)
                 << "\"" << words << "\" (" << line->area.w
-                << " px) keeps clear of its button's sides (" << room.w + 2 * kButtonSideRoom
+                << " px) keeps clear of its button's sides (" << room.w + 2 * kCaptionSideRoomPixels
                 << " px)";
         }
     }

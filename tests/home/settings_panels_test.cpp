@@ -181,7 +181,10 @@ TEST_F(SettingsPanelsTest, StarsShowTheChoiceSendingThanksAndEmptyFeedbackIsNotS
     run("wait 2.5\n");
     EXPECT_EQ(ratingPanels(), 0u);
 
-    run("press-button FeedbackButton\nwait 1\npress-button SendFeedback\nframes 2\n");
+    run("press-button FeedbackButton\nwait 1\n");
+    EXPECT_EQ(find("SendFeedback")->child(0)->getComponent<engine::Text>()->text, "Send")
+        << "the stars' light leaves the feedback form's words alone";
+    run("press-button SendFeedback\nframes 2\n");
     EXPECT_FALSE(engine::Log::contains("Feedback sent"));
     EXPECT_EQ(toast(), "Type your feedback first.");
     EXPECT_EQ(ratingPanels(), 1u) << "the empty form stays";
