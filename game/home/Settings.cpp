@@ -11,7 +11,6 @@
 #include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/core/Toast.h"
-#include "game/home/PanelSlide.h"
 #include "game/level/UIManager.h"
 
 namespace game {
@@ -137,34 +136,26 @@ float Settings::openY() const {
 }
 
 void Settings::onEnable() {
-    if (panelRectTransform) panelRectTransform->anchoredPosition.y = disableThresholdY;
-    slide_ = Slide::Opening;
+    slide_.open(panelRectTransform.get(), disableThresholdY);
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->SettingOpenEvent(openedAtHome() ? "homepage" : "map");
     letTheTrayMove(false);
 }
 
 void Settings::onDisable() {
-    slide_ = Slide::None;
+    slide_.stop();
     letTheTrayMove(true);
 }
 
 void Settings::update() {
-    if (slide_ == Slide::None || !panelRectTransform) return;
-    const float dt = engine::Time::deltaTime();
-    if (slide_ == Slide::Opening) {
-        if (slidePanelToward(*panelRectTransform, openY(), closeSpeed, dt)) slide_ = Slide::None;
-        return;
-    }
-    if (slidePanelToward(*panelRectTransform, disableThresholdY, closeSpeed, dt)) {
-        slide_ = Slide::None;
+    if (slide_.step(panelRectTransform.get(), openY(), disableThresholdY, closeSpeed,
+                    engine::Time::deltaTime()))
         gameObject().setActive(false);
-    }
 }
 
 void Settings::CloseSettings() {
     if (!panelRectTransform) return gameObject().setActive(false);
-    slide_ = Slide::Closing;
+    slide_.close();
 }
 
 void Settings::OpenSettings() {
