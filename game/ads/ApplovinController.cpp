@@ -36,10 +36,6 @@ constexpr int kHomeSceneIndex = 0;
 // A stored counter is a handful of kinds; more entries than this are not ours.
 constexpr size_t kMaxCounterEntries = 32;
 
-int configInt(std::string_view key, int fallback) {
-    return Prefs::getInt(key, fallback);
-}
-
 // Seconds before the retry after `attempt` consecutive failures: 2, 4, ... 64, 64, ...
 float retryDelay(int attempt) {
     return std::ldexp(1.0f, std::clamp(attempt, 0, kMaxRetryExponent));
@@ -159,8 +155,8 @@ void ApplovinController::startService() {
     ads().initialize([controller = engine::Ref<ApplovinController>(this)] {
         if (controller) controller->registerAppOpenHandlers();
     });
-    if (configInt(keys::BannerAllowed, 1) == 1) createBanner();
-    if (configInt(keys::InterstitialAllowed, 1) == 1) setUpInterstitials();
+    if (Prefs::getInt(keys::BannerAllowed, 1) == 1) createBanner();
+    if (Prefs::getInt(keys::InterstitialAllowed, 1) == 1) setUpInterstitials();
     setUpRewarded();
 }
 
@@ -232,15 +228,16 @@ void ApplovinController::registerAppOpenHandlers() {
 void ApplovinController::LoadBanner() {
     const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
     const bool home = scene && scene->buildIndex == kHomeSceneIndex;
-    if (configInt(home ? keys::BannerOnHomeScreen : keys::BannerOnGameScreen, 1) != 1) {
+    if (Prefs::getInt(home ? keys::BannerOnHomeScreen : keys::BannerOnGameScreen, 1) != 1) {
         DestroyBannerAd();
         return;
     }
-    if (configInt(keys::CurrentLevel, 0) >= configInt(keys::MapForBanner, 0)) RequestBannerAd();
+    if (Prefs::getInt(keys::CurrentLevel, 0) >= Prefs::getInt(keys::MapForBanner, 0))
+        RequestBannerAd();
 }
 
 void ApplovinController::RequestBannerAd() {
-    if (configInt(keys::BannerAllowed, 1) == 1) ads().showBanner(bannerAdUnitId);
+    if (Prefs::getInt(keys::BannerAllowed, 1) == 1) ads().showBanner(bannerAdUnitId);
 }
 
 void ApplovinController::DestroyBannerAd() {
@@ -276,9 +273,9 @@ void ApplovinController::InitializeCooldown() {
 void ApplovinController::ShowInterstitialAd(const std::string& ADType) {
     if (!Prefs::hasKey(keys::CanShowInterstitial)) return;
     Prefs::deleteKey(keys::CanShowInterstitial);
-    if (configInt(keys::InterstitialAllowed, 1) != 1) return;
-    if (configInt(keys::TOTAL_OBJECTS, 0) <
-        configInt(keys::ObjectsForInterstitial, keys::defaults::objectsForInterstitial))
+    if (Prefs::getInt(keys::InterstitialAllowed, 1) != 1) return;
+    if (Prefs::getInt(keys::TOTAL_OBJECTS, 0) <
+        Prefs::getInt(keys::ObjectsForInterstitial, keys::defaults::objectsForInterstitial))
         return;
     Prefs::setInt(keys::AdTriggering, 1);
     Prefs::setString(keys::InstPlacementName, ADType);
@@ -342,9 +339,9 @@ void ApplovinController::onApplicationPause(bool paused) {
 
 void ApplovinController::ShowAppOpenAdIfReady() {
     if (Prefs::hasKey(keys::AdTriggering)) return;
-    if (configInt(keys::CurrentLevel, 0) < configInt(keys::MapForAppOpen, 0)) return;
-    if (configInt(keys::TOTAL_OBJECTS, 0) <
-        configInt(keys::ObjectsForAppOpen, kDefaultObjectsForAppOpen))
+    if (Prefs::getInt(keys::CurrentLevel, 0) < Prefs::getInt(keys::MapForAppOpen, 0)) return;
+    if (Prefs::getInt(keys::TOTAL_OBJECTS, 0) <
+        Prefs::getInt(keys::ObjectsForAppOpen, kDefaultObjectsForAppOpen))
         return;
     if (ads().isReady(AdFormat::AppOpen, AppOpenAdUnitId))
         ads().show(AdFormat::AppOpen, AppOpenAdUnitId);
@@ -357,7 +354,7 @@ void ApplovinController::LoadAppOpenAd() {
 }
 
 void ApplovinController::OnAppOpenDismissedEvent(const std::string&, const engine::AdInfo&) {
-    if (configInt(keys::AppOpenAllowed, 1) == 1) LoadAppOpenAd();
+    if (Prefs::getInt(keys::AppOpenAllowed, 1) == 1) LoadAppOpenAd();
 }
 
 void ApplovinController::removeAppOpenLimit() {
@@ -472,7 +469,8 @@ std::string ApplovinController::revenuePlacement(const std::string& adUnitId,
 }
 
 void ApplovinController::countImpression(const std::string& kind) {
-    const int level = Prefs::hasKey(keys::CURRENT_MAP_ID) ? configInt(keys::CURRENT_MAP_ID, 0) : 0;
+    const int level =
+        Prefs::hasKey(keys::CURRENT_MAP_ID) ? Prefs::getInt(keys::CURRENT_MAP_ID, 0) : 0;
     std::map<std::string, int>* perLevel[] = {&adsCountByMap1, &adsCountByMap2, &adsCountByMap3};
     if (level >= 1 && level <= 3) {
         auto& counter = *perLevel[level - 1];
