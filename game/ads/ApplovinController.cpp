@@ -16,7 +16,8 @@
 #include "game/ads/RevenueText.h"
 #include "game/analytics/EventLogger.h"
 #include "game/core/Keys.h"
-#include "game/level/UIManager.h"
+#include "game/level/hud/HudBoosters.h"
+#include "game/level/hud/HudPanels.h"
 
 namespace game {
 namespace {
@@ -288,6 +289,16 @@ void ApplovinController::ShowInterstitialAd(const std::string& ADType) {
         removeAppOpenLimit();  // nothing shows, so nothing holds the app-open ads back
 }
 
+void ApplovinController::permitFirstInGameInterstitial() {
+    if (Prefs::hasKey(keys::FirstInterstitial)) return;
+    Prefs::setInt(keys::CanShowInterstitial, 1);
+    Prefs::save();
+}
+
+bool ApplovinController::interstitialPermitted() {
+    return Prefs::hasKey(keys::CanShowInterstitial);
+}
+
 void ApplovinController::LoadInterstitial() {
     ads().load(AdFormat::Interstitial, InterstitialAdUnitId);
 }
@@ -421,20 +432,13 @@ void ApplovinController::OnRewardedAdReceivedRewardEvent(const std::string&,
 void ApplovinController::grantReward() {
     const std::string kind = Prefs::getString(keys::RewardedAdType, "");
     if (kind.empty()) return;
-    UIManager* hud = UIManager::instance.get();
-    if (!hud) return;
-    if (kind == "Magnet") {
-        hud->AdWatchedForMagnet = true;
-        hud->MagnetRewardedWithoutAds(1);
-    } else if (kind == "Compass") {
-        hud->AdWatched = true;
-        hud->CompassRewardedWithoutAds(1);
-    } else if (kind == "Magnifier") {
-        hud->AdWatched = true;
-        hud->MagnifierRewardedWithoutAds(1);
-    } else if (kind == "WinReward2x") {
-        hud->WinRewardWatched();
+    if (kind == "WinReward2x") {
+        if (HudPanels* panels = HudPanels::current()) panels->WinRewardWatched();
+        return;
     }
+    HudBoosters* boosters = HudBoosters::current();
+    for (BoosterKind booster : {BoosterKind::Magnet, BoosterKind::Compass, BoosterKind::Magnifier})
+        if (boosters && kind == boosterName(booster)) boosters->adRewardGranted(booster);
 }
 
 void ApplovinController::ShowMediationDebug() {

@@ -19,7 +19,7 @@
 #include "game/core/Toast.h"
 #include "game/home/IARManager.h"
 #include "game/home/Settings.h"
-#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
 
 namespace game {
 namespace {
@@ -40,7 +40,7 @@ bool inHomeScene() {
 }
 
 void allowCameraDrag(bool allowed) {
-    if (UIManager::instance) UIManager::instance->TrayMoveable(allowed);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->CanMovable(allowed);
 }
 
 bool settingsPanelOpen() {

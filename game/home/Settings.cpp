@@ -11,7 +11,8 @@
 #include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/core/Toast.h"
-#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
+#include "game/level/hud/HudPanels.h"
 
 namespace game {
 namespace {
@@ -40,7 +41,7 @@ void showState(const engine::Ref<engine::Toggle>& toggle, int value) {
 }
 
 void letTheTrayMove(bool allowed) {
-    if (UIManager::instance) UIManager::instance->TrayMoveable(allowed);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->CanMovable(allowed);
 }
 
 }  // namespace
@@ -193,8 +194,8 @@ void Settings::openPanel(const char* templateName) {
     auto& runtime = engine::Runtime::current();
     if (engine::GameObject* open = runtime.find(std::string(templateName) + "(Clone)"))
         engine::destroy(open);
-    UIManager* hud = engine::findObjectOfType<UIManager>();
-    engine::GameObject* parent = hud ? &hud->gameObject() : gameObject().parent();
+    HudPanels* hud = HudPanels::current();
+    engine::GameObject* parent = hud ? &hud->canvas() : gameObject().parent();
     if (!parent) return;
     runtime.scenes().instantiate(templateName, parent);
 }

@@ -7,8 +7,9 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
-#include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
+#include "game/level/hud/HudBoosters.h"
+#include "game/level/hud/HudPanels.h"
 
 namespace game {
 
@@ -28,10 +29,6 @@ namespace {
 
 float timerSeconds(std::string_view key, int fallback) {
     return static_cast<float>(engine::Prefs::getInt(key, fallback));
-}
-
-bool shown(const engine::GameObject* object) {
-    return object && object->activeInHierarchy();
 }
 
 }  // namespace
@@ -100,18 +97,18 @@ void GameManager::advanceThirdObjectStage(float dt) {
 
 bool GameManager::hintsBlocked() const {
     const ZoomAndPan* zoom = ZoomAndPan::instance.get();
-    const UIManager* hud = UIManager::instance.get();
-    return (zoom && zoom->moving) || boosterActive() || (hud && shown(hud->settingsPanel.get()));
+    const HudPanels* panels = HudPanels::current();
+    return (zoom && zoom->moving) || boosterActive() || (panels && panels->settingsShown());
 }
 
 bool GameManager::boosterActive() {
-    const UIManager* hud = UIManager::instance.get();
-    return hud && (hud->isMagnetActive || hud->isCompassActive || hud->isMagnifierActive);
+    const HudBoosters* boosters = HudBoosters::current();
+    return boosters && boosters->anyActive();
 }
 
 bool GameManager::animatedTutorialShown() {
     const ZoomAndPan* zoom = ZoomAndPan::instance.get();
-    return zoom && shown(zoom->animatedOnBoardOverlay.get());
+    return zoom && zoom->animatedTutorialShown();
 }
 
 // The camera controller's magnifier flight picks an unfound object, flies there and marks it with
@@ -120,7 +117,7 @@ void GameManager::showHint() {
     if (FindObjTimer) FindObjTimer->setActive(true);
     ZoomAndPan* zoom = engine::findObjectOfType<ZoomAndPan>();
     if (!zoom) return;
-    zoom->isMagnifierActive = true;
+    zoom->markMagnifierActive();
     zoom->ManifiedForHint();
 }
 

@@ -29,11 +29,16 @@ public:
     bool ThirdObjAutoHint = false;
     int typeEvent = 1;     // which timer fired last: 1 the first, 2 the second
     bool isUpdate = true;  // request to arm the second-object stage
-    bool isThird = false;
+    bool isThird = false;  // the third-object hint has fired: its find closes that stage
     engine::Ref<engine::GameObject> FindObjTimer;  // hint timer panel
     engine::Ref<engine::AudioSource> musicSource;
     engine::Ref<engine::AudioSource> soundSource;  // one-shot effects
     std::vector<std::string> introAnimations;      // clip files for tray slots 0 to 4
+
+    // A tap found an object: time2 starts again.
+    void tapFound() { time2 = 0; }
+    // A booster's run is over: the second-object hint stage may arm again.
+    void boosterRunEnded() { isUpdate = true; }
 
     void start() override;
     void update() override;

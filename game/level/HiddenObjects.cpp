@@ -19,7 +19,7 @@
 #include "game/level/Item.h"
 #include "game/level/PickedDialog.h"
 #include "game/level/SaveSystem.h"
-#include "game/level/UIManager.h"
+#include "game/level/hud/HudBoosters.h"
 
 namespace game {
 
@@ -135,24 +135,15 @@ void HiddenObjects::countObjectsForAnalytics() const {
 
 // The find is credited to the booster active at the tap, and reported with it.
 void HiddenObjects::creditBooster() {
-    UIManager* hud = UIManager::instance.get();
+    HudBoosters* boosters = HudBoosters::current();
     EventLogger* logger = engine::findObjectOfType<EventLogger>();
     const int groupCount = item ? item->GetCurrentCount() : 1;
-    BoosterKind booster = BoosterKind::None;
-    if (hud && hud->isMagnetUsed) {
-        booster = BoosterKind::Magnet;
-    } else if (hud && hud->isCompassUsed) {
-        booster = BoosterKind::Compass;
-        recordCompassFind();
-    } else if (hud && hud->isMagnifierUsed) {
-        booster = BoosterKind::Magnifier;
-        if (logger) logger->BoosterUsedEvent(hud->AdWatched, 1, boosterId(booster), indexNo);
-    }
+    const BoosterKind booster = boosters ? boosters->inUse() : BoosterKind::None;
+    if (booster == BoosterKind::Compass) recordCompassFind();
+    if (booster == BoosterKind::Magnifier && logger)
+        logger->BoosterUsedEvent(boosters->adWatched(booster), 1, boosterId(booster), indexNo);
     if (logger) logger->ObjectFoundEvent(groupCount, boosterId(booster), indexNo);
-    if (booster == BoosterKind::Magnifier) {
-        hud->AdWatched = false;
-        hud->isMagnifierUsed = false;
-    }
+    if (booster == BoosterKind::Magnifier) boosters->usageReported(booster);
 }
 
 void HiddenObjects::recordCompassFind() {

@@ -11,7 +11,7 @@
 #include "game/cloud/FirebaseSceneLoader.h"
 #include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
-#include "game/level/UIManager.h"
+#include "game/level/hud/HudPanels.h"
 
 namespace game {
 
@@ -81,7 +81,7 @@ void LevelCompletePanelController::NextLevel() {
 }
 
 void LevelCompletePanelController::Claim2x() {
-    if (UIManager::instance) UIManager::instance->Claim2x();
+    if (HudPanels* panels = HudPanels::current()) panels->Claim2x();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/image.h"
 #include "game/analytics/EventLogger.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
@@ -35,7 +36,7 @@ void StandardModeOnBoarding::reflect(engine::Fields& f) {
 void StandardModeOnBoarding::start() {
     if (engine::Prefs::hasKey(keys::StandardModeOnBoarding)) {
         gameObject().setActive(false);
-        if (ZoomAndPan::instance) ZoomAndPan::instance->touchEnabled = true;
+        if (ZoomAndPan::instance) ZoomAndPan::instance->enableTouch(true);
         return;
     }
     engine::Prefs::setInt(keys::ONBOARD_REPLAY, engine::Prefs::getInt(keys::ONBOARD_REPLAY, 0));
@@ -61,6 +62,13 @@ void StandardModeOnBoarding::Step2() {
     isOnBoardActivated = false;
     setShown(StandardModeOnBoard1, false);
     setShown(StandardModeOnBoard2, true);
+}
+
+void StandardModeOnBoarding::tutorialFindLanded() {
+    engine::GameObject& holder = gameObject();
+    if (holder.childCount() > 0)
+        if (auto* image = holder.child(0)->getComponent<engine::ui::Image>()) image->sprite.clear();
+    Step2();
 }
 
 void StandardModeOnBoarding::Step3() {

@@ -16,7 +16,7 @@
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
 #include "game/level/PowerUpOnBoarding.h"
-#include "game/level/UIManager.h"
+#include "game/level/hud/HudBoosters.h"
 
 namespace game {
 
@@ -234,8 +234,8 @@ engine::Routine ZoomAndPan::MagnifingStop(engine::Ref<engine::GameObject> lens,
     firstPhaseOfMagnification = false;
     co_await engine::seconds(kStopFirstWait);
     co_await engine::seconds(kStopSecondWait);
-    if (UIManager::instance) UIManager::instance->isMagnifierActive = false;
-    if (GameManager::instance) GameManager::instance->isUpdate = true;
+    if (HudBoosters* boosters = HudBoosters::current()) boosters->stopped(BoosterKind::Magnifier);
+    if (GameManager::instance) GameManager::instance->boosterRunEnded();
     closeHintStagesAfterFind();
 }
 
@@ -312,6 +312,23 @@ Vec3 ZoomAndPan::pointerWorld() const {
 
 float ZoomAndPan::followFraction() const {
     return easeFraction(smoothness);
+}
+
+bool ZoomAndPan::animatedTutorialShown() const {
+    return animatedOnBoardOverlay && animatedOnBoardOverlay->activeInHierarchy();
+}
+
+void ZoomAndPan::animatedObjectOpening() {
+    firstPhaseOfMagnification = false;
+    if (animatedOnBoardOverlay) animatedOnBoardOverlay->setActive(false);
+    canMove = true;
+}
+
+bool ZoomAndPan::tutorialFindLanded() {
+    if (!isOnBoardActive) return false;
+    isOnBoardActive = false;
+    touchEnabled = true;
+    return true;
 }
 
 }  // namespace game

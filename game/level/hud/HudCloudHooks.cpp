@@ -1,13 +1,16 @@
-// UIManager: what the HUD asks of the cloud component, the level downloads around the current
-// level and the completion panel from the downloaded templates.
+#include "game/level/hud/HudCloudHooks.h"
+
+#include <string>
+#include <string_view>
+
 #include "engine/archive/archive_assets.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/runtime.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
-#include "game/core/Shown.h"
 #include "game/level/UIManager.h"
+#include "game/level/hud/HudPanels.h"
 
 namespace game {
 
@@ -15,44 +18,31 @@ namespace {
 
 constexpr std::string_view kPanelArchive = "prefab2";
 constexpr std::string_view kPanelTemplate = "Level_Complete_Panel";
-constexpr int kPanelChildPosition = 15;
 
 }  // namespace
 
-void UIManager::startCloudContent() {
+void HudCloudHooks::start() {
     auto* cloud = FirebaseMgr::FirebaseManager::instance.get();
     if (!cloud) return;
     cloud->UpdateSessionUserProperties();
     // The routine runs on the HUD, so it ends with the level scene.
     if (!cloud->isAlreadyDownloading && engine::Prefs::hasKey(keys::StandardModeOnBoarding) &&
         cloud->isDataLoaded)
-        startCoroutine(cloud->IterateThroughLevels());
+        hud_.startCoroutine(cloud->IterateThroughLevels());
 }
 
-// Once per visit, as soon as the cloud data are loaded; without the archive the panel of the
-// HUD's own file stays.
-void UIManager::loadDownloadedCompletionPanel() {
+void HudCloudHooks::loadDownloadedCompletionPanel() {
     const auto* cloud = FirebaseMgr::FirebaseManager::instance.get();
-    if (!cloud || !cloud->isDataLoaded || isLevelCompleteLoading) return;
-    isLevelCompleteLoading = true;
+    if (!cloud || !cloud->isDataLoaded || hud_.isLevelCompleteLoading) return;
+    hud_.isLevelCompleteLoading = true;
     auto archive = engine::ArchiveLoader::find(kPanelArchive);
     if (!archive || !archive->hasTemplate(kPanelTemplate)) return;
     const engine::SceneSource source{
         archive->name() + ":" + std::string(kPanelTemplate), *archive->templateText(kPanelTemplate),
         engine::ArchiveAssets::of(archive), archive->templateDocument(kPanelTemplate)};
     engine::GameObject* panel =
-        engine::Runtime::current().scenes().instantiate(source, &gameObject());
-    if (!panel) return;
-    if (endScreen) engine::destroy(endScreen.get());
-    endScreen = panel;
-    panel->setSiblingIndex(kPanelChildPosition);
-    panel->setActive(false);
-    // A completion reached before the panel came in (finds restored as the level opened, or
-    // the cloud data late) shows on the new panel.
-    if (completionPending_) {
-        setShown(endScreen, true);
-        showWinRewardOffer();
-    }
+        engine::Runtime::current().scenes().instantiate(source, &hud_.gameObject());
+    if (panel) hud_.panels().completionPanelReplaced(*panel);
 }
 
 }  // namespace game
