@@ -34,6 +34,11 @@ public:
     void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
+    // The scene's announcement shown before an in-game interstitial.
+    void setPreInterstitialScreen(engine::Ref<engine::GameObject> screen) {
+        preInterstitialScreen = screen;
+    }
+
     // The banner for the active scene: hidden where the configuration does not want it, shown
     // from the configured level on.
     void LoadBanner();

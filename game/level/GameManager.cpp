@@ -1,6 +1,7 @@
 #include "game/level/GameManager.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/animator.h"
 #include "engine/scene/runtime.h"
@@ -109,6 +110,56 @@ bool GameManager::boosterActive() {
 bool GameManager::animatedTutorialShown() {
     const ZoomAndPan* zoom = ZoomAndPan::instance.get();
     return zoom && zoom->animatedTutorialShown();
+}
+
+bool GameManager::hintStageAnsweredByFind() {
+    bool hinted = false;
+    if (!isThirdObjectFound && isSecondObjectFound) {
+        isThirdObjectFound = true;
+        hinted = ThirdObjAutoHint;
+        isThirdObjectTimerActive = false;
+        hideHintTimer();
+    }
+    const bool firstFindAfterTutorial = !engine::Prefs::hasKey(keys::ObjectFindOnBoard);
+    if (firstFindAfterTutorial && !isSecondObjectFound) {
+        isSecondObjectFound = true;
+        hinted = hinted || SecondObjAutoHint;
+        isSecondObjectTimerActive = false;
+        isThirdObjectTimerActive = true;
+        hideHintTimer();
+    }
+    if (firstFindAfterTutorial) {
+        engine::Prefs::setInt(keys::ObjectFindOnBoard, 1);
+        engine::Prefs::save();
+    }
+    return hinted;
+}
+
+void GameManager::hideHintTimer() {
+    if (FindObjTimer)
+        FindObjTimer->setActive(false);
+    else
+        engine::Log::error("FindObjTimer is missing!");
+}
+
+void GameManager::closeHintStagesAfterMagnifier() {
+    GameManager* manager = instance.get();
+    if (!engine::Prefs::hasKey(keys::ObjectFindOnBoard)) {
+        if (manager && !manager->isSecondObjectFound) {
+            manager->isSecondObjectFound = true;
+            manager->isSecondObjectTimerActive = false;
+            manager->isThirdObjectTimerActive = true;
+            if (manager->FindObjTimer) manager->FindObjTimer->setActive(false);
+        }
+        engine::Prefs::setInt(keys::ObjectFindOnBoard, 1);
+        engine::Prefs::save();
+    }
+    if (manager && !manager->isThirdObjectFound && manager->isSecondObjectFound &&
+        manager->isThird) {
+        manager->isThirdObjectFound = true;
+        manager->isThirdObjectTimerActive = false;
+        if (manager->FindObjTimer) manager->FindObjTimer->setActive(false);
+    }
 }
 
 // The camera controller's magnifier flight picks an unfound object, flies there and marks it with

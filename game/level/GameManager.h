@@ -39,6 +39,13 @@ public:
     void tapFound() { time2 = 0; }
     // A booster's run is over: the second-object hint stage may arm again.
     void boosterRunEnded() { isUpdate = true; }
+    // A find closes the automatic hint stage it answers (the third object's, or the second's on
+    // the first find after the tutorial); true when that stage's hint had shown, so the find is
+    // reported as hinted.
+    bool hintStageAnsweredByFind();
+    // The magnifier's stop closes the stages as a find does, without a report; the first find
+    // after the tutorial is marked in the store even in a scene without a GameManager.
+    static void closeHintStagesAfterMagnifier();
 
     void start() override;
     void update() override;
@@ -57,6 +64,7 @@ private:
     static bool boosterActive();
     static bool animatedTutorialShown();
     void showHint();
+    void hideHintTimer();
 };
 
 }  // namespace game

@@ -61,24 +61,7 @@ void HiddenObjects::applyFindToAutoHints() {
         engine::Log::error("GameManager instance is null!");
         return;
     }
-    if (!manager->isThirdObjectFound && manager->isSecondObjectFound) {
-        manager->isThirdObjectFound = true;
-        if (manager->ThirdObjAutoHint) reportHintedFind();
-        manager->isThirdObjectTimerActive = false;
-        hideHintTimer(*manager);
-    }
-    const bool firstFindAfterTutorial = !engine::Prefs::hasKey(keys::ObjectFindOnBoard);
-    if (firstFindAfterTutorial && !manager->isSecondObjectFound) {
-        manager->isSecondObjectFound = true;
-        if (manager->SecondObjAutoHint) reportHintedFind();
-        manager->isSecondObjectTimerActive = false;
-        manager->isThirdObjectTimerActive = true;
-        hideHintTimer(*manager);
-    }
-    if (firstFindAfterTutorial) {
-        engine::Prefs::setInt(keys::ObjectFindOnBoard, 1);
-        engine::Prefs::save();
-    }
+    if (manager->hintStageAnsweredByFind()) reportHintedFind();
 }
 
 void HiddenObjects::reportHintedFind() const {
@@ -89,13 +72,6 @@ void HiddenObjects::reportHintedFind() const {
     }
     const GameManager* manager = GameManager::instance.get();
     logger->AutoHintEvent(manager ? manager->typeEvent : 1, indexNo);
-}
-
-void HiddenObjects::hideHintTimer(GameManager& manager) {
-    if (manager.FindObjTimer)
-        manager.FindObjTimer->setActive(false);
-    else
-        engine::Log::error("FindObjTimer is missing!");
 }
 
 void HiddenObjects::showBubble() {

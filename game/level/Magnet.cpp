@@ -74,7 +74,10 @@ Magnet* Magnet::spawn(const engine::GameObject& magnetTemplate, engine::Vec3 at)
     copy->setRotation(0);
     copy->setActive(true);
     auto* magnet = copy->getComponent<Magnet>();
-    if (!magnet) engine::destroy(*copy);
+    if (magnet)
+        magnet->magnetPos = copy->position();
+    else
+        engine::destroy(*copy);
     return magnet;
 }
 

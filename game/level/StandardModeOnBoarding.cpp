@@ -95,7 +95,7 @@ void StandardModeOnBoarding::Step4() {
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->OnBoardingCompletedEvent();
     // The cloud's content downloads wait for the tutorial's end.
-    if (auto* cloud = FirebaseMgr::FirebaseManager::instance.get()) cloud->isOnboardingOver = true;
+    if (auto* cloud = FirebaseMgr::FirebaseManager::instance.get()) cloud->onboardingCompleted();
 }
 
 }  // namespace game

@@ -236,28 +236,7 @@ engine::Routine ZoomAndPan::MagnifingStop(engine::Ref<engine::GameObject> lens,
     co_await engine::seconds(kStopSecondWait);
     if (HudBoosters* boosters = HudBoosters::current()) boosters->stopped(BoosterKind::Magnifier);
     if (GameManager::instance) GameManager::instance->boosterRunEnded();
-    closeHintStagesAfterFind();
-}
-
-// Closes the automatic hint stages as a find does.
-void ZoomAndPan::closeHintStagesAfterFind() const {
-    GameManager* manager = GameManager::instance.get();
-    if (!engine::Prefs::hasKey(keys::ObjectFindOnBoard)) {
-        if (manager && !manager->isSecondObjectFound) {
-            manager->isSecondObjectFound = true;
-            manager->isSecondObjectTimerActive = false;
-            manager->isThirdObjectTimerActive = true;
-            if (manager->FindObjTimer) manager->FindObjTimer->setActive(false);
-        }
-        engine::Prefs::setInt(keys::ObjectFindOnBoard, 1);
-        engine::Prefs::save();
-    }
-    if (manager && !manager->isThirdObjectFound && manager->isSecondObjectFound &&
-        manager->isThird) {
-        manager->isThirdObjectFound = true;
-        manager->isThirdObjectTimerActive = false;
-        if (manager->FindObjTimer) manager->FindObjTimer->setActive(false);
-    }
+    GameManager::closeHintStagesAfterMagnifier();
 }
 
 // Unlike MagnifingStop, only the target itself counts, not an object it holds.

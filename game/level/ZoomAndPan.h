@@ -110,7 +110,6 @@ private:
     float followFraction() const;
     void flyTo(engine::GameObject& object, const engine::Ref<engine::GameObject>& effect);
     void startFlightTo(const engine::GameObject& object);
-    void closeHintStagesAfterFind() const;
 
     FullScreenAdGuard adGuard_;
 };

@@ -179,7 +179,6 @@ void HudBoosters::spawnMagnet() {
         engine::Log::errorOnce("The spawned magnet has no Magnet component.");
         return;
     }
-    hud_.magnetScript->magnetPos = hud_.magnetScript->gameObject().position();
     placeActivateButton();
     ActivateMagnet();
 }
