@@ -15,6 +15,7 @@
 #include "engine/services/settings.h"
 #include "game/ads/RevenueText.h"
 #include "game/analytics/EventLogger.h"
+#include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 #include "game/level/hud/HudBoosters.h"
 #include "game/level/hud/HudPanels.h"
@@ -40,10 +41,6 @@ constexpr size_t kMaxCounterEntries = 32;
 // Seconds before the retry after `attempt` consecutive failures: 2, 4, ... 64, 64, ...
 float retryDelay(int attempt) {
     return std::ldexp(1.0f, std::clamp(attempt, 0, kMaxRetryExponent));
-}
-
-int increased(int value) {
-    return value < INT_MAX ? value + 1 : value;
 }
 
 // A counter from its stored JSON; an absent or damaged one starts empty (damage is logged).
@@ -316,7 +313,7 @@ void ApplovinController::OnInterstitialLoadedEvent(const std::string&, const eng
 }
 
 void ApplovinController::OnInterstitialLoadFailedEvent(const std::string&, const engine::AdError&) {
-    interstitialRetryAttempt = increased(interstitialRetryAttempt);
+    interstitialRetryAttempt = addClamped(interstitialRetryAttempt, 1);
     invoke([this] { LoadInterstitial(); }, retryDelay(interstitialRetryAttempt));
     restartCountdown();
     applyFirstInterstitialRule();
@@ -397,12 +394,12 @@ void ApplovinController::OnRewardedAdLoadedEvent(const std::string&, const engin
 }
 
 void ApplovinController::OnRewardedAdLoadFailedEvent(const std::string&, const engine::AdError&) {
-    rewardedRetryAttempt = increased(rewardedRetryAttempt);
+    rewardedRetryAttempt = addClamped(rewardedRetryAttempt, 1);
     invoke([this] { LoadRewardedAd(); }, retryDelay(rewardedRetryAttempt));
 }
 
 void ApplovinController::OnRewardedAdDisplayedEvent(const std::string&, const engine::AdInfo&) {
-    Prefs::setInt(keys::RwdAdSeen, increased(Prefs::getInt(keys::RwdAdSeen, 0)));
+    Prefs::setInt(keys::RwdAdSeen, addClamped(Prefs::getInt(keys::RwdAdSeen, 0), 1));
 }
 
 void ApplovinController::OnRewardedAdFailedToDisplayEvent(const std::string&,
@@ -478,10 +475,10 @@ void ApplovinController::countImpression(const std::string& kind) {
     std::map<std::string, int>* perLevel[] = {&adsCountByMap1, &adsCountByMap2, &adsCountByMap3};
     if (level >= 1 && level <= 3) {
         auto& counter = *perLevel[level - 1];
-        counter[kind] = increased(counter[kind]);
+        counter[kind] = addClamped(counter[kind], 1);
         Prefs::setString(keys::mapAds(level), counterText(counter));
     }
-    adsCountTotal[kind] = increased(adsCountTotal[kind]);
+    adsCountTotal[kind] = addClamped(adsCountTotal[kind], 1);
     Prefs::setString(keys::TOTAL_ADS, counterText(adsCountTotal));
     Prefs::save();
 }

@@ -58,7 +58,7 @@ constexpr float kLeadInSeconds = 1;             // the lead-in rests before the 
 constexpr float kQuietSeconds = 1;              // without a press before a due interstitial
 constexpr int kFindVibrationMilliseconds = 100;
 
-uint32_t mask(int layers) {
+uint32_t layerMask(int layers) {
     return static_cast<uint32_t>(layers);
 }
 }  // namespace
@@ -174,7 +174,7 @@ void CrossPosition::readPointer() {
 }
 
 engine::Collider2D* CrossPosition::pressGuardAt(engine::Vec2 world) const {
-    return engine::Physics2D::overlapCircle(world, kTapRadius, mask(ignoredLayers));
+    return engine::Physics2D::overlapCircle(world, kTapRadius, layerMask(ignoredLayers));
 }
 
 engine::Vec2 CrossPosition::pointerWorld() const {
@@ -185,7 +185,7 @@ engine::Vec2 CrossPosition::pointerWorld() const {
 engine::Collider2D* CrossPosition::objectAt(engine::Vec2 world) const {
     const StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get();
     const float radius = tutorial && tutorial->isOnBoardActivated ? kTutorialTapRadius : kTapRadius;
-    return engine::Physics2D::overlapCircle(world, radius, mask(whatIsObject));
+    return engine::Physics2D::overlapCircle(world, radius, layerMask(whatIsObject));
 }
 
 void CrossPosition::evaluateTap() {
@@ -226,7 +226,8 @@ void CrossPosition::playEffect(const std::string& clip) const {
 void CrossPosition::ShowCross(engine::Vec3 position) {
     if (!cross) return;
     cross->setActive(false);
-    if (engine::Physics2D::overlapCircle(position.xy(), kTapRadius, mask(whatIsObject))) return;
+    if (engine::Physics2D::overlapCircle(position.xy(), kTapRadius, layerMask(whatIsObject)))
+        return;
     cross->setPosition(position);
     crossPosition = position;
     cross->setActive(true);

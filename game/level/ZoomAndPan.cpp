@@ -27,7 +27,7 @@ using engine::Vec3;
 // Value within [lower, upper]. Crossed limits (a view wider than the picture) give their middle,
 // which holds the picture's middle at the view's: sending a value to the limit on its side would
 // leave the camera swinging from one to the other for ever, as it eases to a limit past the other.
-float limit(float value, float lower, float upper) {
+float clampOrMiddle(float value, float lower, float upper) {
     if (lower > upper) return (lower + upper) / 2;
     if (value < lower) return lower;
     if (value > upper) return upper;
@@ -143,7 +143,8 @@ void ZoomAndPan::pan() {
 }
 
 void ZoomAndPan::Zoom(float increment) {
-    cam->orthographicSize = limit(cam->orthographicSize + increment, zoomOutMin, zoomOutMax);
+    cam->orthographicSize =
+        clampOrMiddle(cam->orthographicSize + increment, zoomOutMin, zoomOutMax);
     engine::GameObject& camera = cam->gameObject();
     const Vec3 position = camera.position();
     camera.setPosition(position + (ClampCamera(position) - position) * followFraction());
@@ -152,8 +153,8 @@ void ZoomAndPan::Zoom(float increment) {
 Vec3 ZoomAndPan::ClampCamera(Vec3 p) const {
     const float s = cam->orthographicSize;
     const float halfWidth = s * cam->aspect();
-    return {limit(p.x, backgroundMinX + halfWidth, backgroundMaxX - halfWidth),
-            limit(p.y, backgroundMinY + s - kBottomOverhang, backgroundMaxY - s), p.z};
+    return {clampOrMiddle(p.x, backgroundMinX + halfWidth, backgroundMaxX - halfWidth),
+            clampOrMiddle(p.y, backgroundMinY + s - kBottomOverhang, backgroundMaxY - s), p.z};
 }
 
 // A flight never shows what lies beyond the picture: it zooms out no further than the player

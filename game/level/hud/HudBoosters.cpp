@@ -1,7 +1,5 @@
 #include "game/level/hud/HudBoosters.h"
 
-#include <climits>
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -13,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ApplovinController.h"
 #include "game/analytics/EventLogger.h"
+#include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
 #include "game/core/ScreenSpace.h"
 #include "game/core/Shown.h"
@@ -38,12 +37,6 @@ void showCount(const engine::Ref<engine::Text>& label, int count) {
     if (label) label->text = count <= 0 ? "+" : std::to_string(count);
 }
 
-// Stored counts may be anything; a sum stops at the largest int instead of wrapping.
-int addCapped(int count, int more) {
-    if (more > 0 && count > INT_MAX - more) return INT_MAX;
-    return count + more;
-}
-
 int storedCount(BoosterKind kind, int fallback) {
     if (!SaveSystem::instance) return fallback;
     return SaveSystem::instance->GetEnergyCount(std::string(boosterName(kind)));
@@ -51,7 +44,7 @@ int storedCount(BoosterKind kind, int fallback) {
 
 void countOneMore(Tally& tally, const std::string& id) {
     int& uses = tally[id];
-    uses = addCapped(uses, 1);
+    uses = addClamped(uses, 1);
 }
 
 // The world point under the middle pixel of the screen, z = 0.
@@ -248,7 +241,7 @@ void HudBoosters::askForRewardedAd(const std::string& kind) {
 
 void HudBoosters::earn(BoosterKind kind, int count) {
     const BoosterSlot booster = slot(kind);
-    booster.count = addCapped(booster.count, count == 0 ? 1 : count);
+    booster.count = addClamped(booster.count, count == 0 ? 1 : count);
     if (booster.label) booster.label->text = std::to_string(booster.count);
     if (SaveSystem::instance)
         SaveSystem::instance->SetEnergyCount(std::string(boosterName(booster.kind)), booster.count);
@@ -258,7 +251,7 @@ void HudBoosters::earn(BoosterKind kind, int count) {
 
 void HudBoosters::showOneMore(BoosterKind kind) {
     const BoosterSlot booster = slot(kind);
-    booster.count = addCapped(booster.count, 1);
+    booster.count = addClamped(booster.count, 1);
     showCount(booster.label, booster.count);
 }
 
