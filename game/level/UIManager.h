@@ -85,41 +85,41 @@ public:
     void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
-    // The operations the HUD's buttons and the spec's callers name; each is its part's.
+    // What the HUD's buttons and scene name, each done by its part.
     // Counts one more object; the count that reaches the total completes the level.
-    void IncreaseProgressBar();
-    void CloseAllItemsDialogs();
+    void IncreaseProgressBar() { progress_.IncreaseProgressBar(); }
+    void CloseAllItemsDialogs() { panels_.CloseAllItemsDialogs(); }
     // Allows or stops the camera's panning.
     void TrayMoveable(bool result);
-    void OpenScrollPannel();
-    void CloseScrollPannel();
-    void CloseAdPannelClicked();
-
-    // Booster counts and labels from the store; every frame.
-    void SetEnergyData();
-    // The booster buttons: use one, or open the kind's offer when none is left.
-    void MagnetSpawning();
-    void CompassSpawning();
-    void MagnifierSpawning();
-    // The offers' watch-an-ad buttons; the count comes only from the ad's reward.
-    void MagnetRewarded(int count);
-    void CompassRewarded(int count);
-    void MagnifierRewarded(int count);
-    // The reward: adds count (1 for 0) boosters and closes the offer.
-    void MagnetRewardedWithoutAds(int count);
-    void CompassRewardedWithoutAds(int count);
-    void MagnifierRewardedWithoutAds(int count);
-    // One more shown, in memory only: the next frame's SetEnergyData shows the store again.
-    void MagnetIncreaseCount();
-    void CompassIncreaseCount();
-    void MagnifierIncreaseCount();
-    // Activates the spawned magnet and hides its button.
-    void ActivateMagnet();
-    void backtohome();
-    void NextLevel();
+    void OpenScrollPannel() { panels_.OpenScrollPannel(); }
+    void CloseScrollPannel() { panels_.CloseScrollPannel(); }
+    void CloseAdPannelClicked() { panels_.CloseAdPannelClicked(); }
+    void backtohome() { panels_.backtohome(); }
+    void NextLevel() { panels_.NextLevel(); }
     // The completion panel's doubled reward: asks for a rewarded ad, while this completion's
     // reward is unclaimed.
-    void Claim2x();
+    void Claim2x() { panels_.Claim2x(); }
+
+    // Booster counts and labels from the store; every frame.
+    void SetEnergyData() { boosters_.SetEnergyData(); }
+    // The booster buttons: use one, or open the kind's offer when none is left.
+    void MagnetSpawning() { boosters_.MagnetSpawning(); }
+    void CompassSpawning() { boosters_.CompassSpawning(); }
+    void MagnifierSpawning() { boosters_.MagnifierSpawning(); }
+    // The offers' watch-an-ad buttons; the count comes only from the ad's reward.
+    void MagnetRewarded(int) { HudBoosters::askForRewardedAd("Magnet"); }
+    void CompassRewarded(int) { HudBoosters::askForRewardedAd("Compass"); }
+    void MagnifierRewarded(int) { HudBoosters::askForRewardedAd("Magnifier"); }
+    // The reward: adds count (1 for 0) boosters and closes the offer.
+    void MagnetRewardedWithoutAds(int count) { boosters_.earn(BoosterKind::Magnet, count); }
+    void CompassRewardedWithoutAds(int count) { boosters_.earn(BoosterKind::Compass, count); }
+    void MagnifierRewardedWithoutAds(int count) { boosters_.earn(BoosterKind::Magnifier, count); }
+    // One more shown, in memory only: the next frame's SetEnergyData shows the store again.
+    void MagnetIncreaseCount() { boosters_.showOneMore(BoosterKind::Magnet); }
+    void CompassIncreaseCount() { boosters_.showOneMore(BoosterKind::Compass); }
+    void MagnifierIncreaseCount() { boosters_.showOneMore(BoosterKind::Magnifier); }
+    // Activates the spawned magnet and hides its button.
+    void ActivateMagnet() { boosters_.ActivateMagnet(); }
 
     // The parts, each with one job.
     HudBoosters& boosters() { return boosters_; }

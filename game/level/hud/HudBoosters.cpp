@@ -57,36 +57,32 @@ engine::Vec3 screenCentreInWorld() {
 
 }  // namespace
 
+// Each kind's state on the HUD, in the order count, label, offer, active, used, sound.
 HudBoosters::BoosterSlot HudBoosters::slot(BoosterKind kind) const {
-    using Slot = BoosterSlot;
+    UIManager& h = hud_;
     switch (kind) {
         case BoosterKind::Compass:
-            return Slot{.kind = kind,
-                        .count = hud_.compassCount,
-                        .label = hud_.compassCountText,
-                        .offer = hud_.compassAdDialog,
-                        .active = hud_.isCompassActive,
-                        .used = hud_.isCompassUsed,
-                        .sound = hud_.compassSFX};
+            return {kind,
+                    h.compassCount,
+                    h.compassCountText,
+                    h.compassAdDialog,
+                    h.isCompassActive,
+                    h.isCompassUsed,
+                    h.compassSFX};
         case BoosterKind::Magnifier:
-            return Slot{.kind = kind,
-                        .count = hud_.magnifierCount,
-                        .label = hud_.magnifierCountText,
-                        .offer = hud_.magnifierAdDialog,
-                        .active = hud_.isMagnifierActive,
-                        .used = hud_.isMagnifierUsed,
-                        .sound = hud_.magnifierSFX};
+            return {kind,
+                    h.magnifierCount,
+                    h.magnifierCountText,
+                    h.magnifierAdDialog,
+                    h.isMagnifierActive,
+                    h.isMagnifierUsed,
+                    h.magnifierSFX};
         case BoosterKind::Magnet:
         case BoosterKind::None:
             break;
     }
-    return Slot{.kind = BoosterKind::Magnet,
-                .count = hud_.magnetsCount,
-                .label = hud_.magnetsCountText,
-                .offer = hud_.magnetAdDialog,
-                .active = hud_.isMagnetActive,
-                .used = hud_.isMagnetUsed,
-                .sound = hud_.magnetSFX};
+    return {BoosterKind::Magnet, h.magnetsCount, h.magnetsCountText, h.magnetAdDialog,
+            h.isMagnetActive,    h.isMagnetUsed, h.magnetSFX};
 }
 
 void HudBoosters::SetEnergyData() {
