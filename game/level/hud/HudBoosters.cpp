@@ -1,6 +1,5 @@
 #include "game/level/hud/HudBoosters.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
@@ -17,7 +16,6 @@
 #include "game/core/Shown.h"
 #include "game/core/Toast.h"
 #include "game/level/CrossPosition.h"
-#include "game/level/GameManager.h"
 #include "game/level/Magnet.h"
 #include "game/level/PowerUpOnBoarding.h"
 #include "game/level/SaveSystem.h"
@@ -57,7 +55,7 @@ engine::Vec3 screenCentreInWorld() {
 
 }  // namespace
 
-// Each kind's state on the HUD, in the order count, label, offer, active, used, sound.
+// Each kind's state on the HUD, in the order count, label, offer, active, used.
 HudBoosters::BoosterSlot HudBoosters::slot(BoosterKind kind) const {
     UIManager& h = hud_;
     switch (kind) {
@@ -67,22 +65,20 @@ HudBoosters::BoosterSlot HudBoosters::slot(BoosterKind kind) const {
                     h.compassCountText,
                     h.compassAdDialog,
                     h.isCompassActive,
-                    h.isCompassUsed,
-                    h.compassSFX};
+                    h.isCompassUsed};
         case BoosterKind::Magnifier:
             return {kind,
                     h.magnifierCount,
                     h.magnifierCountText,
                     h.magnifierAdDialog,
                     h.isMagnifierActive,
-                    h.isMagnifierUsed,
-                    h.magnifierSFX};
+                    h.isMagnifierUsed};
         case BoosterKind::Magnet:
         case BoosterKind::None:
             break;
     }
-    return {BoosterKind::Magnet, h.magnetsCount, h.magnetsCountText, h.magnetAdDialog,
-            h.isMagnetActive,    h.isMagnetUsed, h.magnetSFX};
+    return {BoosterKind::Magnet, h.magnetsCount,   h.magnetsCountText,
+            h.magnetAdDialog,    h.isMagnetActive, h.isMagnetUsed};
 }
 
 void HudBoosters::SetEnergyData() {

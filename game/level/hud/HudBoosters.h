@@ -67,7 +67,6 @@ private:
         engine::Ref<engine::GameObject>& offer;
         bool& active;
         bool& used;
-        const std::string& sound;
     };
     BoosterSlot slot(BoosterKind kind) const;
     bool& adWatchedFlag(BoosterKind kind) const;
