@@ -75,8 +75,9 @@ public:
     // The current run was paid for by a rewarded ad: the magnet's, and the compass's or
     // magnifier's.
     bool AdWatchedForMagnet = false, AdWatched = false;
-    std::string magnetSFX, compassSFX, magnifierSFX;  // clips played as each booster starts
-    float sceneStartTime = 0;                         // game time, seconds
+    // Each booster's start clip, as the HUD file names it; nothing plays them yet.
+    std::string magnetSFX, compassSFX, magnifierSFX;
+    float sceneStartTime = 0;             // game time, seconds
     float initialTime = 0;                // minutes spent in this level before this visit
     bool isLevelCompleteLoading = false;  // the downloaded completion panel has been asked for
 
