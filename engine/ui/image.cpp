@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine::ui {
+namespace engine {
 
 const SpritePicture* Image::picture() {
     return cache_.resolve(sprite, gameObject().assets(), "image '" + gameObject().name() + "'");
@@ -20,19 +20,16 @@ void Image::reflect(Fields& f) {
         .field("raycastTarget", raycastTarget);
 }
 
-}  // namespace engine::ui
-
-namespace engine {
 namespace {
 constexpr const char* kFillNames[] = {"horizontal", "vertical", "radial"};
 }
 
-void FieldCodec<ui::FillMethod>::read(const Json& in, ui::FillMethod& value, LoadContext& ctx,
-                                      const char* name) {
+void FieldCodec<FillMethod>::read(const Json& in, FillMethod& value, LoadContext& ctx,
+                                  const char* name) {
     if (in.is_string()) {
         for (int i = 0; i < 3; ++i) {
             if (in.get<std::string>() == kFillNames[i]) {
-                value = static_cast<ui::FillMethod>(i);
+                value = static_cast<FillMethod>(i);
                 return;
             }
         }
@@ -40,7 +37,7 @@ void FieldCodec<ui::FillMethod>::read(const Json& in, ui::FillMethod& value, Loa
     detail::typeError(ctx, name, "\"horizontal\", \"vertical\" or \"radial\"");
 }
 
-void FieldCodec<ui::FillMethod>::write(Json& out, const ui::FillMethod& value, SaveContext&) {
+void FieldCodec<FillMethod>::write(Json& out, const FillMethod& value, SaveContext&) {
     out = kFillNames[static_cast<int>(value)];
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // A UI picture (or a plain panel when it names no picture) stretched over its RectTransform.
-// Lives in engine::ui because engine::Image is the decoded picture type.
+// (The decoded pixels of a picture are an engine::Bitmap.)
 #include <string>
 
 #include "engine/render/sprite_picture.h"
 #include "engine/scene/component.h"
 
-namespace engine::ui {
+namespace engine {
 
 enum class FillMethod { Horizontal, Vertical, Radial };
 
@@ -28,13 +28,11 @@ private:
     SpritePictureCache cache_;
 };
 
-}  // namespace engine::ui
-
-namespace engine {
 template <>
-struct FieldCodec<ui::FillMethod> {
+struct FieldCodec<FillMethod> {
     // "horizontal", "vertical" or "radial"
-    static void read(const Json& in, ui::FillMethod& value, LoadContext& ctx, const char* name);
-    static void write(Json& out, const ui::FillMethod& value, SaveContext&);
+    static void read(const Json& in, FillMethod& value, LoadContext& ctx, const char* name);
+    static void write(Json& out, const FillMethod& value, SaveContext&);
 };
+
 }  // namespace engine

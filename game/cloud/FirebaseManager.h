@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>  // std::exchange, which engine/scene/routine.h uses
 #include <vector>
 
 #include "engine/scene/handle.h"

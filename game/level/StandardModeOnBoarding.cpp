@@ -67,7 +67,7 @@ void StandardModeOnBoarding::Step2() {
 void StandardModeOnBoarding::tutorialFindLanded() {
     engine::GameObject& holder = gameObject();
     if (holder.childCount() > 0)
-        if (auto* image = holder.child(0)->getComponent<engine::ui::Image>()) image->sprite.clear();
+        if (auto* image = holder.child(0)->getComponent<engine::Image>()) image->sprite.clear();
     Step2();
 }
 

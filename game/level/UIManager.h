@@ -23,11 +23,9 @@
 namespace engine {
 class Animator;
 class Button;
+class Image;
 class Text;
 }  // namespace engine
-namespace engine::ui {
-class Image;
-}
 
 namespace game {
 
@@ -56,7 +54,7 @@ public:
     int maxCountProgressBar = 20;  // the level's total of hidden objects
     int countProgressBar = 0;      // counted in this visit
     engine::Ref<engine::Text> progressBarText;
-    engine::Ref<engine::ui::Image> progressBarImage;
+    engine::Ref<engine::Image> progressBarImage;
     float progressFill = 0;  // the fill the bar eases toward
     std::vector<engine::Ref<Item>> items;
     engine::Ref<engine::Button> expandableButton;

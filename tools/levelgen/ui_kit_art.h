@@ -21,12 +21,12 @@ inline constexpr const char* kCloseButtonPicture = "hud/button_close.png";  // 1
 inline constexpr const char* kSpotlightRingPicture = "hud/spotlight_ring.png";  // 256 x 256
 inline constexpr const char* kSpotlightContrastRingPicture = "hud/spotlight_ring_contrast.png";
 
-engine::Image paintHomeButton();
-engine::Image paintSettingsButton();
-engine::Image paintCloseButton();
-engine::Image paintTrayArrow(bool pointsRight);
-engine::Image paintSpotlightRing();
-engine::Image paintSpotlightContrastRing();
+engine::Bitmap paintHomeButton();
+engine::Bitmap paintSettingsButton();
+engine::Bitmap paintCloseButton();
+engine::Bitmap paintTrayArrow(bool pointsRight);
+engine::Bitmap paintSpotlightRing();
+engine::Bitmap paintSpotlightContrastRing();
 
 std::vector<NamedPicture> paintUiKit();
 

@@ -18,6 +18,7 @@
 #include "game/level/CrossPosition.h"
 #include "game/level/Magnet.h"
 #include "game/level/PowerUpOnBoarding.h"
+#include "game/level/RewardFlight.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -81,15 +82,20 @@ HudBoosters::BoosterSlot HudBoosters::slot(BoosterKind kind) const {
             h.magnetAdDialog,    h.isMagnetActive, h.isMagnetUsed};
 }
 
+// Boosters granted and still flying to their button are in the count, not yet on the label.
 void HudBoosters::SetEnergyData() {
     hud_.magnetsCount = storedCount(BoosterKind::Magnet, hud_.magnetsCount);
-    showCount(hud_.magnetsCountText, hud_.magnetsCount);
+    showCount(hud_.magnetsCountText, shownCount(slot(BoosterKind::Magnet)));
     hud_.compassCount = storedCount(BoosterKind::Compass, hud_.compassCount);
-    showCount(hud_.compassCountText, hud_.compassCount);
+    showCount(hud_.compassCountText, shownCount(slot(BoosterKind::Compass)));
     hud_.magnifierCount = storedCount(BoosterKind::Magnifier, hud_.magnifierCount);
     for (const auto* button : {&hud_.magnetBtn, &hud_.compassBtn, &hud_.magnifierBtn})
         setShown(*button, true);
-    showCount(hud_.magnifierCountText, hud_.magnifierCount);
+    showCount(hud_.magnifierCountText, shownCount(slot(BoosterKind::Magnifier)));
+}
+
+int HudBoosters::shownCount(const BoosterSlot& booster) {
+    return booster.count - RewardFlight::unlanded(booster.kind);
 }
 
 // One booster at a time, and none before the first level's tutorial is done, which a toast says.
@@ -115,6 +121,23 @@ void HudBoosters::spend(const BoosterSlot& booster) {
     showCount(booster.label, booster.count);
     if (SaveSystem::instance)
         SaveSystem::instance->SetEnergyCount(std::string(boosterName(booster.kind)), booster.count);
+}
+
+// Where a reward comes from on screen: the open offer's picture, else the completion panel's
+// reward button while it shows, else the middle of the screen (where the ad was).
+engine::Vec2 HudBoosters::rewardOrigin(const BoosterSlot& booster) const {
+    const engine::GameObject* source = nullptr;
+    if (booster.offer && booster.offer->activeInHierarchy()) {
+        source = booster.offer->findChild("Icon");
+        if (!source) source = booster.offer.get();
+    } else if (const engine::GameObject* button = hud_.panels().winRewardButton();
+               button && button->activeInHierarchy()) {
+        source = button;
+    }
+    const auto* rect = source ? source->getComponent<engine::RectTransform>() : nullptr;
+    if (rect) return rect->screenRect().center();
+    return {static_cast<float>(engine::Screen::width()) / 2,
+            static_cast<float>(engine::Screen::height()) / 2};
 }
 
 // Written after the kind's tutorial was shown, it keeps the tutorial from showing again.
@@ -231,12 +254,15 @@ void HudBoosters::askForRewardedAd(const std::string& kind) {
     if (ApplovinController* ads = ApplovinController::instance.get()) ads->ShowRewardedAd(kind);
 }
 
+// Stored at once, so that nothing granted is lost; the label takes it when its flight lands.
 void HudBoosters::earn(BoosterKind kind, int count) {
     const BoosterSlot booster = slot(kind);
+    const int before = booster.count;
     booster.count = addClamped(booster.count, count == 0 ? 1 : count);
-    if (booster.label) booster.label->text = std::to_string(booster.count);
     if (SaveSystem::instance)
         SaveSystem::instance->SetEnergyCount(std::string(boosterName(booster.kind)), booster.count);
+    RewardFlight::send(booster.kind, booster.count - before, rewardOrigin(booster));
+    if (booster.label) booster.label->text = std::to_string(shownCount(booster));
     setShown(hud_.adPannel, false);
     setShown(booster.offer, false);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
 #include "engine/scene/handle.h"
 #include "game/core/BoosterKind.h"
 
@@ -69,6 +70,8 @@ private:
         bool& used;
     };
     BoosterSlot slot(BoosterKind kind) const;
+    static int shownCount(const BoosterSlot& booster);
+    engine::Vec2 rewardOrigin(const BoosterSlot& booster) const;
     bool& adWatchedFlag(BoosterKind kind) const;
     bool boostersLocked() const;
     bool openOfferWhenEmpty(const BoosterSlot& booster);

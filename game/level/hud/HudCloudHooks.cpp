@@ -18,6 +18,10 @@ namespace {
 
 constexpr std::string_view kPanelArchive = "prefab2";
 constexpr std::string_view kPanelTemplate = "Level_Complete_Panel";
+constexpr std::string_view kBuiltInPanel = "Panel";  // the HUD's own, inside its backdrop
+// What the HUD's own panel shows that a shared template cannot: the stars with their fanfare,
+// and this level's count of finds.
+constexpr std::string_view kBuiltInPanelPartsKept[] = {"Stars", "Found"};
 
 }  // namespace
 
@@ -31,6 +35,9 @@ void HudCloudHooks::start() {
         hud_.startCoroutine(cloud->IterateThroughLevels());
 }
 
+// The downloaded panel takes the place of the HUD's own inside its dimmed backdrop, which holds
+// every press behind it, and takes over its celebration and its count of finds, which know the
+// level; a HUD without that backdrop gets the panel where it stood.
 void HudCloudHooks::loadDownloadedCompletionPanel() {
     const auto* cloud = FirebaseMgr::FirebaseManager::instance.get();
     if (!cloud || !cloud->isDataLoaded || hud_.isLevelCompleteLoading) return;
@@ -40,9 +47,27 @@ void HudCloudHooks::loadDownloadedCompletionPanel() {
     const engine::SceneSource source{
         archive->name() + ":" + std::string(kPanelTemplate), *archive->templateText(kPanelTemplate),
         engine::ArchiveAssets::of(archive), archive->templateDocument(kPanelTemplate)};
-    engine::GameObject* panel =
-        engine::Runtime::current().scenes().instantiate(source, &hud_.gameObject());
-    if (panel) hud_.panels().completionPanelReplaced(*panel);
+    engine::GameObject* endScreen = hud_.endScreen.get();
+    engine::GameObject* builtIn = endScreen ? endScreen->findChild(kBuiltInPanel) : nullptr;
+    engine::GameObject* panel = engine::Runtime::current().scenes().instantiate(
+        source, builtIn ? endScreen : &hud_.gameObject());
+    if (!panel) return;
+    if (builtIn)
+        replaceBuiltInPanel(*builtIn, *panel);
+    else
+        hud_.panels().completionPanelReplaced(*panel);
+    hud_.panels().showPendingCompletion();
+}
+
+// The new panel goes first under the backdrop, under the old one's name, so it is the panel
+// found by name while the old one waits for the end of the frame to go.
+void HudCloudHooks::replaceBuiltInPanel(engine::GameObject& builtIn, engine::GameObject& panel) {
+    for (std::string_view part : kBuiltInPanelPartsKept)
+        if (engine::GameObject* kept = builtIn.findChild(part)) kept->setParent(&panel);
+    panel.setName(std::string(kBuiltInPanel));
+    panel.setSiblingIndex(0);
+    builtIn.setActive(false);
+    engine::destroy(&builtIn);
 }
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #pragma once
 // What the level HUD asks of the cloud component: the level downloads around the current level,
 // and the level-complete panel from the downloaded templates. A part of the level's UIManager.
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class UIManager;
@@ -17,6 +21,8 @@ public:
     void loadDownloadedCompletionPanel();
 
 private:
+    static void replaceBuiltInPanel(engine::GameObject& builtIn, engine::GameObject& panel);
+
     UIManager& hud_;
 };
 

@@ -50,21 +50,24 @@ void HudPanels::completionPanelReplaced(engine::GameObject& panel) {
     hud_.endScreen = &panel;
     panel.setSiblingIndex(UIManager::kEndScreenChildIndex);
     panel.setActive(false);
-    // A completion reached before the panel came in (finds restored as the level opened, or
-    // the cloud data late) shows on the new panel.
-    if (completionPending_) {
-        setShown(hud_.endScreen, true);
-        showWinRewardOffer();
-    }
+}
+
+void HudPanels::showPendingCompletion() {
+    if (!completionPending_) return;
+    setShown(hud_.endScreen, true);
+    showWinRewardOffer();
 }
 
 // The panel's doubled reward shows while this completion's reward is still to be claimed. The
 // downloaded panel holds the button itself, the HUD's own one in its inner panel.
 void HudPanels::showWinRewardOffer() {
-    if (!hud_.endScreen) return;
+    if (engine::GameObject* offer = winRewardButton()) offer->setActive(winRewardOffered_);
+}
+
+engine::GameObject* HudPanels::winRewardButton() const {
+    if (!hud_.endScreen) return nullptr;
     engine::GameObject* offer = hud_.endScreen->findChild(kWinRewardButton);
-    if (!offer) offer = hud_.endScreen->findChild(kInnerWinRewardButton);
-    if (offer) offer->setActive(winRewardOffered_);
+    return offer ? offer : hud_.endScreen->findChild(kInnerWinRewardButton);
 }
 
 // Three of each, granted by the ad's reward once it has been watched (WinRewardWatched), once
@@ -76,12 +79,13 @@ void HudPanels::Claim2x() {
     HudBoosters::askForRewardedAd("WinReward2x");
 }
 
+// The boosters leave from the button that asked for them, so it goes only after the grant.
 void HudPanels::WinRewardWatched() {
     if (!winRewardOffered_) return;
     winRewardOffered_ = false;
-    showWinRewardOffer();
     for (BoosterKind kind : {BoosterKind::Magnet, BoosterKind::Compass, BoosterKind::Magnifier})
         hud_.boosters().earn(kind, kWinRewardCount);
+    showWinRewardOffer();
 }
 
 bool HudPanels::panelOpen() const {

@@ -22,8 +22,13 @@ public:
 
     // The level is complete: its panel shows, with the doubled reward on a first completion.
     void showCompletionPanel(bool withReward);
-    // The downloaded level-complete panel replaces the HUD's own one.
+    // The downloaded level-complete panel replaces the HUD's own one where it stood.
     void completionPanelReplaced(engine::GameObject& panel);
+    // A completion reached before the downloaded panel came in (finds restored as the level
+    // opened, or the cloud data late) shows on the new panel.
+    void showPendingCompletion();
+    // The doubled reward's button on the level-complete panel, or nullptr.
+    engine::GameObject* winRewardButton() const;
     // The completion panel's doubled reward: asks for a rewarded ad, while this completion's
     // reward is unclaimed.
     void Claim2x();
