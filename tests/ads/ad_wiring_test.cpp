@@ -128,6 +128,27 @@ TEST_F(AdWiringTest, TenSecondsOfTheLevelComeBeforeTheFirstInterstitial) {
     EXPECT_TRUE(showing(AdFormat::Interstitial));
 }
 
+// One lead-in at a time: while the permission stands it slides in at its own speed, never
+// faster frame by frame as further lead-ins join it.
+TEST_F(AdWiringTest, TheLeadInSlidesInAtOneSpeed) {
+    Prefs::setInt(keys::TOTAL_OBJECTS, 20);
+    openLevelFromHome();
+    stepSeconds(9.5f);
+    for (int frame = 0; frame < 120 && !leadInShown(); ++frame) step();
+    ASSERT_TRUE(leadInShown());
+    const auto* rect =
+        ApplovinController::instance->preInterstitialScreen->getComponent<engine::RectTransform>();
+    float x = rect->anchoredPosition.x;
+    step();
+    const float firstMove = x - rect->anchoredPosition.x;
+    ASSERT_GT(firstMove, 0) << "slides in from the right";
+    for (int frame = 0; frame < 3; ++frame) {
+        x = rect->anchoredPosition.x;
+        step();
+        EXPECT_NEAR(x - rect->anchoredPosition.x, firstMove, 0.01f) << "frame " << frame;
+    }
+}
+
 // After the first one, only the countdown permits; a closed interstitial also holds app-open ads
 // back for 6 s.
 TEST_F(AdWiringTest, AfterTheFirstInterstitialTheCountdownPacesAndAppOpenWaits) {
