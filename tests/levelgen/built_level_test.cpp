@@ -313,7 +313,7 @@ TEST_F(BuiltLevelTest, ThumbnailIsTheWholeLevelShrunkToSixteenByNine) {
 namespace {
 
 // Runs of opaque pixels met going once round the circle of `radius` about the picture's centre.
-int opaqueRunsRound(const engine::Image& picture, float radius) {
+int opaqueRunsRound(const engine::Bitmap& picture, float radius) {
     constexpr int kSteps = 1440;
     const float c = static_cast<float>(picture.width) / 2;
     int runs = 0;
