@@ -57,7 +57,7 @@ float SdlTextRenderer::lineHeight(float fontSize) {
     return f ? static_cast<float>(TTF_FontHeight(f)) : fallback_.lineHeight(fontSize);
 }
 
-void SdlTextRenderer::draw(const DrawText& text) {
+std::optional<SdlTextRenderer::PlacedLine> SdlTextRenderer::place(const DrawText& text) {
     auto key = std::make_pair(text.line, text.pixelSize);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
@@ -76,14 +76,19 @@ void SdlTextRenderer::draw(const DrawText& text) {
     }
     Line& line = it->second;
     line.lastUsed = frame_;
-    if (!line.texture) return;
+    if (!line.texture) return std::nullopt;
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
-    SDL_SetTextureColorMod(line.texture, channel(text.color.r), channel(text.color.g),
-                           channel(text.color.b));
-    SDL_SetTextureAlphaMod(line.texture, channel(text.color.a));
-    SDL_Rect dst{static_cast<int>(text.topLeft.x), static_cast<int>(text.topLeft.y), line.w,
-                 line.h};
-    SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
+    return PlacedLine{
+        line.texture,
+        {channel(text.color.r), channel(text.color.g), channel(text.color.b),
+         channel(text.color.a)},
+        {static_cast<int>(text.topLeft.x), static_cast<int>(text.topLeft.y), line.w, line.h}};
+}
+
+void SdlTextRenderer::copy(const PlacedLine& line) {
+    SDL_SetTextureColorMod(line.texture, line.tint.r, line.tint.g, line.tint.b);
+    SDL_SetTextureAlphaMod(line.texture, line.tint.a);
+    SDL_RenderCopy(renderer_, line.texture, nullptr, &line.place);
 }
 
 void SdlTextRenderer::endFrame() {

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -30,7 +31,19 @@ public:
     float lineWidth(std::string_view utf8Line, float fontSize) override;
     float lineHeight(float fontSize) override;
 
-    void draw(const DrawText& text);
+    // A line ready to copy: its white glyphs, the tint and the place they are drawn at.
+    struct PlacedLine {
+        SDL_Texture* texture = nullptr;
+        SDL_Color tint{255, 255, 255, 255};
+        SDL_Rect place{};
+    };
+    // Renders the line when it is new; nothing when it cannot be drawn (no font, an empty line).
+    std::optional<PlacedLine> place(const DrawText& text);
+    // The SDL calls that draw a placed line.
+    void copy(const PlacedLine& line);
+    void draw(const DrawText& text) {
+        if (auto line = place(text)) copy(*line);
+    }
     void endFrame();
     size_t openFonts() const { return fonts_.size(); }
 

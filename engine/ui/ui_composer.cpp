@@ -155,19 +155,37 @@ void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) 
 
 namespace {
 
-// The size grown by the text scale, but no larger than the rectangle holds (and never below the
-// size asked for): large text stays inside its box.
-float scaledToFit(float size, const std::vector<std::string_view>& lines, const Rect& box,
-                  TextMetrics& metrics) {
-    const float scale = textScale();
-    if (scale <= 1) return size;
+float widestLine(const std::vector<std::string_view>& lines, float size, TextMetrics& metrics) {
     float widest = 0;
     for (auto line : lines) widest = std::max(widest, metrics.lineWidth(line, size));
+    return widest;
+}
+
+bool fitsBox(const std::vector<std::string_view>& lines, float size, const Rect& box,
+             TextMetrics& metrics) {
+    const float height = metrics.lineHeight(size) * static_cast<float>(lines.size());
+    return (box.w <= 0 || widestLine(lines, size, metrics) <= box.w) &&
+           (box.h <= 0 || height <= box.h);
+}
+
+// The pixel size grown by the text scale, but no larger than the rectangle holds (and never below
+// the size asked for): large text stays inside its box. Glyph widths do not grow in proportion
+// to the size (hinting, whole pixels), so the grown size is measured again and stepped down to
+// one that fits.
+int scaledToFit(float size, const std::vector<std::string_view>& lines, const Rect& box,
+                TextMetrics& metrics) {
+    const int asked = std::max(1, static_cast<int>(std::lround(size)));
+    const float scale = textScale();
+    if (scale <= 1) return asked;
+    const float widest = widestLine(lines, size, metrics);
     const float height = metrics.lineHeight(size) * static_cast<float>(lines.size());
     float room = scale;
     if (widest > 0 && box.w > 0) room = std::min(room, box.w / widest);
     if (height > 0 && box.h > 0) room = std::min(room, box.h / height);
-    return size * std::max(1.0f, room);
+    int grown = std::max(asked, static_cast<int>(std::lround(size * std::max(1.0f, room))));
+    // At most the text scale's span of sizes (2x, the scale's cap) is tried.
+    while (grown > asked && !fitsBox(lines, static_cast<float>(grown), box, metrics)) --grown;
+    return grown;
 }
 
 }  // namespace
@@ -178,8 +196,7 @@ void UiComposer::drawText(const Text& text, const UiNode& node, DrawList& out) {
     if (text.text.empty() || text.color.a <= 0 || size < 0.5f) return;
     auto& metrics = TextMetrics::current();
     auto lines = text.lines();
-    size = scaledToFit(size, lines, node.rect, metrics);
-    int pixelSize = std::max(1, static_cast<int>(std::lround(size)));
+    const int pixelSize = scaledToFit(size, lines, node.rect, metrics);
     float lineHeight = metrics.lineHeight(static_cast<float>(pixelSize));
     float blockHeight = lineHeight * static_cast<float>(lines.size());
     const Rect& r = node.rect;

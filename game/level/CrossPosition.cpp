@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/ads/ApplovinController.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/core/ScreenSpace.h"
 #include "game/level/GameManager.h"
@@ -416,6 +417,7 @@ void CrossPosition::advanceTutorial(StandardModeOnBoarding& tutorial) {
 engine::Routine CrossPosition::PopIn(int pos) {
     if (auto* previous = slotObject(previousPos)) previous->setLocalScale(originalScale);
     previousPos = pos;
+    if (accessibility::reducedMotion()) co_return;  // the card keeps its size
     const engine::Vec2 target = originalScale - engine::Vec2{kPopShrink, kPopShrink};
     float elapsed = 0;
     while (elapsed < kPopSeconds) {

@@ -5,6 +5,7 @@
 #include "engine/render/animator.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/UIManager.h"
@@ -124,7 +125,9 @@ void GameManager::showHint() {
     zoom->ManifiedForHint();
 }
 
+// With reduced motion the cards are simply there.
 void GameManager::playIntro(int slot) {
+    if (accessibility::reducedMotion()) return;
     const auto index = static_cast<size_t>(slot);
     if (!CrossPosition::instance || index >= introAnimations.size()) return;
     const auto& slots = CrossPosition::instance->collectionAreaItems;

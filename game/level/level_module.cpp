@@ -1,6 +1,7 @@
 #include "game/modules.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/core/HighContrastPicture.h"
 #include "game/core/Toast.h"
 #include "game/level/CelebrationPop.h"
 #include "game/level/CloudTransition.h"
@@ -21,6 +22,7 @@
 #include "game/level/PickedDialog.h"
 #include "game/level/PowerUpOnBoarding.h"
 #include "game/level/ProgressBar.h"
+#include "game/level/RewardFlight.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/SoundTrigger.h"
 #include "game/level/StandardModeOnBoarding.h"
@@ -51,9 +53,11 @@ void addLevelTypes() {
     ComponentRegistry::add<TrayMover>("TrayMover");
     ComponentRegistry::add<TrayArrows>("TrayArrows");
     ComponentRegistry::add<Toast>("Toast");
+    ComponentRegistry::add<HighContrastPicture>("HighContrastPicture");
     ComponentRegistry::add<TutorialSpotlight>("TutorialSpotlight");
     ComponentRegistry::add<TutorialLockLook>("TutorialLockLook");
     ComponentRegistry::add<CelebrationPop>("CelebrationPop");
+    ComponentRegistry::add<RewardFlight>("RewardFlight");
     ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
     ComponentRegistry::add<GameManager>("GameManager");
     ComponentRegistry::add<Magnet>("Magnet");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <set>
 
 #include "game/level/TrayLayout.h"
@@ -306,6 +308,53 @@ TEST_F(BuiltLevelTest, ThumbnailIsTheWholeLevelShrunkToSixteenByNine) {
     const engine::Image thumbnail = renderThumbnail(level_->art, level_->layout);
     EXPECT_EQ(thumbnail.width, 256);
     EXPECT_EQ(thumbnail.height, 144);
+}
+
+namespace {
+
+// Runs of opaque pixels met going once round the circle of `radius` about the picture's centre.
+int opaqueRunsRound(const engine::Image& picture, float radius) {
+    constexpr int kSteps = 1440;
+    const float c = static_cast<float>(picture.width) / 2;
+    int runs = 0;
+    bool first = false, previous = false;
+    for (int i = 0; i < kSteps; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSteps;
+        const int x = static_cast<int>(c + radius * std::cos(a)),
+                  y = static_cast<int>(c + radius * std::sin(a));
+        const bool opaque = picture.pixel(x, y)[3] >= 200;
+        if (i == 0) first = opaque;
+        if (opaque && !previous && i > 0) ++runs;
+        previous = opaque;
+    }
+    if (first && !previous) ++runs;                // a run that starts at the first step
+    if (first && previous && runs == 0) runs = 1;  // opaque all the way round
+    return runs;
+}
+
+}  // namespace
+
+// Under high contrast the lens (and the hint's glow) and the compass change shape: round the
+// middle of the notched band the contrast pictures show the twelve notches, where the plain
+// ones show a glow, a continuous ring or nothing.
+TEST_F(BuiltLevelTest, TheContrastLensAndCompassGainANotchedBandTheirOwnPicturesLack) {
+    const struct {
+        const char *plain, *contrast;
+        float bandMiddle;  // pixels from the centre
+    } cases[] = {{"pictures/lens.png", "pictures/lens_contrast.png", 116},
+                 {"pictures/hud/compass_ring.png", "pictures/hud/compass_ring_contrast.png", 96}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contrast);
+        const auto* plainBytes = file(c.plain);
+        const auto* contrastBytes = file(c.contrast);
+        ASSERT_TRUE(plainBytes && contrastBytes);
+        const auto plain = engine::decodePng(*plainBytes);
+        const auto contrast = engine::decodePng(*contrastBytes);
+        ASSERT_TRUE(plain && contrast);
+        EXPECT_EQ(contrast->width, plain->width);
+        EXPECT_EQ(opaqueRunsRound(*contrast, c.bandMiddle), kContrastNotches);
+        EXPECT_LE(opaqueRunsRound(*plain, c.bandMiddle), 4);
+    }
 }
 
 TEST(LevelThumbnails, LoadsLevelPicturesByNumberAndIgnoresOtherFiles) {

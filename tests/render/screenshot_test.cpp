@@ -133,6 +133,31 @@ TEST_F(ScreenshotTest, CameraCanvasSortsAmongSpritesAndOverlayCoversThem) {
     }
 }
 
+// The benchmarks' floor holds one SDL call per drawn command (the camera's sprite, the panel,
+// the label) and draws only on the front end whose textures it holds: after a reopen, its
+// textures are gone and replaying it draws nothing.
+TEST_F(ScreenshotTest, AFloorFrameReplaysItsCallsOnlyOnTheFrontEndItWasMadeOn) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    const uint8_t red[4] = {255, 0, 0, 255};
+    writePicture("red.png", 40, 40, red);
+    loadSceneWithAssets(hogtest::sceneWith(R"([
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 0.45}]},
+        {"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "red.png"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [160, 90]}],
+         "children": [{"name": "Panel", "components": [{"type": "RectTransform"},
+            {"type": "Image", "color": "#00ff00"}]},
+           {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [100, 30]},
+            {"type": "Text", "text": "Level 1"}]}]}])"));
+    engine::Frontend::drawFrame();
+    engine::Frontend::FloorFrame floor = engine::Frontend::prepareFloorFrame();
+    EXPECT_EQ(floor.callCount(), 3u);
+    EXPECT_TRUE(floor.replay());
+
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    EXPECT_FALSE(floor.replay());
+}
+
 TEST_F(ScreenshotTest, NoFrontEndMeansNoShotAndAnError) {
     EXPECT_FALSE(engine::saveScreenshot((tempDir() / "none.png").string()));
     EXPECT_TRUE(hogtest::errorMentions("no window or offscreen surface"));

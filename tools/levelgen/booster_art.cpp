@@ -20,6 +20,7 @@ constexpr Rgb kGold{255, 204, 64};
 constexpr Rgb kGoldShine{255, 244, 190};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kNeedleRed{230, 56, 48};
+constexpr Rgb kContrastEdge{0, 0, 0};
 
 }  // namespace
 
@@ -67,6 +68,29 @@ engine::Image paintLens() {
     return image;
 }
 
+void paintContrastMark(engine::Image& image, float cx, float cy, float radius, float band) {
+    constexpr float kRingHalfWidth = 6, kEdge = 4, kNotchHalfWidth = 2.5f;
+    const float ringOuter = radius + kRingHalfWidth + kEdge;
+    const float from = ringOuter + kNotchHalfWidth, to = ringOuter + band - kEdge - kNotchHalfWidth;
+    for (int k = 0; k < kContrastNotches; ++k) {
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kContrastNotches;
+        const float c = std::cos(a), s = std::sin(a);
+        const Shape notch =
+            capsule(cx + from * c, cy + from * s, cx + to * c, cy + to * s, kNotchHalfWidth);
+        paint(image, grown(notch, kEdge), kContrastEdge);
+        paint(image, notch, kWhite);
+    }
+    paint(image, ring(cx, cy, radius, kRingHalfWidth + kEdge), kContrastEdge);
+    paint(image, ring(cx, cy, radius, kRingHalfWidth), kWhite);
+}
+
+// The lens's ring at its place in the picture, as the high-contrast mark.
+engine::Image paintLensContrast() {
+    engine::Image image(256, 256);
+    paintContrastMark(image, 128, 128, 96, 20);  // to 126 px from the centre
+    return image;
+}
+
 // An arrow pointing down, red with a white rim, readable on any background.
 engine::Image paintNeedle() {
     engine::Image image(96, 160);
@@ -82,6 +106,7 @@ engine::Image paintNeedle() {
 std::vector<NamedPicture> paintBoosterArt() {
     return {{kMagnetPicture, paintMagnet()},
             {kLensPicture, paintLens()},
+            {kLensContrastPicture, paintLensContrast()},
             {kNeedlePicture, paintNeedle()}};
 }
 

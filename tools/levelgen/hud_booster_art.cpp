@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tools/levelgen/booster_art.h"
 #include "tools/levelgen/canvas_painter.h"
 
 namespace levelgen {
@@ -32,6 +33,14 @@ engine::Image compassRing() {
     return picture;
 }
 
+// The ring as the high-contrast mark, inside the same picture.
+engine::Image compassContrastRing() {
+    engine::Image picture(kRingSize, kRingSize);
+    const float c = kRingSize / 2.0f;
+    paintContrastMark(picture, c, c, c - 34, 20);  // to 106 px of 110
+    return picture;
+}
+
 // An arrow whose tip is at the top; its lower half is empty, so turning it about the picture's
 // centre swings the tip around the ring's middle.
 engine::Image compassNeedle() {
@@ -55,6 +64,7 @@ std::vector<ArchiveMember> paintBoosterPictures(const EmojiFont& font) {
         {"pictures/hud/compass.png", engine::encodePng(font.render(kCompassEmoji, kIconBox))},
         {"pictures/hud/magnifier.png", engine::encodePng(font.render(kMagnifierEmoji, kIconBox))},
         {"pictures/hud/compass_ring.png", engine::encodePng(compassRing())},
+        {"pictures/hud/compass_ring_contrast.png", engine::encodePng(compassContrastRing())},
         {"pictures/hud/compass_needle.png", engine::encodePng(compassNeedle())}};
 }
 

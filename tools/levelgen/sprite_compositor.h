@@ -2,6 +2,7 @@
 // A software stand-in for the renderer: draws sprites with position, rotation, scale, flip and
 // tint into a window of the world, either as colour (previews, the backdrop behind an object) or
 // as an alpha mask (what covers an object).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/image.h"
@@ -45,5 +46,10 @@ WorldWindow windowAround(const WorldBox& box, float pixelsPerUnit);
 void drawColour(engine::Image& canvas, const WorldWindow& window, const SpritePose& pose);
 // mask[i] = coverage of pixel i, combined as "over": m + a * (1 - m).
 void drawAlpha(std::vector<float>& mask, const WorldWindow& window, const SpritePose& pose);
+// How many pixels flagged in `counted` a drawAlpha of the pose would take from at most 0.5 of
+// coverage to more, without drawing it. A draw only adds coverage, so these are all the counted
+// pixels it takes above 0.5; the others are not sampled.
+size_t countNewlyCovered(const std::vector<float>& mask, const std::vector<uint8_t>& counted,
+                         const WorldWindow& window, const SpritePose& pose);
 
 }  // namespace levelgen
