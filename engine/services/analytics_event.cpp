@@ -51,6 +51,11 @@ std::string fitName(std::string_view name, size_t maxChars, std::string* broken)
     return out;
 }
 
+bool isFitName(std::string_view name, size_t maxChars) {
+    return !name.empty() && name.size() <= maxChars && isAsciiLetter(name.front()) &&
+           std::all_of(name.begin(), name.end(), isNameChar);
+}
+
 std::string fitText(std::string_view text, size_t maxChars, bool* cut) {
     size_t at = 0;
     for (size_t chars = 0; at < text.size() && chars < maxChars; ++chars)

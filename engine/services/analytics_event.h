@@ -34,6 +34,10 @@ struct AnalyticsLimits {
 // "x"), and the result is cut to maxChars. *broken names what was wrong, or stays empty.
 std::string fitName(std::string_view name, size_t maxChars, std::string* broken);
 
+// True when fitName() would leave the name as it is; allocates nothing, for checking names
+// received in bulk.
+bool isFitName(std::string_view name, size_t maxChars);
+
 // The text cut to maxChars characters (UTF-8 sequences kept whole; a stray byte counts as one).
 // *cut is set when it was longer.
 std::string fitText(std::string_view text, size_t maxChars, bool* cut);

@@ -28,6 +28,8 @@ TEST(AnalyticsLimits, NamesAreMadeValidAndCut) {
         std::string broken;
         EXPECT_EQ(engine::fitName(c.name, c.maxChars, &broken), c.fitted) << c.name;
         EXPECT_EQ(!broken.empty(), c.broken) << c.name;
+        // The collector's check of received names must agree with what the client sends.
+        EXPECT_EQ(engine::isFitName(c.name, c.maxChars), !c.broken) << c.name;
     }
 }
 

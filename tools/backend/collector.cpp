@@ -30,10 +30,13 @@ size_t utf8Chars(std::string_view text) {
 
 // True when it is a name the client could have sent: letters, digits and '_', from a letter.
 bool validName(const nlohmann::json& value, size_t maxChars) {
-    if (!value.is_string()) return false;
-    std::string broken;
-    const auto& text = value.get_ref<const std::string&>();
-    return engine::fitName(text, maxChars, &broken) == text && broken.empty();
+    return value.is_string() && engine::isFitName(value.get_ref<const std::string&>(), maxChars);
+}
+
+// The text of a string value, moved out of a tree that is dropped once the batch is read: a
+// body of 500 events holds a few thousand such strings.
+std::string takeText(nlohmann::json& value) {
+    return std::move(value.get_ref<std::string&>());
 }
 
 bool validText(const nlohmann::json& value, size_t maxChars) {
@@ -57,7 +60,7 @@ std::optional<std::string> checkParams(const nlohmann::json& params) {
 
 // Takes the event's params out of `item`, which the batch's tree no longer needs.
 // The event's time and session, which batches of the older form do not carry.
-std::optional<std::string> readStamp(const nlohmann::json& item, CollectedEvent* event) {
+std::optional<std::string> readStamp(nlohmann::json& item, CollectedEvent* event) {
     if (const auto time = item.find("time"); time != item.end()) {
         if (!time->is_number_integer() || time->get<std::int64_t>() < 0)
             return "event " + event->id + ": time must be milliseconds since 1970";
@@ -68,7 +71,7 @@ std::optional<std::string> readStamp(const nlohmann::json& item, CollectedEvent*
             session->get_ref<const std::string&>().size() > CollectLimits::kIdBytes)
             return "event " + event->id + ": session must be a text of at most " +
                    std::to_string(CollectLimits::kIdBytes) + " bytes";
-        event->session = session->get<std::string>();
+        event->session = takeText(*session);
     }
     return std::nullopt;
 }
@@ -89,25 +92,20 @@ std::optional<std::string> readEvent(nlohmann::json& item, CollectedEvent* event
     if (params == item.end()) return "event " + id->get<std::string>() + " needs params";
     if (auto problem = checkParams(*params))
         return "event " + id->get<std::string>() + ": " + *problem;
-    *event = {id->get<std::string>(),
-              seq->get<std::int64_t>(),
-              name->get<std::string>(),
-              std::move(*params),
-              {},
-              0,
-              {}};
+    *event = {
+        takeText(*id), seq->get<std::int64_t>(), takeText(*name), std::move(*params), {}, 0, {}};
     return readStamp(item, event);
 }
 
-std::optional<std::string> readProperties(const nlohmann::json& properties, CollectBatch* batch) {
+std::optional<std::string> readProperties(nlohmann::json& properties, CollectBatch* batch) {
     if (!properties.is_object() || properties.size() > CollectLimits::kProperties)
         return "userProperties must be an object of at most " +
                std::to_string(CollectLimits::kProperties) + " entries";
-    for (const auto& [name, value] : properties.items()) {
-        if (!validName(name, AnalyticsLimits::kPropertyNameChars) ||
+    for (auto& [name, value] : properties.items()) {
+        if (!engine::isFitName(name, AnalyticsLimits::kPropertyNameChars) ||
             !validText(value, AnalyticsLimits::kPropertyValueChars))
             return "user property " + name + " breaks the limits";
-        batch->userProperties.emplace_back(name, value.get<std::string>());
+        batch->userProperties.emplace_back(name, takeText(value));
     }
     return std::nullopt;
 }
@@ -186,7 +184,7 @@ std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string
                      " bytes";
             return std::nullopt;
         }
-        batch.device = device->get<std::string>();
+        batch.device = takeText(*device);
     }
     const auto events = parsed->find("events");
     if (events == parsed->end() || !events->is_array() || events->size() > CollectLimits::kEvents) {
