@@ -1,12 +1,14 @@
 #pragma once
-// DejaVu Sans through SDL_ttf: measures lines for Text layout and draws them. Lines are rendered
-// white once per (text, size) and tinted when drawn; a line not drawn for kKeepFrames frames is
-// dropped.
+// The two faces through SDL_ttf: measures lines for Text layout and draws them. A face whose
+// file is missing is drawn (and measured) in DejaVu Sans instead, said once in the log. Lines are
+// rendered white once per (text, face, size) and tinted when drawn; a line not drawn for
+// kKeepFrames frames is dropped.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/render/draw_list.h"
@@ -16,16 +18,24 @@ namespace engine {
 
 class SdlTextRenderer final : public TextMetrics {
 public:
-    static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Debian's fonts-open-sans, fonts-comfortaa and fonts-dejavu-core.
+    static constexpr const char* kTextFontPath =
+        "/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf";
+    static constexpr const char* kDisplayFontPath =
+        "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+    static constexpr const char* kFallbackFontPath =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr int kKeepFrames = 120;
 
-    explicit SdlTextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // The paths are the text face's and the display face's files; tests name missing ones.
+    explicit SdlTextRenderer(SDL_Renderer* renderer, std::string textFontPath = kTextFontPath,
+                             std::string displayFontPath = kDisplayFontPath);
     ~SdlTextRenderer() override;
     SdlTextRenderer(const SdlTextRenderer&) = delete;
     SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
 
-    float lineWidth(std::string_view utf8Line, float fontSize) override;
-    float lineHeight(float fontSize) override;
+    float lineWidth(std::string_view utf8Line, float fontSize, FontFace face) override;
+    float lineHeight(float fontSize, FontFace face) override;
 
     void draw(const DrawText& text);
     void endFrame();
@@ -36,14 +46,20 @@ private:
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
     };
-    TTF_Font* font(int pixelSize);
+    // The file a face is drawn from: its own, or the fallback once its own would not open.
+    const std::string& fileOf(FontFace face);
+    TTF_Font* font(FontFace face, int pixelSize);
+    TTF_Font* open(const std::string& path, int pixelSize);
 
     SDL_Renderer* renderer_;
-    std::map<int, TTF_Font*> fonts_;
-    std::map<std::pair<std::string, int>, Line> lines_;
+    std::string facePaths_[2];
+    bool faceFallsBack_[2] = {false, false};
+    std::string fallbackPath_ = kFallbackFontPath;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // by file and pixel size
+    std::map<std::tuple<std::string, FontFace, int>, Line> lines_;
     uint64_t frame_ = 0;
-    bool reportedMissingFont_ = false;
-    EstimatedTextMetrics fallback_;
+    bool reportedMissingFallback_ = false;
+    EstimatedTextMetrics estimate_;
 };
 
 }  // namespace engine

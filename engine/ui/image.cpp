@@ -17,7 +17,9 @@ void Image::reflect(Fields& f) {
         .field("color", color)
         .field("fillAmount", fillAmount)
         .field("fillMethod", fillMethod)
-        .field("raycastTarget", raycastTarget);
+        .field("raycastTarget", raycastTarget)
+        .field("sliceBorder", sliceBorder)
+        .field("overhang", overhang);
 }
 
 }  // namespace engine::ui

@@ -57,6 +57,27 @@ void FieldCodec<TextAlignment>::write(Json& out, const TextAlignment& value, Sav
     out = "upperLeft";
 }
 
+namespace {
+constexpr const char* kFontFaceNames[] = {"text", "display"};
+}  // namespace
+
+void FieldCodec<FontFace>::read(const Json& in, FontFace& value, LoadContext& ctx,
+                                const char* name) {
+    if (in.is_string()) {
+        for (int i = 0; i < 2; ++i) {
+            if (in.get<std::string>() == kFontFaceNames[i]) {
+                value = static_cast<FontFace>(i);
+                return;
+            }
+        }
+    }
+    detail::typeError(ctx, name, "\"text\" or \"display\"");
+}
+
+void FieldCodec<FontFace>::write(Json& out, const FontFace& value, SaveContext&) {
+    out = kFontFaceNames[static_cast<int>(value)];
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> out;
     size_t start = 0;
@@ -91,18 +112,20 @@ float textScale() {
 float Text::preferredWidth() const {
     float widest = 0;
     for (auto line : lines())
-        widest = std::max(widest, TextMetrics::current().lineWidth(line, fontSize * textScale()));
+        widest =
+            std::max(widest, TextMetrics::current().lineWidth(line, fontSize * textScale(), face));
     return widest;
 }
 
 float Text::preferredHeight() const {
-    return TextMetrics::current().lineHeight(fontSize * textScale()) *
+    return TextMetrics::current().lineHeight(fontSize * textScale(), face) *
            static_cast<float>(lines().size());
 }
 
 void Text::reflect(Fields& f) {
     f.field("text", text)
         .field("fontSize", fontSize)
+        .field("face", face)
         .field("color", color)
         .field("alignment", alignment)
         .field("raycastTarget", raycastTarget);

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/core/context.h"
+#include "engine/core/log.h"
+#include "engine/render/frontend.h"
+#include "engine/render/sdl_text_renderer.h"
+#include "engine/ui/text_metrics.h"
+
+namespace {
+
+using engine::FontFace;
+using engine::SdlTextRenderer;
+
+constexpr const char* kSample = "Level Complete!";
+
+// The width SDL_ttf gives the sample in one font file at 40 px.
+int widthInFile(const char* path) {
+    TTF_Font* font = TTF_OpenFont(path, 40);
+    int w = 0, h = 0;
+    if (font) TTF_SizeUTF8(font, kSample, &w, &h);
+    if (font) TTF_CloseFont(font);
+    return w;
+}
+
+// A software renderer on a surface, as the headless front end draws.
+class TextFacesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(TTF_Init(), 0);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        engine::Log::clear();
+    }
+    void TearDown() override {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        TTF_Quit();
+    }
+    // Pixels the line lit on a black surface.
+    int litPixels(SdlTextRenderer& text, FontFace face) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        text.draw({kSample, 40, face, engine::Color{1, 1, 1, 1}, {10, 10}, std::nullopt});
+        SDL_RenderPresent(renderer);
+        int lit = 0;
+        const auto* px = static_cast<const uint8_t*>(surface->pixels);
+        for (int i = 0; i < surface->w * surface->h; ++i) lit += px[i * 4] > 128;
+        return lit;
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// Each face measures with the file it draws with, so a title is centred by its own width.
+TEST_F(TextFacesTest, EachFaceIsMeasuredAndDrawnFromItsOwnFile) {
+    const int textWidth = widthInFile(SdlTextRenderer::kTextFontPath);
+    const int displayWidth = widthInFile(SdlTextRenderer::kDisplayFontPath);
+    ASSERT_GT(textWidth, 0) << "fonts-open-sans is installed by scripts/install-deps.sh";
+    ASSERT_GT(displayWidth, 0) << "fonts-comfortaa is installed by scripts/install-deps.sh";
+    ASSERT_NE(textWidth, displayWidth);
+    SdlTextRenderer text(renderer);
+    EXPECT_EQ(text.lineWidth(kSample, 40, FontFace::Text), textWidth);
+    EXPECT_EQ(text.lineWidth(kSample, 40, FontFace::Display), displayWidth);
+    EXPECT_GT(litPixels(text, FontFace::Display), 0);
+    EXPECT_TRUE(engine::Log::entries().empty());
+}
+
+// A face whose file is missing is drawn and measured in DejaVu Sans, said once; the other face
+// keeps its own file.
+TEST_F(TextFacesTest, AMissingFaceFallsBackToDejaVuSansWithOneWarning) {
+    const int fallbackWidth = widthInFile(SdlTextRenderer::kFallbackFontPath);
+    ASSERT_GT(fallbackWidth, 0);
+    SdlTextRenderer text(renderer, SdlTextRenderer::kTextFontPath, "/nonexistent/Title.ttf");
+    EXPECT_EQ(text.lineWidth(kSample, 40, FontFace::Display), fallbackWidth);
+    EXPECT_GT(litPixels(text, FontFace::Display), 0) << "the title is still drawn";
+    EXPECT_EQ(text.lineWidth(kSample, 40, FontFace::Text),
+              widthInFile(SdlTextRenderer::kTextFontPath));
+    int warnings = 0;
+    for (const auto& e : engine::Log::entries())
+        warnings += e.level == engine::LogLevel::Warning &&
+                    e.message.find("display font /nonexistent/Title.ttf") != std::string::npos &&
+                    e.message.find("DejaVuSans.ttf instead") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+// The app opens the front end before it makes the game's context; labels laid out in that
+// context are measured with the fonts they are drawn in, not by estimate.
+TEST(FrontEndTextMetrics, MeasureInAContextMadeAfterTheFrontEndOpened) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    const int expected = widthInFile(SdlTextRenderer::kTextFontPath);
+    {
+        engine::Context game;
+        EXPECT_EQ(engine::TextMetrics::current().lineWidth(kSample, 40, FontFace::Text), expected);
+    }
+    engine::Frontend::close();
+}
+
+}  // namespace

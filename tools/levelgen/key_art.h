@@ -1,0 +1,15 @@
+#pragma once
+// The loading screen's and the level transition's backdrop: the middle of level 1's own scene,
+// closer than its thumbnail, darkened towards the edges and behind the title and the bar so the
+// game's name and the words over it read on any part of the art.
+#include "engine/core/image.h"
+#include "tools/levelgen/scene_layout.h"
+
+namespace levelgen {
+
+inline constexpr const char* kKeyArtPicture = "hud/key_art.png";
+inline constexpr int kKeyArtWidth = 1280, kKeyArtHeight = 720;
+
+engine::Image paintKeyArt(const LevelArt& art, const SceneLayout& shown);
+
+}  // namespace levelgen
