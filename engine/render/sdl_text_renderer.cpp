@@ -1,8 +1,10 @@
 #include "engine/render/sdl_text_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/ui/utf8_text.h"
 
 namespace engine {
 namespace {
@@ -59,8 +61,21 @@ TTF_Font* SdlTextRenderer::font(FontFace face, int pixelSize) {
     return font(face, pixelSize);
 }
 
+TTF_Font* SdlTextRenderer::fontFor(std::string_view utf8Line, FontFace face, int pixelSize) {
+    TTF_Font* f = font(face, pixelSize);
+    if (!f || faceFallsBack_[faceSlot(face)] ||
+        std::all_of(utf8Line.begin(), utf8Line.end(), [](char c) { return (c & 0x80) == 0; }))
+        return f;
+    for (char32_t code : utf8::codePoints(utf8Line))
+        if (!TTF_GlyphIsProvided32(f, code)) {
+            TTF_Font* fallback = open(fallbackPath_, pixelSize);
+            return fallback ? fallback : f;
+        }
+    return f;
+}
+
 float SdlTextRenderer::lineWidth(std::string_view utf8Line, float fontSize, FontFace face) {
-    TTF_Font* f = font(face, pixelsOf(fontSize));
+    TTF_Font* f = fontFor(utf8Line, face, pixelsOf(fontSize));
     int w = 0, h = 0;
     if (!f || TTF_SizeUTF8(f, std::string(utf8Line).c_str(), &w, &h) != 0)
         return estimate_.lineWidth(utf8Line, fontSize, face);
@@ -77,7 +92,7 @@ void SdlTextRenderer::draw(const DrawText& text) {
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         Line line;
-        if (TTF_Font* f = font(text.face, text.pixelSize)) {
+        if (TTF_Font* f = fontFor(text.line, text.face, text.pixelSize)) {
             SDL_Surface* surface =
                 TTF_RenderUTF8_Blended(f, text.line.c_str(), SDL_Color{255, 255, 255, 255});
             if (surface) {

@@ -1,6 +1,7 @@
 #pragma once
 // The two faces through SDL_ttf: measures lines for Text layout and draws them. A face whose
-// file is missing is drawn (and measured) in DejaVu Sans instead, said once in the log. Lines are
+// file is missing is drawn (and measured) in DejaVu Sans instead, said once in the log, and so is
+// a line with a character the face does not have (the rating's stars, arrows). Lines are
 // rendered white once per (text, face, size) and tinted when drawn; a line not drawn for
 // kKeepFrames frames is dropped.
 #include <SDL.h>
@@ -49,6 +50,8 @@ private:
     // The file a face is drawn from: its own, or the fallback once its own would not open.
     const std::string& fileOf(FontFace face);
     TTF_Font* font(FontFace face, int pixelSize);
+    // The face's font, or the fallback when the face lacks one of the line's characters.
+    TTF_Font* fontFor(std::string_view utf8Line, FontFace face, int pixelSize);
     TTF_Font* open(const std::string& path, int pixelSize);
 
     SDL_Renderer* renderer_;

@@ -149,15 +149,17 @@ void RateUsPanel::StarsGiven(int stars) {
     lightStars(stars);
 }
 
-// The big stars show the choice: those up to it lit, the rest outlined in grey.
+// The big stars show the choice: those up to it lit, the rest outlined in grey. Only the star
+// controls ("Star1" to "Star5") change: the feedback panel's form holds other controls.
 void RateUsPanel::lightStars(int stars) {
     if (!initialPanel) return;
     for (size_t i = 0; i < initialPanel->childCount(); ++i) {
         engine::GameObject& star = *initialPanel->child(i);
-        if (star.childCount() == 0) continue;
+        const int place = static_cast<int>(i) + 1;
+        if (star.childCount() == 0 || star.name() != "Star" + std::to_string(place)) continue;
         auto* glyph = star.child(0)->getComponent<engine::Text>();
         if (!glyph) continue;
-        const bool lit = static_cast<int>(i) < stars;
+        const bool lit = place <= stars;
         glyph->text = lit ? kLitStar : kUnlitStar;
         glyph->color = lit ? kLitStarColour : kUnlitStarColour;
     }

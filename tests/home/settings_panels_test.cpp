@@ -181,7 +181,14 @@ TEST_F(SettingsPanelsTest, StarsShowTheChoiceSendingThanksAndEmptyFeedbackIsNotS
     run("wait 2.5\n");
     EXPECT_EQ(ratingPanels(), 0u);
 
-    run("press-button FeedbackButton\nwait 1\npress-button SendFeedback\nframes 2\n");
+    run("press-button FeedbackButton\nwait 1\n");
+    for (const auto* label : rt->findObjectsOfType<engine::Text>()) {
+        const auto* button = label->gameObject().parent();
+        if (button && button->name() == "SendFeedback") {
+            EXPECT_EQ(label->text, "Send") << "no star lights over the send button";
+        }
+    }
+    run("press-button SendFeedback\nframes 2\n");
     EXPECT_FALSE(engine::Log::contains("Feedback sent"));
     EXPECT_EQ(toast(), "Type your feedback first.");
     EXPECT_EQ(ratingPanels(), 1u) << "the empty form stays";

@@ -70,6 +70,19 @@ TEST_F(TextFacesTest, EachFaceIsMeasuredAndDrawnFromItsOwnFile) {
     EXPECT_TRUE(engine::Log::entries().empty());
 }
 
+// Open Sans has no stars: a line with one is measured and drawn in DejaVu Sans, which has them.
+TEST_F(TextFacesTest, ALineWithACharacterTheFaceLacksUsesTheFallbackFont) {
+    SdlTextRenderer text(renderer);
+    TTF_Font* fallback = TTF_OpenFont(SdlTextRenderer::kFallbackFontPath, 40);
+    ASSERT_NE(fallback, nullptr);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(fallback, "\u2605 2 stars", &w, &h);
+    TTF_CloseFont(fallback);
+    EXPECT_EQ(text.lineWidth("\u2605 2 stars", 40, FontFace::Text), w);
+    EXPECT_NE(text.lineWidth("2 stars", 40, FontFace::Text),
+              text.lineWidth("2 stars", 40, FontFace::Display));
+}
+
 // A face whose file is missing is drawn and measured in DejaVu Sans, said once; the other face
 // keeps its own file.
 TEST_F(TextFacesTest, AMissingFaceFallsBackToDejaVuSansWithOneWarning) {
