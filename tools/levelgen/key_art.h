@@ -8,7 +8,9 @@
 namespace levelgen {
 
 inline constexpr const char* kKeyArtPicture = "hud/key_art.png";
-inline constexpr int kKeyArtWidth = 1280, kKeyArtHeight = 720;
+// Half the screen's size each way, stretched over it: a quarter of the pixels keeps the decode
+// on the home scene's cold start short, and the softer backdrop sets the title off.
+inline constexpr int kKeyArtWidth = 640, kKeyArtHeight = 360;
 
 engine::Image paintKeyArt(const LevelArt& art, const SceneLayout& shown);
 
