@@ -35,6 +35,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/Magnet.h"
 #include "game/level/PowerUpOnBoarding.h"
+#include "game/level/RewardFlight.h"
 #include "game/level/StandardModeOnBoarding.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -142,12 +143,13 @@ bool hudObjectShown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
 }
 
-Json booster(int count, const engine::Ref<engine::Text>& label, bool active,
+Json booster(game::BoosterKind kind, int count, const engine::Ref<engine::Text>& label, bool active,
              const engine::Ref<engine::GameObject>& offer) {
     return {{"count", count},
             {"label", label ? Json(label->text) : Json(nullptr)},
             {"active", active},
-            {"offerOpen", hudObjectShown(offer)}};
+            {"offerOpen", hudObjectShown(offer)},
+            {"flying", game::RewardFlight::unlanded(kind)}};
 }
 
 Json compassTarget() {
@@ -210,12 +212,14 @@ Json levelState(const game::UIManager& hud) {
     Json state;
     state["found"] = hud.countProgressBar;
     state["total"] = hud.maxCountProgressBar;
-    state["boosters"] = {{"Magnet", booster(hud.magnetsCount, hud.magnetsCountText,
-                                            hud.isMagnetActive, hud.magnetAdDialog)},
-                         {"Compass", booster(hud.compassCount, hud.compassCountText,
-                                             hud.isCompassActive, hud.compassAdDialog)},
-                         {"Magnifier", booster(hud.magnifierCount, hud.magnifierCountText,
-                                               hud.isMagnifierActive, hud.magnifierAdDialog)}};
+    using game::BoosterKind;
+    state["boosters"] = {
+        {"Magnet", booster(BoosterKind::Magnet, hud.magnetsCount, hud.magnetsCountText,
+                           hud.isMagnetActive, hud.magnetAdDialog)},
+        {"Compass", booster(BoosterKind::Compass, hud.compassCount, hud.compassCountText,
+                            hud.isCompassActive, hud.compassAdDialog)},
+        {"Magnifier", booster(BoosterKind::Magnifier, hud.magnifierCount, hud.magnifierCountText,
+                              hud.isMagnifierActive, hud.magnifierAdDialog)}};
     state["lens"] = lens();
     state["compassTarget"] = compassTarget();
     state["magnetOnScene"] = static_cast<bool>(hud.magnetScript);

@@ -40,12 +40,15 @@ std::optional<engine::Vec2> worldPointOf(const engine::RectTransform& rect) {
 
 bool placeOverWorldPoint(engine::RectTransform& rect, engine::Vec2 world) {
     const engine::Camera* camera = engine::Camera::main();
+    return camera && placeAtScreenPoint(rect, camera->worldToScreenPoint(world));
+}
+
+bool placeAtScreenPoint(engine::RectTransform& rect, engine::Vec2 screen) {
     const engine::GameObject* parent = rect.gameObject().parent();
     const engine::Canvas* canvas = engine::Canvas::of(rect.gameObject());
-    if (!camera || !parent || !canvas) return false;
+    if (!parent || !canvas) return false;
     const std::optional<engine::Rect> area = engine::layoutRectOf(*parent);
     if (!area) return false;
-    const engine::Vec2 screen = camera->worldToScreenPoint(world);
     rect.anchorMin = rect.anchorMax = {0, 0};
     rect.anchoredPosition = (screen - engine::Vec2{area->x, area->y}) / canvas->scaleFactor();
     return true;

@@ -20,6 +20,10 @@ std::optional<engine::Vec2> worldPointOf(const engine::RectTransform& rect);
 // parent's lower-left corner. False (nothing moved) without a main camera or a canvas.
 bool placeOverWorldPoint(engine::RectTransform& rect, engine::Vec2 world);
 
+// Moves the rectangle so that its pivot lies over the screen point (pixels, bottom-left origin):
+// its anchors go to the parent's lower-left corner. False (nothing moved) without a canvas.
+bool placeAtScreenPoint(engine::RectTransform& rect, engine::Vec2 screen);
+
 // Reference pixels per world unit at the main camera's current size; 0 without one.
 float referencePixelsPerWorldUnit(const engine::RectTransform& within);
 

@@ -166,19 +166,23 @@ void UIManager::showCompletionPanel(bool withReward) {
 // The panel's doubled reward shows while this completion's reward is still to be claimed. The
 // downloaded panel holds the button itself, the HUD's own one in its inner panel.
 void UIManager::showWinRewardOffer() {
-    if (!endScreen) return;
-    engine::GameObject* offer = endScreen->findChild(kWinRewardButton);
-    if (!offer) offer = endScreen->findChild(kInnerWinRewardButton);
-    if (offer) offer->setActive(winRewardOffered_);
+    if (engine::GameObject* offer = winRewardButton()) offer->setActive(winRewardOffered_);
 }
 
+engine::GameObject* UIManager::winRewardButton() const {
+    if (!endScreen) return nullptr;
+    engine::GameObject* offer = endScreen->findChild(kWinRewardButton);
+    return offer ? offer : endScreen->findChild(kInnerWinRewardButton);
+}
+
+// The boosters leave from the button that asked for them, so it goes only after the grant.
 void UIManager::WinRewardWatched() {
     if (!winRewardOffered_) return;
     winRewardOffered_ = false;
-    showWinRewardOffer();
     MagnetRewardedWithoutAds(kWinRewardCount);
     CompassRewardedWithoutAds(kWinRewardCount);
     MagnifierRewardedWithoutAds(kWinRewardCount);
+    showWinRewardOffer();
 }
 
 void UIManager::CloseAllItemsDialogs() {

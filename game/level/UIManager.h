@@ -138,6 +138,9 @@ private:
     static void askForRewardedAd(const std::string& kind);
     void spend(const BoosterSlot& booster);
     void earn(const BoosterSlot& booster, int count);
+    int shownCount(const BoosterSlot& booster) const;
+    engine::Vec2 rewardOrigin(const BoosterSlot& booster) const;
+    engine::GameObject* winRewardButton() const;
     void markFirstUse(std::string_view firstUseKey);
     void tallyUse(BoosterKind kind);
     void spawnMagnet();

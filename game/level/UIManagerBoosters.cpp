@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/ApplovinController.h"
 #include "game/analytics/EventLogger.h"
@@ -19,6 +20,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/Magnet.h"
 #include "game/level/PowerUpOnBoarding.h"
+#include "game/level/RewardFlight.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
@@ -94,14 +96,19 @@ UIManager::BoosterSlot UIManager::slot(BoosterKind kind) {
                 .sound = magnetSFX};
 }
 
+// Boosters granted and still flying to their button are in the count, not yet on the label.
 void UIManager::SetEnergyData() {
     magnetsCount = storedCount(BoosterKind::Magnet, magnetsCount);
-    showCount(magnetsCountText, magnetsCount);
+    showCount(magnetsCountText, shownCount(slot(BoosterKind::Magnet)));
     compassCount = storedCount(BoosterKind::Compass, compassCount);
-    showCount(compassCountText, compassCount);
+    showCount(compassCountText, shownCount(slot(BoosterKind::Compass)));
     magnifierCount = storedCount(BoosterKind::Magnifier, magnifierCount);
     for (const auto* button : {&magnetBtn, &compassBtn, &magnifierBtn}) setShown(*button, true);
-    showCount(magnifierCountText, magnifierCount);
+    showCount(magnifierCountText, shownCount(slot(BoosterKind::Magnifier)));
+}
+
+int UIManager::shownCount(const BoosterSlot& booster) const {
+    return booster.count - RewardFlight::unlanded(booster.kind);
 }
 
 // One booster at a time, and none before the first level's tutorial is done, which a toast says.
@@ -129,13 +136,33 @@ void UIManager::spend(const BoosterSlot& booster) {
         SaveSystem::instance->SetEnergyCount(std::string(boosterName(booster.kind)), booster.count);
 }
 
+// Stored at once, so that nothing granted is lost; the label takes it when its flight lands.
 void UIManager::earn(const BoosterSlot& booster, int count) {
+    const int before = booster.count;
     booster.count = addCapped(booster.count, count == 0 ? 1 : count);
-    if (booster.label) booster.label->text = std::to_string(booster.count);
     if (SaveSystem::instance)
         SaveSystem::instance->SetEnergyCount(std::string(boosterName(booster.kind)), booster.count);
+    RewardFlight::send(booster.kind, booster.count - before, rewardOrigin(booster));
+    if (booster.label) booster.label->text = std::to_string(shownCount(booster));
     setShown(adPannel, false);
     setShown(booster.offer, false);
+}
+
+// Where a reward comes from on screen: the open offer's picture, else the completion panel's
+// reward button while it shows, else the middle of the screen (where the ad was).
+engine::Vec2 UIManager::rewardOrigin(const BoosterSlot& booster) const {
+    const engine::GameObject* source = nullptr;
+    if (booster.offer && booster.offer->activeInHierarchy()) {
+        source = booster.offer->findChild("Icon");
+        if (!source) source = booster.offer.get();
+    } else if (const engine::GameObject* button = winRewardButton();
+               button && button->activeInHierarchy()) {
+        source = button;
+    }
+    const auto* rect = source ? source->getComponent<engine::RectTransform>() : nullptr;
+    if (rect) return rect->screenRect().center();
+    return {static_cast<float>(engine::Screen::width()) / 2,
+            static_cast<float>(engine::Screen::height()) / 2};
 }
 
 // Written after the kind's tutorial was shown, it keeps the tutorial from showing again.

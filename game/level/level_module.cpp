@@ -21,6 +21,7 @@
 #include "game/level/PickedDialog.h"
 #include "game/level/PowerUpOnBoarding.h"
 #include "game/level/ProgressBar.h"
+#include "game/level/RewardFlight.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/SoundTrigger.h"
 #include "game/level/StandardModeOnBoarding.h"
@@ -54,6 +55,7 @@ void addLevelTypes() {
     ComponentRegistry::add<TutorialSpotlight>("TutorialSpotlight");
     ComponentRegistry::add<TutorialLockLook>("TutorialLockLook");
     ComponentRegistry::add<CelebrationPop>("CelebrationPop");
+    ComponentRegistry::add<RewardFlight>("RewardFlight");
     ComponentRegistry::add<LevelCompletePanelController>("LevelCompletePanelController");
     ComponentRegistry::add<GameManager>("GameManager");
     ComponentRegistry::add<Magnet>("Magnet");

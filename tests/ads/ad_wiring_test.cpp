@@ -13,8 +13,10 @@
 #include "engine/services/settable_device.h"
 #include "engine/services/settings.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/ads/ApplovinController.h"
 #include "game/core/Keys.h"
+#include "game/level/RewardFlight.h"
 #include "game/level/UIManager.h"
 #include "tests/ads/ad_scene.h"
 
@@ -229,6 +231,112 @@ TEST_F(AdWiringTest, DoubledRewardOfTheCompletionPanelAddsThreeOfEach) {
     run("press-button AdCloseButton\n");
     for (const char* kind : {"Magnet", "Compass", "Magnifier"})
         EXPECT_EQ(Prefs::getInt(kind, -1), 3) << kind;
+}
+
+// Where the flying icons are, and what the buttons read, frame by frame after the ad closes.
+struct RewardFlightView {
+    const char* kind;
+    engine::Ref<engine::RectTransform> icon;
+    engine::Ref<engine::Text> label;
+    engine::Vec2 landing;
+};
+
+engine::Vec2 screenCentreOf(const engine::GameObject& object) {
+    return object.getComponent<engine::RectTransform>()->screenRect().center();
+}
+
+float distance(engine::Vec2 a, engine::Vec2 b) {
+    return (a - b).length();
+}
+
+// A granted reward's icon waits for the ad to close, leaves from the offer or the completion
+// panel's reward button, and lands on the booster's count, which reads the new count only then;
+// the flight holds no press. With reduced motion the count changes at once and nothing flies.
+TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
+    struct Case {
+        const char* name;
+        bool completionReward;
+        bool reducedMotion;
+    };
+    const Case cases[] = {
+        {"the magnet's offer", false, false},
+        {"the completion panel's reward", true, false},
+        {"the magnet's offer with reduced motion", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* kind : {"Magnet", "Compass", "Magnifier"}) Prefs::setInt(kind, 0);
+        Prefs::setInt(keys::RatingGiven, 1);  // no rating prompt over the completion panel
+        Prefs::setInt(keys::ReducedMotion, c.reducedMotion ? 1 : 0);
+        openLevelFromHome();
+        game::UIManager& hud = *game::UIManager::instance;
+        ASSERT_TRUE(game::RewardFlight::instance);
+        const game::RewardFlight& flight = *game::RewardFlight::instance;
+        std::vector<RewardFlightView> flights = {
+            {"Magnet", flight.magnetIcon, hud.magnetsCountText,
+             screenCentreOf(hud.magnetsCountText->gameObject())}};
+        engine::Vec2 source;
+        if (c.completionReward) {
+            flights.push_back({"Compass", flight.compassIcon, hud.compassCountText,
+                               screenCentreOf(hud.compassCountText->gameObject())});
+            flights.push_back({"Magnifier", flight.magnifierIcon, hud.magnifierCountText,
+                               screenCentreOf(hud.magnifierCountText->gameObject())});
+            hud.countProgressBar = hud.maxCountProgressBar - 1;
+            hud.IncreaseProgressBar();
+            source = screenCentreOf(*find("Claim2xButton"));
+            run("press-button Claim2xButton\n");
+        } else {
+            run("press-button magnetBtn\n");
+            source = screenCentreOf(*hud.magnetAdDialog->findChild("Icon"));
+            run("press-button MagnetRewarded\n");
+        }
+        const int granted = c.completionReward ? 3 : 1;
+        const std::string grantedText = std::to_string(granted);
+        ASSERT_TRUE(showing(AdFormat::Rewarded));
+        stepSeconds(16);
+        EXPECT_EQ(Prefs::getInt("Magnet", -1), granted) << "stored with the grant";
+        for (const auto& f : flights) {
+            EXPECT_EQ(f.label->text, c.reducedMotion ? grantedText : "+") << f.kind;
+            EXPECT_FALSE(f.icon->gameObject().activeSelf())
+                << f.kind << " waits for the ad to close";
+        }
+        run("press-button AdCloseButton\n");
+        if (c.reducedMotion) {
+            for (const auto& f : flights) {
+                EXPECT_EQ(f.label->text, grantedText) << f.kind;
+                EXPECT_FALSE(f.icon->gameObject().activeSelf()) << f.kind;
+            }
+            continue;
+        }
+        for (const auto& f : flights) {
+            ASSERT_TRUE(f.icon->gameObject().activeSelf()) << f.kind;
+            const engine::Vec2 at = screenCentreOf(f.icon->gameObject());
+            EXPECT_LT(distance(at, source), distance(at, f.landing)) << f.kind << " leaves "
+                                                                     << "from the source";
+        }
+        if (!c.completionReward) {
+            run("press-button settingsBtn\n");  // fails if the flight took the press
+            EXPECT_TRUE(hud.settingsPanel->activeInHierarchy());
+        }
+        // Frames are counted, not timed: each icon lands within its flight's frames.
+        const int flightFrames = static_cast<int>(game::RewardFlight::kFlightSeconds * 60) + 2;
+        std::vector<engine::Vec2> lastSeen(flights.size());
+        for (int frame = 0; frame < flightFrames; ++frame) {
+            for (size_t i = 0; i < flights.size(); ++i) {
+                const engine::GameObject& icon = flights[i].icon->gameObject();
+                if (!icon.activeSelf()) continue;
+                lastSeen[i] = screenCentreOf(icon);
+                EXPECT_EQ(flights[i].label->text, "+") << flights[i].kind << " not landed yet";
+            }
+            step();
+        }
+        for (size_t i = 0; i < flights.size(); ++i) {
+            const RewardFlightView& f = flights[i];
+            EXPECT_FALSE(f.icon->gameObject().activeSelf()) << f.kind << " landed";
+            EXPECT_LT(distance(lastSeen[i], f.landing), 40) << f.kind << " ends on its count";
+            EXPECT_EQ(f.label->text, grantedText) << f.kind;
+        }
+    }
 }
 
 // The network goes while the ad plays and comes back before its countdown ends: the service

@@ -41,8 +41,10 @@ TEST_F(HudScript, ACompassPressSpendsOnePointsAtAnObjectAndTheEmptyOfferSpendsNo
     const json fresh = state("fresh.json");
     EXPECT_EQ(fresh["scene"], "Level 1");
     EXPECT_EQ(fresh["total"], 60);
-    EXPECT_EQ(fresh["boosters"]["Compass"],
-              json::parse(R"({"count": 5, "label": "5", "active": false, "offerOpen": false})"));
+    EXPECT_EQ(
+        fresh["boosters"]["Compass"],
+        json::parse(
+            R"({"count": 5, "label": "5", "active": false, "offerOpen": false, "flying": 0})"));
     EXPECT_TRUE(fresh["compassTarget"].is_null());
     for (const char* none : {"lens", "tutorialTarget"}) EXPECT_TRUE(fresh[none].is_null());
     EXPECT_EQ(fresh["overlays"], json::array());

@@ -75,6 +75,10 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     bool connected() const { return connected_; }
+    int descriptor() const { return fd_; }
+    // True once the server has answered and closed, as seen by readAnswers().
+    bool closedAfterAnswer() const { return closed_; }
+    void markClosed() { closed_ = true; }
     bool send(const std::string& text) {
         return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) ==
                static_cast<ssize_t>(text.size());
@@ -100,7 +104,40 @@ public:
 private:
     int fd_;
     bool connected_ = false;
+    bool closed_ = false;
 };
+
+// What each connection received from now on, read from all of them at once until `count` of
+// them have been closed by the server (counting those closed before). Waits as long as it takes.
+std::vector<std::string> readAnswers(std::vector<std::unique_ptr<Connection>>& connections,
+                                     size_t count) {
+    std::vector<std::string> texts(connections.size());
+    const auto closedCount = [&] {
+        size_t closed = 0;
+        for (const auto& c : connections) closed += c->closedAfterAnswer();
+        return closed;
+    };
+    while (closedCount() < count) {
+        std::vector<pollfd> entries;
+        std::vector<size_t> which;
+        for (size_t i = 0; i < connections.size(); ++i) {
+            if (connections[i]->closedAfterAnswer()) continue;
+            entries.push_back({connections[i]->descriptor(), POLLIN, 0});
+            which.push_back(i);
+        }
+        if (::poll(entries.data(), entries.size(), -1) <= 0) break;
+        for (size_t k = 0; k < entries.size(); ++k) {
+            if (!(entries[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[4096];
+            const ssize_t got = ::recv(entries[k].fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                connections[which[k]]->markClosed();
+            else
+                texts[which[k]].append(buffer, static_cast<size_t>(got));
+        }
+    }
+    return texts;
+}
 
 int portOf(const std::string& url) {
     return std::stoi(url.substr(url.rfind(':') + 1));
@@ -150,7 +187,8 @@ protected:
 };
 
 TEST_F(HogBackendService, HeldConnectionsAndLongPollsLeaveWorkersForThePlayers) {
-    start();
+    // Polls may wait far longer than the test takes, so none ends by itself on a slow machine.
+    start({"--max-poll-wait", "3600"});
     const int port = portOf(backend->url());
     std::vector<std::unique_ptr<Connection>> held;
     // 80 that stop halfway through their headers, 80 that send nothing, 40 long polls.
@@ -162,8 +200,22 @@ TEST_F(HogBackendService, HeldConnectionsAndLongPollsLeaveWorkersForThePlayers) 
     std::vector<std::unique_ptr<Connection>> polls;
     for (int i = 0; i < 40; ++i) {
         polls.push_back(std::make_unique<Connection>(port));
-        polls.back()->send("GET /messages?after=0&wait=30 HTTP/1.1\r\nHost: poll\r\n\r\n");
+        polls.back()->send(
+            "GET /messages?after=0&wait=3600 HTTP/1.1\r\nHost: poll\r\n"
+            "Connection: close\r\n\r\n");
     }
+
+    // The board holds 16; the other 24 are answered at once, with nothing and a time to ask again.
+    std::vector<std::string> answers = readAnswers(polls, 24);
+    int turnedAway = 0;
+    for (size_t i = 0; i < polls.size(); ++i) {
+        if (!polls[i]->closedAfterAnswer()) continue;
+        EXPECT_NE(answers[i].find("200 OK"), std::string::npos);
+        EXPECT_NE(answers[i].find("Retry-After: 5"), std::string::npos) << answers[i];
+        EXPECT_NE(answers[i].find(R"("messages":[])"), std::string::npos) << answers[i];
+        ++turnedAway;
+    }
+    EXPECT_EQ(turnedAway, 24);
 
     auto c = client();
     const auto health = c.Get("/health");
@@ -176,22 +228,19 @@ TEST_F(HogBackendService, HeldConnectionsAndLongPollsLeaveWorkersForThePlayers) 
     ASSERT_TRUE(collected);
     EXPECT_EQ(collected->status, 200);
 
-    // The polls held until now get the message; the rest were answered at once, with none.
+    // The 16 held until now all get the message.
     ASSERT_EQ(
         c.Post("/messages", R"({"from": "team", "body": "hello"})", "application/json")->status,
         200);
+    answers = readAnswers(polls, 40);
     int withMessage = 0;
-    for (auto& poll : polls) {
-        bool closed = false;
-        const std::string answer = poll->readUntilClosed(std::chrono::seconds(60), &closed);
-        EXPECT_NE(answer.find("200 OK"), std::string::npos);
-        const bool got = answer.find("hello") != std::string::npos;
-        EXPECT_NE(got, answer.find("Retry-After: 5") != std::string::npos)
-            << "a poll turned away is told when to ask again";
-        withMessage += got;
+    for (size_t i = 0; i < polls.size(); ++i) {
+        if (answers[i].find("hello") == std::string::npos) continue;
+        EXPECT_NE(answers[i].find("200 OK"), std::string::npos);
+        EXPECT_EQ(answers[i].find("Retry-After"), std::string::npos) << answers[i];
+        ++withMessage;
     }
-    EXPECT_GE(withMessage, 1);
-    EXPECT_LE(withMessage, 16) << "polls held at once are capped";
+    EXPECT_EQ(withMessage, 16) << "polls held at once are capped";
 }
 
 TEST_F(HogBackendService, AClientThatNeverFinishesItsHeadersIsDropped) {

@@ -323,7 +323,7 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const std::string poll = "GET /messages?after=999999&wait=30 HTTP/1.1\r\nHost: h\r\n\r\n";
+        const std::string poll = "GET /messages?after=999999&wait=3600 HTTP/1.1\r\nHost: h\r\n\r\n";
         connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                      ::send(fd_, poll.data(), poll.size(), MSG_NOSIGNAL) > 0;
     }
@@ -357,7 +357,8 @@ private:
 // rather than ask again and again at once.
 TEST_F(BackendTest, AWindowRunWaitsTheRetryAfterOfABusyServer) {
     engine::setHttpHeadless(false);
-    startServer();
+    // The held polls outlast the test however slow the machine is.
+    startServer({"--max-poll-wait", "3600"});
     std::vector<std::unique_ptr<HeldPoll>> held;
     for (int i = 0; i < 16; ++i) {
         held.push_back(std::make_unique<HeldPoll>(server->url()));

@@ -26,6 +26,9 @@ check, the country lookup, push messages and the analytics collector, over HTTP
   --delay SECONDS       the wait of --fault slow (default 5)
   --health-failures N   the first N /health requests answer 503, the later ones 200 (0 to
                         1000000; default 0): a backend that comes back while the game runs
+  --max-poll-wait SECONDS
+                        the longest wait a push-message poll may ask for (1 to 3600;
+                        default 30)
   --db FILE|URI         the analytics collector's SQLite database (default: a fresh temporary
                         file each start; never inside the store folder, which is served), or
                         a PostgreSQL database postgresql://... shared by many collectors
@@ -93,6 +96,9 @@ bool apply(const std::string& name, const std::string& value, BackendOptions* op
     } else if (name == "--health-failures") {
         if (!parseInt(value, 0, 1000000, &options->healthFailures))
             *error = "--health-failures needs 0 to 1000000";
+    } else if (name == "--max-poll-wait") {
+        if (!parseInt(value, 1, 3600, &options->maxPollWaitSeconds))
+            *error = "--max-poll-wait needs 1 to 3600 seconds";
     } else if (name == "--admin-token-file") {
         options->adminTokenFile = value;
     } else if (name == "--db") {

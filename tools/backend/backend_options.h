@@ -26,8 +26,9 @@ struct BackendOptions {
     std::string country = "US";
     Fault fault = Fault::None;
     double delaySeconds = 5;
-    int healthFailures = 0;  // the first this many /health requests answer 503
-    std::string database;    // the collector's file or postgresql:// URI; empty: a temporary file
+    int healthFailures = 0;       // the first this many /health requests answer 503
+    int maxPollWaitSeconds = 30;  // the longest `wait` a /messages poll may ask for
+    std::string database;  // the collector's file or postgresql:// URI; empty: a temporary file
     std::filesystem::path adminTokenFile;  // empty: the operator's routes are open (loopback)
     std::filesystem::path dashboardDir;    // empty: beside the program
     std::filesystem::path chartJs = "/usr/share/javascript/chart.js/chart.min.js";

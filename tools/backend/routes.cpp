@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 using httplib::Request;
 using httplib::Response;
 
-constexpr int kMaxWaitSeconds = 30;
 constexpr int kTurnedAwayRetrySeconds = 5;
 constexpr size_t kFileChunkBytes = size_t{256} << 10;
 constexpr uintmax_t kMaxRemoteConfigBytes = uintmax_t{1} << 20;
@@ -231,15 +230,18 @@ void mountHealthAndCountry(httplib::Server& server, const BackendOptions& option
     });
 }
 
-void mountMessages(httplib::Server& server, MessageBoard& board) {
-    server.Get("/messages", [&board](const Request& req, Response& res) {
+void mountMessages(httplib::Server& server, const BackendOptions& options, MessageBoard& board) {
+    const int maxWait = options.maxPollWaitSeconds;
+    server.Get("/messages", [&board, maxWait](const Request& req, Response& res) {
         int64_t after = 0;
         int64_t wait = 0;
         if (!parseCount(req.get_param_value("after").empty() ? "0" : req.get_param_value("after"),
                         INT64_MAX, &after) ||
             !parseCount(req.get_param_value("wait").empty() ? "0" : req.get_param_value("wait"),
-                        kMaxWaitSeconds, &wait))
-            return sendText(res, 400, "after and wait must be whole numbers (wait at most 30)");
+                        maxWait, &wait))
+            return sendText(res, 400,
+                            "after and wait must be whole numbers (wait at most " +
+                                std::to_string(maxWait) + ")");
         nlohmann::json messages = nlohmann::json::array();
         bool turnedAway = false;
         for (const PushMessage& m :
@@ -276,7 +278,7 @@ void mountRoutes(httplib::Server& server, const BackendOptions& options,
     mountStorage(server, options);
     mountRemoteConfig(server, options);
     mountHealthAndCountry(server, options);
-    mountMessages(server, board);
+    mountMessages(server, options, board);
 }
 
 }  // namespace hogbackend
