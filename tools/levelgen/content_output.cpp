@@ -11,6 +11,7 @@
 #include "tools/levelgen/level_list.h"
 #include "tools/levelgen/panel_templates.h"
 #include "tools/levelgen/scene_check.h"
+#include "tools/levelgen/ui_kit_art.h"
 
 namespace levelgen {
 
@@ -93,7 +94,10 @@ void writeTemplateArchive(const std::string& path, const std::string& archiveNam
     const json manifest = {{"name", archiveName},
                            {"scenes", json::array()},
                            {"templates", {{{"name", templateName}, {"file", member}}}}};
-    writeZip(path, {{"manifest.json", bytesOf(manifest)}, {member, bytesOf(tmpl)}});
+    // A template's pictures come from its own archive: the panels' rounded picture goes along.
+    writeZip(path, {{"manifest.json", bytesOf(manifest)},
+                    {member, bytesOf(tmpl)},
+                    {std::string("pictures/") + kPanelPicture, engine::encodePng(paintPanel())}});
 }
 
 void writeScrollArchive(const std::string& path, const std::vector<LevelThumbnail>& thumbnails) {
