@@ -8,13 +8,13 @@
 
 namespace engine {
 namespace {
-const char* faceName(FontFace face) {
+const char* fontFaceName(FontFace face) {
     return face == FontFace::Display ? "display" : "text";
 }
-int faceSlot(FontFace face) {
+int fontFaceSlot(FontFace face) {
     return face == FontFace::Display ? 1 : 0;
 }
-int pixelsOf(float fontSize) {
+int fontPixelSize(float fontSize) {
     return std::max(1, static_cast<int>(std::lround(fontSize)));
 }
 }  // namespace
@@ -40,12 +40,12 @@ TTF_Font* SdlTextRenderer::open(const std::string& path, int pixelSize) {
 }
 
 const std::string& SdlTextRenderer::fileOf(FontFace face) {
-    const int slot = faceSlot(face);
+    const int slot = fontFaceSlot(face);
     return faceFallsBack_[slot] ? fallbackPath_ : facePaths_[slot];
 }
 
 TTF_Font* SdlTextRenderer::font(FontFace face, int pixelSize) {
-    const int slot = faceSlot(face);
+    const int slot = fontFaceSlot(face);
     if (TTF_Font* f = open(fileOf(face), pixelSize); f || faceFallsBack_[slot]) {
         if (!f && !reportedMissingFallback_) {
             reportedMissingFallback_ = true;
@@ -56,14 +56,15 @@ TTF_Font* SdlTextRenderer::font(FontFace face, int pixelSize) {
     }
     // A missing face's file is not looked for again: the fallback draws it from now on.
     faceFallsBack_[slot] = true;
-    Log::warning(std::string("Cannot open the ") + faceName(face) + " font " + facePaths_[slot] +
-                 ": " + TTF_GetError() + "; drawing it in " + fallbackPath_ + " instead");
+    Log::warning(std::string("Cannot open the ") + fontFaceName(face) + " font " +
+                 facePaths_[slot] + ": " + TTF_GetError() + "; drawing it in " + fallbackPath_ +
+                 " instead");
     return font(face, pixelSize);
 }
 
 TTF_Font* SdlTextRenderer::fontFor(std::string_view utf8Line, FontFace face, int pixelSize) {
     TTF_Font* f = font(face, pixelSize);
-    if (!f || faceFallsBack_[faceSlot(face)] ||
+    if (!f || faceFallsBack_[fontFaceSlot(face)] ||
         std::all_of(utf8Line.begin(), utf8Line.end(), [](char c) { return (c & 0x80) == 0; }))
         return f;
     for (char32_t code : utf8::codePoints(utf8Line))
@@ -75,7 +76,7 @@ TTF_Font* SdlTextRenderer::fontFor(std::string_view utf8Line, FontFace face, int
 }
 
 float SdlTextRenderer::lineWidth(std::string_view utf8Line, float fontSize, FontFace face) {
-    TTF_Font* f = fontFor(utf8Line, face, pixelsOf(fontSize));
+    TTF_Font* f = fontFor(utf8Line, face, fontPixelSize(fontSize));
     int w = 0, h = 0;
     if (!f || TTF_SizeUTF8(f, std::string(utf8Line).c_str(), &w, &h) != 0)
         return estimate_.lineWidth(utf8Line, fontSize, face);
@@ -83,7 +84,7 @@ float SdlTextRenderer::lineWidth(std::string_view utf8Line, float fontSize, Font
 }
 
 float SdlTextRenderer::lineHeight(float fontSize, FontFace face) {
-    TTF_Font* f = font(face, pixelsOf(fontSize));
+    TTF_Font* f = font(face, fontPixelSize(fontSize));
     return f ? static_cast<float>(TTF_FontHeight(f)) : estimate_.lineHeight(fontSize, face);
 }
 

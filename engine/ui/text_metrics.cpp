@@ -16,7 +16,7 @@ struct FaceAdvances {
 constexpr FaceAdvances kTextFaceAdvances{0.26f, 0.57f, 0.65f, 0.51f, 1.37f};
 constexpr FaceAdvances kDisplayFaceAdvances{0.29f, 0.55f, 0.73f, 0.55f, 1.12f};
 
-const FaceAdvances& advancesOf(FontFace face) {
+const FaceAdvances& faceAdvancesOf(FontFace face) {
     return face == FontFace::Display ? kDisplayFaceAdvances : kTextFaceAdvances;
 }
 }  // namespace
@@ -31,11 +31,11 @@ void TextMetrics::install(TextMetrics* metrics) {
 }
 
 float EstimatedTextMetrics::lineHeight(float fontSize, FontFace face) {
-    return advancesOf(face).lineHeight * fontSize;
+    return faceAdvancesOf(face).lineHeight * fontSize;
 }
 
 float EstimatedTextMetrics::lineWidth(std::string_view utf8Line, float fontSize, FontFace face) {
-    const FaceAdvances& advances = advancesOf(face);
+    const FaceAdvances& advances = faceAdvancesOf(face);
     float em = 0;
     for (char ch : utf8Line) {
         auto c = static_cast<unsigned char>(ch);

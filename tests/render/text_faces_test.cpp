@@ -14,13 +14,13 @@ namespace {
 using engine::FontFace;
 using engine::SdlTextRenderer;
 
-constexpr const char* kSample = "Level Complete!";
+constexpr const char* kFaceSample = "Level Complete!";
 
 // The width SDL_ttf gives the sample in one font file at 40 px.
-int widthInFile(const char* path) {
+int widthInFontFile(const char* path) {
     TTF_Font* font = TTF_OpenFont(path, 40);
     int w = 0, h = 0;
-    if (font) TTF_SizeUTF8(font, kSample, &w, &h);
+    if (font) TTF_SizeUTF8(font, kFaceSample, &w, &h);
     if (font) TTF_CloseFont(font);
     return w;
 }
@@ -45,7 +45,7 @@ protected:
     int litPixels(SdlTextRenderer& text, FontFace face) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        text.draw({kSample, 40, face, engine::Color{1, 1, 1, 1}, {10, 10}, std::nullopt});
+        text.draw({kFaceSample, 40, face, engine::Color{1, 1, 1, 1}, {10, 10}, std::nullopt});
         SDL_RenderPresent(renderer);
         int lit = 0;
         const auto* px = static_cast<const uint8_t*>(surface->pixels);
@@ -58,14 +58,14 @@ protected:
 
 // Each face measures with the file it draws with, so a title is centred by its own width.
 TEST_F(TextFacesTest, EachFaceIsMeasuredAndDrawnFromItsOwnFile) {
-    const int textWidth = widthInFile(SdlTextRenderer::kTextFontPath);
-    const int displayWidth = widthInFile(SdlTextRenderer::kDisplayFontPath);
+    const int textWidth = widthInFontFile(SdlTextRenderer::kTextFontPath);
+    const int displayWidth = widthInFontFile(SdlTextRenderer::kDisplayFontPath);
     ASSERT_GT(textWidth, 0) << "fonts-open-sans is installed by scripts/install-deps.sh";
     ASSERT_GT(displayWidth, 0) << "fonts-comfortaa is installed by scripts/install-deps.sh";
     ASSERT_NE(textWidth, displayWidth);
     SdlTextRenderer text(renderer);
-    EXPECT_EQ(text.lineWidth(kSample, 40, FontFace::Text), textWidth);
-    EXPECT_EQ(text.lineWidth(kSample, 40, FontFace::Display), displayWidth);
+    EXPECT_EQ(text.lineWidth(kFaceSample, 40, FontFace::Text), textWidth);
+    EXPECT_EQ(text.lineWidth(kFaceSample, 40, FontFace::Display), displayWidth);
     EXPECT_GT(litPixels(text, FontFace::Display), 0);
     EXPECT_TRUE(engine::Log::entries().empty());
 }
@@ -86,13 +86,13 @@ TEST_F(TextFacesTest, ALineWithACharacterTheFaceLacksUsesTheFallbackFont) {
 // A face whose file is missing is drawn and measured in DejaVu Sans, said once; the other face
 // keeps its own file.
 TEST_F(TextFacesTest, AMissingFaceFallsBackToDejaVuSansWithOneWarning) {
-    const int fallbackWidth = widthInFile(SdlTextRenderer::kFallbackFontPath);
+    const int fallbackWidth = widthInFontFile(SdlTextRenderer::kFallbackFontPath);
     ASSERT_GT(fallbackWidth, 0);
     SdlTextRenderer text(renderer, SdlTextRenderer::kTextFontPath, "/nonexistent/Title.ttf");
-    EXPECT_EQ(text.lineWidth(kSample, 40, FontFace::Display), fallbackWidth);
+    EXPECT_EQ(text.lineWidth(kFaceSample, 40, FontFace::Display), fallbackWidth);
     EXPECT_GT(litPixels(text, FontFace::Display), 0) << "the title is still drawn";
-    EXPECT_EQ(text.lineWidth(kSample, 40, FontFace::Text),
-              widthInFile(SdlTextRenderer::kTextFontPath));
+    EXPECT_EQ(text.lineWidth(kFaceSample, 40, FontFace::Text),
+              widthInFontFile(SdlTextRenderer::kTextFontPath));
     int warnings = 0;
     for (const auto& e : engine::Log::entries())
         warnings += e.level == engine::LogLevel::Warning &&
@@ -105,10 +105,11 @@ TEST_F(TextFacesTest, AMissingFaceFallsBackToDejaVuSansWithOneWarning) {
 // context are measured with the fonts they are drawn in, not by estimate.
 TEST(FrontEndTextMetrics, MeasureInAContextMadeAfterTheFrontEndOpened) {
     ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
-    const int expected = widthInFile(SdlTextRenderer::kTextFontPath);
+    const int expected = widthInFontFile(SdlTextRenderer::kTextFontPath);
     {
         engine::Context game;
-        EXPECT_EQ(engine::TextMetrics::current().lineWidth(kSample, 40, FontFace::Text), expected);
+        EXPECT_EQ(engine::TextMetrics::current().lineWidth(kFaceSample, 40, FontFace::Text),
+                  expected);
     }
     engine::Frontend::close();
 }

@@ -11,7 +11,7 @@ namespace levelgen {
 namespace {
 
 // The part of the scene's width the art shows: close enough that its objects read as things.
-constexpr float kShownWidth = 0.6f;
+constexpr float kKeyArtShownWidth = 0.6f;
 
 // How bright the art stays at a point (fractions of the picture from its top-left): a vignette,
 // and a darker band across the middle where the title, the subtitle and the bar lie.
@@ -26,7 +26,7 @@ float keyArtShade(float u, float v) {
 
 engine::Image paintKeyArt(const LevelArt& art, const SceneLayout& shown) {
     const float worldWidth = static_cast<float>(art.background.width) / 100 * art.backgroundScale;
-    const float pixelsPerUnit = kKeyArtWidth / (kShownWidth * worldWidth);
+    const float pixelsPerUnit = kKeyArtWidth / (kKeyArtShownWidth * worldWidth);
     const engine::Image scene = renderPreview(art, shown, pixelsPerUnit, false);
     const int w = std::min(kKeyArtWidth, scene.width), h = std::min(kKeyArtHeight, scene.height);
     engine::Image out = crop(scene, {(scene.width - w) / 2, (scene.height - h) / 2, w, h});
