@@ -91,6 +91,13 @@ void addSliced(DrawList& out, const TextureRef& tex, const std::optional<PixelRe
         }
 }
 
+// A scene file's overhang, kept to what a shadow needs: a negative or non-finite one is none,
+// and none reaches further than a screen is tall.
+float sliceOverhang(float overhang) {
+    constexpr float kMaxSliceOverhang = 720;  // reference pixels
+    return std::isfinite(overhang) ? std::clamp(overhang, 0.0f, kMaxSliceOverhang) : 0;
+}
+
 // The point of the rectangle's edge in the direction `angle` (radians clockwise from up).
 Vec2 edgePoint(const Rect& r, float angle) {
     Vec2 c = r.center();
@@ -162,7 +169,7 @@ void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) 
     const Turn turn{r.center(), node.object->rotation()};
     if (image.sliceBorder > 0 && tex.source && fill >= 1) {
         const float pixels = node.scaleFactor * std::fabs(node.scale.y);
-        const float reach = image.overhang * pixels;
+        const float reach = sliceOverhang(image.overhang) * pixels;
         const Rect grown{r.x - reach, r.y - reach, r.w + 2 * reach, r.h + 2 * reach};
         addSliced(out, tex, clip, grown, map.uv, image.sliceBorder * pixels, image.sliceBorder,
                   image.color, turn);

@@ -176,6 +176,29 @@ TEST_F(ScreenshotTest, ASlicedPictureKeepsItsBorderAtItsOwnSizeAndOverhangs) {
     EXPECT_TRUE(near(shot.pixel(25, 90), 0, 0, 0)) << "nothing beyond the overhang";
 }
 
+// An archive's overhang is untrusted: a negative one draws none, a huge one reaches no
+// further than the screen, and the frame is drawn either way.
+TEST_F(ScreenshotTest, ASlicedPicturesOverhangFromAFileIsKeptInBounds) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(320, 180));
+    const uint8_t red[4] = {255, 0, 0, 255};
+    writePicture("red.png", 30, 30, red);
+    for (const char* overhang : {"-50", "1e30"}) {
+        loadSceneWithAssets(hogtest::sceneWith(std::string(R"([
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [320, 180]}],
+         "children": [{"name": "Panel", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [40, 40], "sizeDelta": [200, 100]},
+            {"type": "Image", "sprite": "red.png", "sliceBorder": 10, "overhang": )") +
+                                               overhang + "}]}]}]"));
+        engine::Image shot = shoot();
+        EXPECT_TRUE(near(shot.pixel(140, 90), 255, 0, 0)) << overhang;
+        if (std::string(overhang) == "-50") {
+            EXPECT_TRUE(near(shot.pixel(45, 90), 255, 0, 0)) << "the panel keeps its rectangle";
+            EXPECT_TRUE(near(shot.pixel(35, 90), 0, 0, 0)) << "and reaches no further";
+        }
+    }
+}
+
 TEST_F(ScreenshotTest, NoFrontEndMeansNoShotAndAnError) {
     EXPECT_FALSE(engine::saveScreenshot((tempDir() / "none.png").string()));
     EXPECT_TRUE(hogtest::errorMentions("no window or offscreen surface"));
