@@ -1,6 +1,6 @@
 #include "engine/ui/image.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/scene/enum_names.h"
 
 namespace engine::ui {
 
@@ -31,19 +31,12 @@ constexpr const char* kFillNames[] = {"horizontal", "vertical", "radial"};
 
 void FieldCodec<ui::FillMethod>::read(const Json& in, ui::FillMethod& value, LoadContext& ctx,
                                       const char* name) {
-    if (in.is_string()) {
-        for (int i = 0; i < 3; ++i) {
-            if (in.get<std::string>() == kFillNames[i]) {
-                value = static_cast<ui::FillMethod>(i);
-                return;
-            }
-        }
-    }
-    detail::typeError(ctx, name, "\"horizontal\", \"vertical\" or \"radial\"");
+    detail::readEnumName(in, value, kFillNames, ctx, name,
+                         "\"horizontal\", \"vertical\" or \"radial\"");
 }
 
 void FieldCodec<ui::FillMethod>::write(Json& out, const ui::FillMethod& value, SaveContext&) {
-    out = kFillNames[static_cast<int>(value)];
+    detail::writeEnumName(out, value, kFillNames);
 }
 
 }  // namespace engine

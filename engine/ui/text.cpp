@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/scene/enum_names.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/text_scale.h"
 
@@ -63,19 +64,11 @@ constexpr const char* kFontFaceNames[] = {"text", "display"};
 
 void FieldCodec<FontFace>::read(const Json& in, FontFace& value, LoadContext& ctx,
                                 const char* name) {
-    if (in.is_string()) {
-        for (int i = 0; i < 2; ++i) {
-            if (in.get<std::string>() == kFontFaceNames[i]) {
-                value = static_cast<FontFace>(i);
-                return;
-            }
-        }
-    }
-    detail::typeError(ctx, name, "\"text\" or \"display\"");
+    detail::readEnumName(in, value, kFontFaceNames, ctx, name, "\"text\" or \"display\"");
 }
 
 void FieldCodec<FontFace>::write(Json& out, const FontFace& value, SaveContext&) {
-    out = kFontFaceNames[static_cast<int>(value)];
+    detail::writeEnumName(out, value, kFontFaceNames);
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {

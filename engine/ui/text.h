@@ -25,6 +25,12 @@ struct FieldCodec<TextAlignment> {
     static void write(Json& out, const TextAlignment& value, SaveContext&);
 };
 
+template <>
+struct FieldCodec<FontFace> {
+    static void read(const Json& in, FontFace& value, LoadContext& ctx, const char* name);
+    static void write(Json& out, const FontFace& value, SaveContext&);
+};
+
 class Text : public Component {
 public:
     std::string text;
