@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "engine/services/analytics.h"
+#include "engine/services/analytics_event.h"
 #include "tests/support/backend_process.h"
 #include "tools/backend/collector.h"
 
@@ -163,17 +164,19 @@ LoopbackCollector& collector() {
     return server;
 }
 
-// The body of a batch of 500 events as the client sends it. Ids are random, as the client's are;
-// without a generator they are all the same (for the bare POST, which stores nothing).
+// The body of a batch of 500 events as the client sends it: ids as the client makes them, from
+// the time of logging (here one event a millisecond) and random bits. Without a generator they
+// are all the same (for the bare POST, which stores nothing).
 std::string batchBody(std::mt19937_64* ids = nullptr) {
+    static std::int64_t loggedAtMs = 1'767'225'600'000;  // 2026-01-01
     std::string body = "{\"events\":[";
     for (size_t i = 0; i < kBatchEvents; ++i) {
         if (i) body += ',';
-        char id[33];
-        std::snprintf(id, sizeof id, "%016llx%016llx",
-                      static_cast<unsigned long long>(ids ? (*ids)() : 0xaaaa),
-                      static_cast<unsigned long long>(ids ? (*ids)() : 0xaaaa));
-        body += "{\"id\":\"" + std::string(id) + "\",\"seq\":" + std::to_string(i) +
+        const std::string id =
+            ids ? engine::timeOrderedEventId(++loggedAtMs, (*ids)(),
+                                             static_cast<std::uint16_t>((*ids)()))
+                : std::string(32, 'a');
+        body += "{\"id\":\"" + id + "\",\"seq\":" + std::to_string(i) +
                 ",\"name\":\"OBJECT_FOUND\",\"params\":" +
                 engine::paramsJson(objectFoundParams(static_cast<std::int64_t>(i))) + "}";
     }

@@ -22,8 +22,8 @@ using archive_fixture::ZipMember;
 constexpr int kSmallPictures = 300;
 
 // Smooth colour ramps with per-pixel grain: compresses like painted art, not like pure noise.
-engine::Image paintedPicture(int width, int height, std::mt19937& random, bool roundShape) {
-    engine::Image image(width, height);
+engine::Bitmap paintedPicture(int width, int height, std::mt19937& random, bool roundShape) {
+    engine::Bitmap image(width, height);
     std::uniform_int_distribution<int> grain(-12, 12);
     const int hue = static_cast<int>(random() % 256);
     for (int y = 0; y < height; ++y)

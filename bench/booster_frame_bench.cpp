@@ -15,23 +15,18 @@ namespace {
 // Frames of one use, well inside the magnet's three-second pull.
 constexpr int kFramesPerUse = 150;
 
-class LevelOne {
+class LevelOne : public bench::LevelOneBench {
 public:
-    LevelOne() { reload(); }
-
-    bool loaded() const { return loaded_; }
-    double timedFrame() { return scenes_.timedFrame(); }
-
     // Wall-clock seconds of a block of frames of a fresh level where nothing works.
     double timedIdleBlock(int frames) {
-        reload();
+        reopen();
         return bench::timedBlock(*this, frames);
     }
 
     // A fresh level with a magnet pulling three objects and the magnifier flying in, as the
     // HUD starts them; false when the level has no templates.
     bool startBoosters() {
-        reload();
+        reopen();
         game::UIManager* hud = game::UIManager::instance.get();
         game::ZoomAndPan* zoom = game::ZoomAndPan::instance.get();
         if (!hud || !zoom || !hud->magnet) return false;
@@ -42,22 +37,13 @@ public:
         hud->isMagnifierActive = zoom->isMagnifierActive = true;
         return hud->magnetScript->objects.size() == 3 && zoom->Manified();
     }
-
-private:
-    void reload() { loaded_ = scenes_.open(bench::kLevelOne); }
-
-    bench::BuiltScenes scenes_;
-    bool loaded_ = false;
 };
 
 // The reported time is that of the frames alone: opening the level, the idle blocks and starting
 // the boosters are left out.
 void LevelOneFrameWithMagnetPullAndLensFlight(benchmark::State& state) {
     LevelOne level;
-    if (!level.loaded()) {
-        state.SkipWithError("level 1 is not built (content/builtin)");
-        return;
-    }
+    if (!bench::levelOneOpened(state, level)) return;
     bench::IdleBaseline idle;
     double busy = 0;
     int framesOfUse = kFramesPerUse;
@@ -70,10 +56,8 @@ void LevelOneFrameWithMagnetPullAndLensFlight(benchmark::State& state) {
             }
             framesOfUse = 0;
         }
-        const double seconds = level.timedFrame();
+        bench::timeMeasuredFrame(state, level, busy);
         ++framesOfUse;
-        busy += seconds;
-        state.SetIterationTime(seconds);
     }
     bench::reportAgainstIdle(state, busy, idle.frameUs(), 0.5, 0.25);
 }

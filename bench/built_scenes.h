@@ -60,6 +60,36 @@ private:
     engine::Runtime runtime_;
 };
 
+// Level 1 opened on an empty store, for the benches that time its frames beside its idle ones.
+class LevelOneBench {
+public:
+    LevelOneBench() { reopen(); }
+    bool loaded() const { return loaded_; }
+    double timedFrame() { return scenes_.timedFrame(); }
+
+protected:
+    // Opens the level again: every object in place, nothing in flight or working.
+    void reopen() { loaded_ = scenes_.open(kLevelOne); }
+    BuiltScenes& scenes() { return scenes_; }
+
+private:
+    BuiltScenes scenes_;
+    bool loaded_ = false;
+};
+
+// False, and the bench skipped, when level 1 did not open (the content is not built).
+inline bool levelOneOpened(benchmark::State& state, const LevelOneBench& level) {
+    if (!level.loaded()) state.SkipWithError("level 1 is not built (content/builtin)");
+    return level.loaded();
+}
+
+// Times one measured frame as the iteration's time and adds it to the measured total.
+inline void timeMeasuredFrame(benchmark::State& state, LevelOneBench& level, double& busySeconds) {
+    const double seconds = level.timedFrame();
+    busySeconds += seconds;
+    state.SetIterationTime(seconds);
+}
+
 inline constexpr double kBudgetUs = 1e6 / 60;  // one frame at 60 fps
 
 // Frames of one kind timed in a block before the other kind's block: the measured frames and

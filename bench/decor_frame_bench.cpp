@@ -43,33 +43,26 @@ constexpr const char* kDecorations = R"({"object": {"name": "Decorations", "chil
   {"name": "Dancer", "position": [1, 0], "components": [{"type": "SpriteRenderer"},
     {"type": "DanceAnimationController", "danceFrames": ["a", "b", "c", "d"]}]}]}})";
 
-class LevelOne {
+class LevelOne : public bench::LevelOneBench {
 public:
-    LevelOne() : loaded_(scenes_.open(bench::kLevelOne)) {}
-
-    bool loaded() const { return loaded_; }
-    double timedFrame() { return scenes_.timedFrame(); }
-
     // Adds the decorations to the open level and lets them start; false when they do not load.
     bool decorate() {
-        decorations_ = scenes_.runtime().scenes().instantiate(
+        decorations_ = scenes().runtime().scenes().instantiate(
             engine::SceneSource{"decorations", kDecorations, nullptr});
         if (!decorations_) return false;
-        scenes_.frame();
+        scenes().frame();
         return true;
     }
     // Wall-clock seconds of a block of frames without the decorations running.
     double timedBlockWithout() {
         decorations_->setActive(false);
         double seconds = 0;
-        for (int i = 0; i < kBlockFrames; ++i) seconds += scenes_.timedFrame();
+        for (int i = 0; i < kBlockFrames; ++i) seconds += timedFrame();
         decorations_->setActive(true);
         return seconds;
     }
 
 private:
-    bench::BuiltScenes scenes_;
-    bool loaded_ = false;
     engine::Ref<engine::GameObject> decorations_;
 };
 
@@ -77,10 +70,7 @@ private:
 // the baseline.
 void LevelOneFrameWithDecorations(benchmark::State& state) {
     LevelOne level;
-    if (!level.loaded()) {
-        state.SkipWithError("level 1 is not built (content/builtin)");
-        return;
-    }
+    if (!bench::levelOneOpened(state, level)) return;
     if (!level.decorate()) {
         state.SkipWithError("the decorations did not load");
         return;
@@ -93,9 +83,7 @@ void LevelOneFrameWithDecorations(benchmark::State& state) {
             framesWithout += kBlockFrames;
             framesInBlock = 1;
         }
-        const double seconds = level.timedFrame();
-        busy += seconds;
-        state.SetIterationTime(seconds);
+        bench::timeMeasuredFrame(state, level, busy);
     }
     if (framesWithout == 0) {
         without = level.timedBlockWithout();

@@ -15,20 +15,15 @@ namespace {
 constexpr int kInFlight = 10;
 constexpr int kMostFramesToLand = 600;  // a find lands within a few seconds
 
-class LevelOne {
+class LevelOne : public bench::LevelOneBench {
 public:
-    LevelOne() { reload(); }
-
-    bool loaded() const { return loaded_; }
-    double timedFrame() { return scenes_.timedFrame(); }
-
     // Starts finds, as hits of the tap handler do, until `count` are in flight; a level with
     // too few objects left is opened again with every object in place.
     void keepInFlight(int count) {
         int flying = 0;
         const std::vector<engine::Collider2D*> findable = findableObjects(&flying);
         if (static_cast<int>(findable.size()) < count - flying) {
-            reload();
+            reopen();
             return keepInFlight(count);
         }
         for (size_t i = 0; flying < count; ++i, ++flying) {
@@ -41,19 +36,17 @@ public:
     void landAll() {
         int flying = 1;
         for (int i = 0; i < kMostFramesToLand && flying > 0; ++i) {
-            scenes_.frame();
+            scenes().frame();
             findableObjects(&flying);
         }
     }
 
 private:
-    void reload() { loaded_ = scenes_.open(bench::kLevelOne); }
-
     // The objects that can still be found; *flying counts those found and not yet landed.
     std::vector<engine::Collider2D*> findableObjects(int* flying) {
         *flying = 0;
         std::vector<engine::Collider2D*> findable;
-        for (auto* object : scenes_.runtime().findObjectsOfType<game::HiddenObjects>()) {
+        for (auto* object : scenes().runtime().findObjectsOfType<game::HiddenObjects>()) {
             auto* collider = object->gameObject().getComponent<engine::Collider2D>();
             if (!collider) continue;
             if (collider->enabled())
@@ -63,19 +56,13 @@ private:
         }
         return findable;
     }
-
-    bench::BuiltScenes scenes_;
-    bool loaded_ = false;
 };
 
 // The reported time is that of the frames alone: starting the finds, and the frames that land
 // them before an idle block, are left out.
 void LevelOneFrameWithTenFindsInFlight(benchmark::State& state) {
     LevelOne level;
-    if (!level.loaded()) {
-        state.SkipWithError("level 1 is not built (content/builtin)");
-        return;
-    }
+    if (!bench::levelOneOpened(state, level)) return;
     bench::IdleBaseline idle;
     double busy = 0;
     int framesInBlock = 0;
@@ -86,9 +73,7 @@ void LevelOneFrameWithTenFindsInFlight(benchmark::State& state) {
             framesInBlock = 1;
         }
         level.keepInFlight(kInFlight);
-        const double seconds = level.timedFrame();
-        busy += seconds;
-        state.SetIterationTime(seconds);
+        bench::timeMeasuredFrame(state, level, busy);
     }
     if (idle.frames == 0) {
         level.landAll();

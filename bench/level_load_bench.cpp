@@ -1,5 +1,6 @@
 // Opening a downloaded level up to its first frame, next to reading the archive's pictures and
-// decoding them on the same threads (the floor). Goal: the median within 1.1x of the floor's.
+// decoding them on the same threads (the floor), in turn, 25 times. Goal: the median within 1.1x
+// of the floor's.
 //
 // "Up to its first frame": the archive is read and checked, its pictures decoded, its scene
 // parsed and built (every component's awake and onEnable), and one frame run (every start and
@@ -17,6 +18,7 @@
 
 #include "app/modules.h"
 #include "app/scene_sources.h"
+#include "bench/median.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/archive/picture_decode_pool.h"
 #include "engine/core/log.h"
@@ -53,75 +55,58 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> readPictures(const std
     return out;
 }
 
-void BM_OpenLevelToFirstFrame(benchmark::State& state) {
-    engine::Log::setStderr(false);
-    for (auto _ : state) {
-        engine::ArchiveLoader::unloadAll();
-        auto rt = std::make_unique<engine::Runtime>();
-        app::addArchiveSources(rt->scenes());
-        auto start = std::chrono::steady_clock::now();
-        auto loaded = engine::ArchiveLoader::load(g_archive);
-        if (!loaded || !rt->scenes().loadSceneNow(loaded.archive->scenePaths().front())) {
-            state.SkipWithError(("cannot open " + g_archive).c_str());
-            return;
-        }
-        rt->frame(1.0f / 60);
-        state.SetIterationTime(millisSince(start) / 1000.0);
-    }
+// Milliseconds from nothing loaded to the level's first frame.
+double openToFirstFrameMs() {
     engine::ArchiveLoader::unloadAll();
+    auto rt = std::make_unique<engine::Runtime>();
+    app::addArchiveSources(rt->scenes());
+    const auto start = std::chrono::steady_clock::now();
+    auto loaded = engine::ArchiveLoader::load(g_archive);
+    if (!loaded || !rt->scenes().loadSceneNow(loaded.archive->scenePaths().front())) return -1;
+    rt->frame(1.0f / 60);
+    const double took = millisSince(start);
+    engine::ArchiveLoader::unloadAll();
+    return took;
 }
 
-void BM_ReadAndDecodePicturesFloor(benchmark::State& state) {
+double readAndDecodePicturesMs() {
+    const auto start = std::chrono::steady_clock::now();
+    engine::PictureDecodePool pool;
+    for (auto& [name, png] : readPictures(g_archive)) pool.submit(name, std::move(png));
+    benchmark::DoNotOptimize(pool.finish());
+    return millisSince(start);
+}
+
+// Each iteration opens the level and runs the floor, in turn, so a machine whose load changes
+// during the run weighs on both alike; the medians of the two and their ratio are reported.
+void BM_OpenLevelAgainstReadAndDecodeFloor(benchmark::State& state) {
+    engine::Log::setStderr(false);
     if (readPictures(g_archive).empty()) {
         state.SkipWithError(("no pictures in " + g_archive).c_str());
         return;
     }
+    std::vector<double> open, floor;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        engine::PictureDecodePool pool;
-        for (auto& [name, png] : readPictures(g_archive)) pool.submit(name, std::move(png));
-        benchmark::DoNotOptimize(pool.finish());
-        state.SetIterationTime(millisSince(start) / 1000.0);
+        const bool floorFirst = open.size() % 2 == 1;
+        if (floorFirst) floor.push_back(readAndDecodePicturesMs());
+        open.push_back(openToFirstFrameMs());
+        if (!floorFirst) floor.push_back(readAndDecodePicturesMs());
+        if (open.back() < 0) {
+            state.SkipWithError(("cannot open " + g_archive).c_str());
+            return;
+        }
+        state.SetIterationTime((open.back() + floor.back()) / 1000.0);
     }
+    state.counters["open_ms"] = bench::median(open);
+    state.counters["floor_ms"] = bench::median(floor);
+    state.counters["open_vs_floor"] = bench::median(open) / bench::median(floor);
+    state.counters["goal"] = 1.1;
 }
 
-// Medians of five repetitions each: the machine may be shared and loaded.
-BENCHMARK(BM_OpenLevelToFirstFrame)
+BENCHMARK(BM_OpenLevelAgainstReadAndDecodeFloor)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadAndDecodePicturesFloor)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-// Prints the ratio of the two medians after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.aggregate_name != "median") continue;
-            const std::string name = run.benchmark_name();
-            if (name.find("OpenLevel") != std::string::npos) open_ = run.GetAdjustedRealTime();
-            if (name.find("Floor") != std::string::npos) floor_ = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (floor_ > 0)
-            std::printf(
-                "open to first frame / read-and-decode floor, medians = %.2f (goal <= 1.1)\n",
-                open_ / floor_);
-    }
-
-private:
-    double open_ = 0, floor_ = 0;
-};
+    ->Iterations(25);
 
 }  // namespace
 
@@ -131,8 +116,7 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--archive=", 10) == 0) g_archive = argv[i] + 10;
     engine::Prefs::open(std::filesystem::temp_directory_path() / "hog-level-load-bench");
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     engine::Prefs::close();
     return 0;

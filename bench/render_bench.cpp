@@ -1,7 +1,8 @@
 // One drawn frame at 1280x720: 300 sprites from one atlas over a 2048x1152 background, against
 // the same scene with one texture per sprite (the slow baseline), and a level scene file when
 // one is given. Target: a level frame's median under 8 ms with SDL's default renderer under
-// Xvfb (DISPLAY set: a window; otherwise the offscreen software renderer).
+// Xvfb (DISPLAY set: a window; otherwise the offscreen software renderer). Each frame is printed
+// beside its floor, the same frame's SDL calls made straight (ratio_to_floor).
 //
 //   render_bench [--scene=FILE.json [--assets=DIR]] [benchmark flags]
 //   HOG_RENDER_SCENE=FILE.json render_bench
@@ -21,7 +22,7 @@
 
 #include "app/modules.h"
 #include "bench/median.h"
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "engine/core/log.h"
 #include "engine/render/frontend.h"
 #include "engine/scene/runtime.h"
@@ -40,8 +41,8 @@ struct SceneFile {
 };
 SceneFile levelScene;
 
-engine::Image tile(int i) {
-    engine::Image image(kTile, kTile);
+engine::Bitmap tile(int i) {
+    engine::Bitmap image(kTile, kTile);
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x) {
             uint8_t* p = image.pixel(x, y);
@@ -54,8 +55,8 @@ engine::Image tile(int i) {
     return image;
 }
 
-engine::Image background() {
-    engine::Image image(2048, 1152);
+engine::Bitmap background() {
+    engine::Bitmap image(2048, 1152);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             uint8_t* p = image.pixel(x, y);
@@ -98,9 +99,9 @@ struct SpriteFixture {
         folder = fs::temp_directory_path() / ("hog-render-bench-" + std::to_string(::getpid()));
         fs::create_directories(folder / "pictures");
         int rows = (kSprites + kAtlasColumns - 1) / kAtlasColumns;
-        engine::Image atlas(kAtlasColumns * kTile, rows * kTile);
+        engine::Bitmap atlas(kAtlasColumns * kTile, rows * kTile);
         for (int i = 0; i < kSprites; ++i) {
-            engine::Image t = tile(i);
+            engine::Bitmap t = tile(i);
             engine::writePngFile(
                 t, (folder / "pictures" / ("sprite" + std::to_string(i) + ".png")).string());
             int ox = i % kAtlasColumns * kTile, oy = i / kAtlasColumns * kTile;
@@ -128,11 +129,20 @@ std::optional<std::string> readFile(const fs::path& path) {
     return s.str();
 }
 
+template <class Work>
+double millisecondsOf(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 // Medians of each benchmark's per-frame times, milliseconds, for the ratio.
 double separateMedianMs = 0;
 
 // Loads a scene, draws one untimed frame (uploads its textures) and times each further frame,
-// from composing the draw list to the finished drawing.
+// from composing the draw list to the finished drawing. Beside each frame the floor is timed:
+// the same frame's SDL calls, prepared once and replayed (what SDL itself costs to draw it).
 double timeFrames(benchmark::State& state, const fs::path& file, const fs::path& assets) {
     auto text = readFile(file);
     if (!text) {
@@ -156,18 +166,22 @@ double timeFrames(benchmark::State& state, const fs::path& file, const fs::path&
     rt.frame(1.0f / 60);
     engine::Frontend::drawFrame();
     engine::Frontend::presentAndPace(0);
-    std::vector<double> ms;
+    engine::Frontend::FloorFrame floor = engine::Frontend::prepareFloorFrame();
+    std::vector<double> ms, floorMs;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        engine::Frontend::drawFrame();
-        engine::Frontend::presentAndPace(0);
-        std::chrono::duration<double, std::milli> elapsed =
-            std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count() / 1000);
-        ms.push_back(elapsed.count());
+        const double frame = millisecondsOf([] {
+            engine::Frontend::drawFrame();
+            engine::Frontend::presentAndPace(0);
+        });
+        state.SetIterationTime(frame / 1000);
+        ms.push_back(frame);
+        floorMs.push_back(millisecondsOf([&] { floor.replay(); }));
     }
     double m = bench::median(ms);
     state.counters["median_ms"] = m;
+    const double floorMedian = bench::median(floorMs);
+    state.counters["floor_median_ms"] = floorMedian;
+    state.counters["ratio_to_floor"] = floorMedian > 0 ? m / floorMedian : 0;
     state.SetLabel(engine::Frontend::rendererName());
     return m;
 }

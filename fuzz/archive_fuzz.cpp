@@ -15,12 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/check_archive_command.h"
 #include "app/modules.h"
 #include "app/scene_sources.h"
 #include "engine/archive/archive_loader.h"
-#include "app/check_archive_command.h"
 #include "engine/scene/runtime.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/game_modules.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::vector<Member> splitMembers(std::string_view input) {
 
 const std::string& smallPng() {
     static const std::string png = [] {
-        auto bytes = engine::encodePng(engine::Image(4, 4));
+        auto bytes = engine::encodePng(engine::Bitmap(4, 4));
         return std::string(bytes.begin(), bytes.end());
     }();
     return png;
@@ -125,11 +126,7 @@ void expectItLoads(const std::string& path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::quietLog();
-    app::installAllModules(engine::Context::current());
-    return 0;
-}
+HOG_FUZZ_GAME_MODULES
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::ScratchFile file("archive.zip");

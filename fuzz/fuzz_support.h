@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "engine/core/log.h"
 #include "engine/scene/asset_source.h"
 
@@ -35,7 +35,7 @@ public:
 
     std::map<std::string, std::string, std::less<>> texts;
 
-    std::shared_ptr<const engine::Image> picture(std::string_view) override { return picture_; }
+    std::shared_ptr<const engine::Bitmap> picture(std::string_view) override { return picture_; }
     std::optional<std::string> text(std::string_view name) override {
         auto it = texts.find(name);
         if (it == texts.end()) return std::nullopt;
@@ -44,8 +44,8 @@ public:
     std::string label() const override { return "fuzz assets"; }
 
 private:
-    std::shared_ptr<const engine::Image> picture_ =
-        std::make_shared<const engine::Image>(kPictureSize, kPictureSize);
+    std::shared_ptr<const engine::Bitmap> picture_ =
+        std::make_shared<const engine::Bitmap>(kPictureSize, kPictureSize);
 };
 
 // A file of this process in the temporary folder, rewritten for each input and removed at exit.

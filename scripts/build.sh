@@ -4,8 +4,8 @@
 # The test command's own trees compile each target's sources a few at a time (unity builds) and
 # link with lld:
 #   --unity      build-unity/: the normal flags, every target
-#   --sanitize   build-sanitize/: clang with ASan and UBSan (-O1, line tables), the tests and
-#                the fuzz targets; without benchmarks
+#   --sanitize   build-sanitize/: clang with ASan and UBSan (-O1, the tests' own code -O0, line
+#                tables), the tests and the fuzz targets; without benchmarks
 # --content-from DIR (after --unity or --sanitize) copies the content that the build in DIR
 # generated instead of generating it again; the tree keeps that choice for its later builds.
 set -euo pipefail

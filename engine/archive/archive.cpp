@@ -61,7 +61,7 @@ const std::string* Archive::memberText(std::string_view memberName) const {
     return it == contents_.texts.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<const Image> Archive::picture(std::string_view name) const {
+std::shared_ptr<const Bitmap> Archive::picture(std::string_view name) const {
     auto it = contents_.pictures.find(std::string(name));
     return it == contents_.pictures.end() ? nullptr : it->second;
 }

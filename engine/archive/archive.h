@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ struct ArchiveContents {
     // Parsed scene and template files, by member name.
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::ordered_json>> documents;
     // Decoded pictures by their name below "pictures/", as scenes refer to them.
-    std::unordered_map<std::string, std::shared_ptr<const Image>> pictures;
+    std::unordered_map<std::string, std::shared_ptr<const Bitmap>> pictures;
 };
 
 class Archive {
@@ -61,7 +61,7 @@ public:
     std::shared_ptr<const nlohmann::ordered_json> sceneDocument(std::string_view path) const;
     std::shared_ptr<const nlohmann::ordered_json> templateDocument(std::string_view name) const;
     // `name` is relative to "pictures/" ("bell.png"); null when absent.
-    std::shared_ptr<const Image> picture(std::string_view name) const;
+    std::shared_ptr<const Bitmap> picture(std::string_view name) const;
 
 private:
     ArchiveContents contents_;

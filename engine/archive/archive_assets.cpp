@@ -31,7 +31,7 @@ std::shared_ptr<ArchiveAssets> ArchiveAssets::of(const std::shared_ptr<const Arc
     return assets;
 }
 
-std::shared_ptr<const Image> ArchiveAssets::picture(std::string_view name) {
+std::shared_ptr<const Bitmap> ArchiveAssets::picture(std::string_view name) {
     auto image = archive_->picture(name);
     if (!image) Log::error("Missing picture '" + std::string(name) + "' in " + label());
     return image;

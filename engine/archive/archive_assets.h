@@ -15,7 +15,7 @@ public:
     explicit ArchiveAssets(std::shared_ptr<const Archive> archive) : archive_(std::move(archive)) {}
     // The archive's source in the current context, made when none is held.
     static std::shared_ptr<ArchiveAssets> of(const std::shared_ptr<const Archive>& archive);
-    std::shared_ptr<const Image> picture(std::string_view name) override;
+    std::shared_ptr<const Bitmap> picture(std::string_view name) override;
     std::optional<std::string> text(std::string_view name) override;
     std::string label() const override { return "archive " + archive_->name(); }
 

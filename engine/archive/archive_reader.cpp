@@ -6,7 +6,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -85,15 +84,12 @@ public:
         catalogue();
         ArchiveContents contents;
         contents.filePath = path_;
-        // The pictures decode on the pool's threads while this one reads and parses the texts.
-        readTexts(contents);
-        // The scenes parse on a thread of their own while this one reads the pictures, which
-        // decode on the pool's threads as soon as each is read. Both only touch what they own:
-        // the parse the texts and documents, this thread the zip and the pool.
-        auto parsed = std::async(std::launch::async, [&contents] { applyManifest(contents); });
+        // Decoding the pictures is most of an open, so they go to the pool's threads first, each
+        // as soon as it is read; this thread reads the texts and parses the scenes meanwhile.
         PictureDecodePool pool;
         submitPictures(pool);
-        parsed.get();  // a refusal thrown by the parse comes out here
+        readTexts(contents);
+        applyManifest(contents);
         collectPictures(pool.finish(), contents);
         return contents;
     }
@@ -162,13 +158,15 @@ private:
     }
 
     // Reads at most one byte past the declared size, so a member whose data inflates beyond
-    // its header is caught by what actually came out, before it can grow further.
-    std::vector<uint8_t> readMember(const MemberInfo& member) {
+    // its header is caught by what actually came out, before it can grow further. Bytes is a
+    // std::vector<uint8_t> for a picture and a std::string for a text, so neither is copied.
+    template <class Bytes>
+    Bytes readMember(const MemberInfo& member) {
         const std::string quoted = "member '" + member.name + "' ";
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
             zip_fopen_index(zip_, member.index, 0), &zip_fclose);
         if (!file) throw Refusal{quoted + "cannot be read: " + zip_strerror(zip_)};
-        std::vector<uint8_t> bytes(member.size + 1);
+        Bytes bytes(member.size + 1, 0);
         uint64_t got = 0;
         while (got < bytes.size()) {
             const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, bytes.size() - got);
@@ -199,8 +197,7 @@ private:
     void readTexts(ArchiveContents& contents) {
         for (const auto& member : members_) {
             if (isPicture(member)) continue;
-            auto bytes = readMember(member);
-            contents.texts.emplace(member.name, std::string(bytes.begin(), bytes.end()));
+            contents.texts.emplace(member.name, readMember<std::string>(member));
         }
     }
 
@@ -213,7 +210,7 @@ private:
             pictures.begin(), pictures.end(),
             [](const MemberInfo* a, const MemberInfo* b) { return a->size > b->size; });
         for (const MemberInfo* member : pictures) {
-            auto png = readMember(*member);
+            auto png = readMember<std::vector<uint8_t>>(*member);
             countDecodedSize(png);
             pool.submit(member->name, std::move(png));
         }

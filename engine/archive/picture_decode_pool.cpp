@@ -76,7 +76,7 @@ void PictureDecodePool::work() {
             continue;
         }
         done_.pictures.emplace(std::move(job.name),
-                               std::make_shared<const Image>(std::move(*image)));
+                               std::make_shared<const Bitmap>(std::move(*image)));
     }
 }
 

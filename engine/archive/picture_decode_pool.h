@@ -12,12 +12,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 namespace engine {
 
 struct DecodedPictures {
-    std::unordered_map<std::string, std::shared_ptr<const Image>> pictures;
+    std::unordered_map<std::string, std::shared_ptr<const Bitmap>> pictures;
     std::string error;  // empty when every picture decoded
 };
 

@@ -4,7 +4,12 @@
 // screen, the physics world, the tweens, the services. A run (or a test) makes a context and drops
 // it; the static façades the game calls (Prefs::getInt, Input::mousePosition, ...) read the
 // current one. Each module keeps its state in a private type of its own .cpp and reaches it with
-// Context::current().get<State>(); nothing else is static.
+// Context::current().get<State>(). Nothing else is static but constants made once (tables,
+// built-in pictures) and two things that belong to the process, not to a run: the log
+// (log.cpp: worker threads and a dropping context write to it, and its sinks are the process's
+// stderr and --log file) and the front end's window or offscreen surface (sdl_frontend.cpp: SDL
+// has one video subsystem per process, and the app opens the window before its game context
+// and closes it after).
 //
 // Before any context is made, a process default one is made on first use, so tools and one-off
 // code need no set-up. Contexts nest: a new one is current until it is dropped, then the one

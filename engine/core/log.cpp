@@ -9,6 +9,9 @@
 
 namespace engine {
 namespace {
+// The one log of the process, outside any context: worker threads (a background scene parse)
+// log while the main thread may switch contexts, a context's states may log while it drops
+// them, and the sinks (stderr, the --log file) are the process's. Tests clear its capture list.
 struct LogState {
     std::mutex mutex;
     std::vector<LogEntry> entries;

@@ -7,8 +7,8 @@ namespace {
 
 // falloff(d): alpha at distance d in 0..1 from the centre.
 template <class Falloff>
-Image radialPicture(int size, Falloff falloff) {
-    Image image(size, size);
+Bitmap radialPicture(int size, Falloff falloff) {
+    Bitmap image(size, size);
     float centre = (static_cast<float>(size) - 1) / 2;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -24,14 +24,14 @@ Image radialPicture(int size, Falloff falloff) {
 
 }  // namespace
 
-const Image& builtinPicture(BuiltinTexture texture) {
+const Bitmap& builtinPicture(BuiltinTexture texture) {
     // A disc with a one-pixel soft rim, and a light's gradient: (1 - d)^2 looks even on screen.
-    static const Image disc = radialPicture(64, [](float d) { return (1 - d) * 32; });
-    static const Image glow = radialPicture(128, [](float d) {
+    static const Bitmap disc = radialPicture(64, [](float d) { return (1 - d) * 32; });
+    static const Bitmap glow = radialPicture(128, [](float d) {
         float v = clamp01(1 - d);
         return v * v;
     });
-    static const Image solid(1, 1);
+    static const Bitmap solid(1, 1);
     switch (texture) {
         case BuiltinTexture::Disc:
             return disc;

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "engine/core/math.h"
 #include "engine/scene/asset_source.h"
 #include "engine/ui/font_face.h"
@@ -29,7 +29,7 @@ struct TextureRef {
 };
 
 // The picture of a builtin texture (Disc, Glow): white with alpha falling off from the centre.
-const Image& builtinPicture(BuiltinTexture texture);
+const Bitmap& builtinPicture(BuiltinTexture texture);
 
 enum class BlendMode { Alpha, Additive };
 

@@ -24,6 +24,7 @@
 // end is open. Failures (no display, a picture that will not upload, a missing font) are logged
 // and leave the program running.
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -56,6 +57,27 @@ public:
     static void presentComposed();
     static void invalidate();
     static void pace(int targetFrameRate);
+
+    // For benchmarks, the floor of a drawn frame: the current frame composed once and turned
+    // into the SDL calls that draw it (vertices converted, pictures and text lines uploaded).
+    // replay() makes exactly those calls and finishes the drawing as a frame does, composing and
+    // converting nothing: what SDL itself costs to draw the frame. The calls use the front end's
+    // textures, so replay() draws only while the same front end is open (false otherwise) and
+    // the frame's scenes and text stay in use.
+    class FloorFrame {
+    public:
+        FloorFrame(FloorFrame&&) noexcept;
+        ~FloorFrame();
+        bool replay();
+        size_t callCount() const;
+
+    private:
+        friend class Frontend;
+        struct Calls;
+        explicit FloorFrame(std::unique_ptr<Calls> calls);
+        std::unique_ptr<Calls> calls_;
+    };
+    static FloorFrame prepareFloorFrame();
 
     static const char* rendererName();
     static size_t cachedTextureCount();

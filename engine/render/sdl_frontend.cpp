@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -23,8 +24,29 @@ SDL_Color toSdl(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
+// Triangles as SDL takes them: vertices with uv normalised to the texture (null: untextured).
+struct SdlTriangles {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> vertices;
+};
+
+// One command of a composed list as SDL calls: triangles or a placed text line, with its clip.
+struct SdlCall {
+    std::optional<PixelRect> clip;
+    std::optional<SdlTriangles> triangles;
+    std::optional<SdlTextRenderer::PlacedLine> line;
+};
+
+// Tells front ends apart over the process, where a new one may reuse a closed one's address.
+uint64_t nextOutputId() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 // One open front end: the SDL objects, the caches on its renderer and the frame's draw list.
 struct Output {
+    const uint64_t id = nextOutputId();
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // headless target
     SDL_Renderer* renderer = nullptr;
@@ -35,7 +57,7 @@ struct Output {
     DrawList list;
     DrawList shown;           // the frame last presented in the window
     bool shownValid = false;  // false until a frame is presented, and after an invalidation
-    std::vector<SDL_Vertex> vertices;
+    SdlTriangles scratch;     // each batch's conversion, its buffer kept from frame to frame
     int width = 0, height = 0;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 
@@ -96,29 +118,33 @@ struct Output {
         }
     }
 
-    void play(const DrawTriangles& batch) {
-        const SdlTexture* tex = nullptr;
+    // The batch as SDL's vertices on its texture; false when its picture could not be uploaded.
+    bool prepare(const DrawTriangles& batch, SdlTriangles& out) {
+        out.texture = nullptr;
         float uScale = 0, vScale = 0;
         if (batch.texture.source || batch.texture.builtin != BuiltinTexture::Solid) {
-            tex = &textures->get(batch.texture);
-            if (!tex->texture) return;
-            uScale = 1 / tex->width;
-            vScale = 1 / tex->height;
+            const SdlTexture& tex = textures->get(batch.texture);
+            if (!tex.texture) return false;
+            out.texture = tex.texture;
+            uScale = 1 / tex.width;
+            vScale = 1 / tex.height;
         }
-        SDL_BlendMode blend =
-            batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-        if (tex)
-            SDL_SetTextureBlendMode(tex->texture, blend);
-        else
-            SDL_SetRenderDrawBlendMode(renderer, blend);
-        vertices.clear();
-        vertices.reserve(batch.vertices.size());
+        out.blend = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        out.vertices.clear();
+        out.vertices.reserve(batch.vertices.size());
         for (const DrawVertex& v : batch.vertices)
-            vertices.push_back(
+            out.vertices.push_back(
                 {{v.position.x, v.position.y}, toSdl(v.color), {v.uv.x * uScale, v.uv.y * vScale}});
-        setClip(batch.clip);
-        SDL_RenderGeometry(renderer, tex ? tex->texture : nullptr, vertices.data(),
-                           static_cast<int>(vertices.size()), nullptr, 0);
+        return true;
+    }
+
+    void submit(const SdlTriangles& batch) {
+        if (batch.texture)
+            SDL_SetTextureBlendMode(batch.texture, batch.blend);
+        else
+            SDL_SetRenderDrawBlendMode(renderer, batch.blend);
+        SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(),
+                           static_cast<int>(batch.vertices.size()), nullptr, 0);
     }
 
     void draw() {
@@ -131,7 +157,9 @@ struct Output {
         clear();
         for (const DrawCommand& command : list.commands) {
             if (auto* batch = std::get_if<DrawTriangles>(&command)) {
-                play(*batch);
+                if (!prepare(*batch, scratch)) continue;
+                setClip(batch->clip);
+                submit(scratch);
             } else {
                 const auto& line = std::get<DrawText>(command);
                 setClip(line.clip);
@@ -142,8 +170,51 @@ struct Output {
         text->endFrame();
         textures->sweep();
     }
+
+    // The composed list as the SDL calls that draw it.
+    std::vector<SdlCall> prepareCalls() {
+        std::vector<SdlCall> calls;
+        for (const DrawCommand& command : list.commands) {
+            SdlCall call;
+            if (auto* batch = std::get_if<DrawTriangles>(&command)) {
+                call.clip = batch->clip;
+                if (!prepare(*batch, call.triangles.emplace())) continue;
+            } else {
+                const auto& line = std::get<DrawText>(command);
+                call.clip = line.clip;
+                call.line = text->place(line);
+                if (!call.line) continue;
+            }
+            calls.push_back(std::move(call));
+        }
+        return calls;
+    }
+
+    void submit(const std::vector<SdlCall>& calls) {
+        clear();
+        for (const SdlCall& call : calls) {
+            setClip(call.clip);
+            if (call.triangles)
+                submit(*call.triangles);
+            else
+                text->copy(*call.line);
+        }
+        setClip(std::nullopt);
+    }
+
+    // The replayed drawing lands on the surface, or is shown in the window.
+    void finishReplay() {
+        if (!window) {
+            SDL_RenderFlush(renderer);
+            return;
+        }
+        SDL_RenderPresent(renderer);
+        shownValid = false;  // the window shows no composed list now
+    }
 };
 
+// The process's one output, outside any context: SDL's video subsystem is the process's, and the
+// app opens the window before it makes its game context and closes it after that is dropped.
 std::unique_ptr<Output>& output() {
     static std::unique_ptr<Output> out;
     return out;
@@ -185,7 +256,8 @@ bool Frontend::openHeadless(int width, int height) {
     close();
     if (!startSdl(0)) return false;
     auto out = std::make_unique<Output>();
-    out->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB: the format SDL's software blending has fast paths for (a window's usual format).
+    out->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out->surface) {
         Log::error(std::string("Cannot create an offscreen surface: ") + SDL_GetError());
         return false;
@@ -225,7 +297,7 @@ bool Frontend::saveScreenshot(const std::string& pngPath) {
         SDL_RenderSetLogicalSize(out->renderer, 0, 0);
         SDL_GetRendererOutputSize(out->renderer, &w, &h);
     }
-    Image image(w, h);
+    Bitmap image(w, h);
     int rc = SDL_RenderReadPixels(out->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
                                   w * 4);
     if (out->window) SDL_RenderSetLogicalSize(out->renderer, out->width, out->height);
@@ -293,8 +365,39 @@ void Frontend::pace(int targetFrameRate) {
     }
 }
 
+struct Frontend::FloorFrame::Calls {
+    uint64_t outputId = 0;  // the front end whose textures the calls use
+    std::vector<SdlCall> calls;
+};
+
+Frontend::FloorFrame::FloorFrame(std::unique_ptr<Calls> calls) : calls_(std::move(calls)) {}
+Frontend::FloorFrame::FloorFrame(FloorFrame&&) noexcept = default;
+Frontend::FloorFrame::~FloorFrame() = default;
+
+bool Frontend::FloorFrame::replay() {
+    Output* out = output().get();
+    if (!out || !calls_ || calls_->outputId != out->id) return false;
+    out->submit(calls_->calls);
+    out->finishReplay();
+    return true;
+}
+
+size_t Frontend::FloorFrame::callCount() const {
+    return calls_ ? calls_->calls.size() : 0;
+}
+
+Frontend::FloorFrame Frontend::prepareFloorFrame() {
+    auto calls = std::make_unique<FloorFrame::Calls>();
+    if (Output* out = output().get()) {
+        out->compose();
+        calls->outputId = out->id;
+        calls->calls = out->prepareCalls();
+    }
+    return FloorFrame(std::move(calls));
+}
+
 const char* Frontend::rendererName() {
-    static SDL_RendererInfo info;
+    SDL_RendererInfo info;  // its name points into SDL's own table of drivers
     if (!output() || SDL_GetRendererInfo(output()->renderer, &info) != 0) return "none";
     return info.name;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/ui/utf8_text.h"
@@ -27,16 +28,32 @@ SdlTextRenderer::~SdlTextRenderer() {
     for (auto& [key, line] : lines_)
         if (line.texture) SDL_DestroyTexture(line.texture);
     for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
 }
 
 TTF_Font* SdlTextRenderer::open(const std::string& path, int pixelSize) {
     auto key = std::make_pair(path, pixelSize);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
-    fonts_.emplace(std::move(key), f);
+    fonts_.emplace(std::move(key), Font{f, frame_});
     return f;
+}
+
+void SdlTextRenderer::closeIdleFonts() {
+    const auto close = [this](std::map<FontKey, Font>::iterator it) {
+        if (it->second.font) TTF_CloseFont(it->second.font);
+        return fonts_.erase(it);
+    };
+    for (auto it = fonts_.begin(); it != fonts_.end();)
+        it = frame_ - it->second.lastUsed > static_cast<uint64_t>(kKeepFrames) ? close(it)
+                                                                               : std::next(it);
+    while (fonts_.size() > kOpenFonts)
+        close(std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUsed < b.second.lastUsed;
+        }));
 }
 
 const std::string& SdlTextRenderer::fileOf(FontFace face) {
@@ -88,7 +105,7 @@ float SdlTextRenderer::lineHeight(float fontSize, FontFace face) {
     return f ? static_cast<float>(TTF_FontHeight(f)) : estimate_.lineHeight(fontSize, face);
 }
 
-void SdlTextRenderer::draw(const DrawText& text) {
+std::optional<SdlTextRenderer::PlacedLine> SdlTextRenderer::place(const DrawText& text) {
     auto key = std::make_tuple(text.line, text.face, text.pixelSize);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
@@ -107,14 +124,19 @@ void SdlTextRenderer::draw(const DrawText& text) {
     }
     Line& line = it->second;
     line.lastUsed = frame_;
-    if (!line.texture) return;
+    if (!line.texture) return std::nullopt;
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
-    SDL_SetTextureColorMod(line.texture, channel(text.color.r), channel(text.color.g),
-                           channel(text.color.b));
-    SDL_SetTextureAlphaMod(line.texture, channel(text.color.a));
-    SDL_Rect dst{static_cast<int>(text.topLeft.x), static_cast<int>(text.topLeft.y), line.w,
-                 line.h};
-    SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
+    return PlacedLine{
+        line.texture,
+        {channel(text.color.r), channel(text.color.g), channel(text.color.b),
+         channel(text.color.a)},
+        {static_cast<int>(text.topLeft.x), static_cast<int>(text.topLeft.y), line.w, line.h}};
+}
+
+void SdlTextRenderer::copy(const PlacedLine& line) {
+    SDL_SetTextureColorMod(line.texture, line.tint.r, line.tint.g, line.tint.b);
+    SDL_SetTextureAlphaMod(line.texture, line.tint.a);
+    SDL_RenderCopy(renderer_, line.texture, nullptr, &line.place);
 }
 
 void SdlTextRenderer::endFrame() {
@@ -127,6 +149,7 @@ void SdlTextRenderer::endFrame() {
             ++it;
         }
     }
+    closeIdleFonts();
 }
 
 }  // namespace engine

@@ -14,12 +14,31 @@ SdlTextureCache::~SdlTextureCache() {
         if (texture.texture) SDL_DestroyTexture(texture.texture);
 }
 
-SdlTexture SdlTextureCache::upload(const Image& image, const std::string& what) {
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        format_ = SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The picture's pixels in the texture's format: as they are for RGBA, else converted.
+const void* SdlTextureCache::pixelsFor(const Bitmap& image, std::vector<uint8_t>& converted) const {
+    if (format_ == SDL_PIXELFORMAT_RGBA32) return image.rgba.data();
+    converted.resize(image.rgba.size());
+    const int pitch = image.width * 4;
+    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                          pitch, format_, converted.data(), pitch) != 0)
+        return nullptr;
+    return converted.data();
+}
+
+SdlTexture SdlTextureCache::upload(const Bitmap& image, const std::string& what) {
     SdlTexture out{nullptr, static_cast<float>(image.width), static_cast<float>(image.height)};
-    out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                    image.width, image.height);
-    if (!out.texture ||
-        SDL_UpdateTexture(out.texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
+    out.texture =
+        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    std::vector<uint8_t> converted;
+    const void* pixels = pixelsFor(image, converted);
+    if (!out.texture || !pixels ||
+        SDL_UpdateTexture(out.texture, nullptr, pixels, image.width * 4) != 0) {
         Log::error("Cannot make a texture of " + what + ": " + SDL_GetError());
         if (out.texture) SDL_DestroyTexture(out.texture);
         out.texture = nullptr;
@@ -50,7 +69,7 @@ const SdlTexture& SdlTextureCache::get(const TextureRef& ref) {
 }
 
 std::shared_ptr<SdlTextureCache::PictureTexture> SdlTextureCache::textureOf(
-    const std::shared_ptr<const Image>& image, const std::string& what) {
+    const std::shared_ptr<const Bitmap>& image, const std::string& what) {
     auto picture = std::make_shared<PictureTexture>();
     if (!image) return picture;  // draws nothing, and is asked for again with a new source
     if (auto known = byImage_.find(image.get()); known != byImage_.end())

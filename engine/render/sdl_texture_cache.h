@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 
@@ -21,7 +22,7 @@ struct SdlTexture {
 
 class SdlTextureCache {
 public:
-    explicit SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit SdlTextureCache(SDL_Renderer* renderer);
     ~SdlTextureCache();
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
@@ -34,7 +35,7 @@ public:
 private:
     // One uploaded picture; the texture is destroyed with it.
     struct PictureTexture {
-        std::weak_ptr<const Image> image;
+        std::weak_ptr<const Bitmap> image;
         SdlTexture texture;
         PictureTexture() = default;
         PictureTexture(const PictureTexture&) = delete;
@@ -45,13 +46,17 @@ private:
         std::weak_ptr<AssetSource> source;
         std::shared_ptr<PictureTexture> picture;
     };
-    SdlTexture upload(const Image& image, const std::string& what);
-    std::shared_ptr<PictureTexture> textureOf(const std::shared_ptr<const Image>& image,
+    const void* pixelsFor(const Bitmap& image, std::vector<uint8_t>& converted) const;
+    SdlTexture upload(const Bitmap& image, const std::string& what);
+    std::shared_ptr<PictureTexture> textureOf(const std::shared_ptr<const Bitmap>& image,
                                               const std::string& what);
 
     SDL_Renderer* renderer_;
+    // SDL's software renderer blends 32-bit ARGB pictures onto its ARGB target on its fast
+    // paths, and RGBA ones through its generic per-pixel code at about twice the cost.
+    Uint32 format_ = SDL_PIXELFORMAT_RGBA32;
     std::map<std::pair<const AssetSource*, std::string>, Entry> pictures_;
-    std::map<const Image*, std::weak_ptr<PictureTexture>> byImage_;
+    std::map<const Bitmap*, std::weak_ptr<PictureTexture>> byImage_;
     std::map<BuiltinTexture, SdlTexture> builtins_;
 };
 

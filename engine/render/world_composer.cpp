@@ -30,7 +30,7 @@ Rect viewRect(const Camera& camera) {
 
 void addCentredQuad(DrawList& out, const TextureRef& texture, BlendMode blend, Vec2 centre,
                     float halfSize, Color color) {
-    const Image& picture = builtinPicture(texture.builtin);
+    const Bitmap& picture = builtinPicture(texture.builtin);
     float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     const Vec2 corners[4] = {{centre.x - halfSize, centre.y - halfSize},
                              {centre.x + halfSize, centre.y - halfSize},

@@ -34,7 +34,7 @@ std::optional<std::string> FolderAssets::text(std::string_view name) {
     return s.str();
 }
 
-std::shared_ptr<const Image> FolderAssets::picture(std::string_view name) {
+std::shared_ptr<const Bitmap> FolderAssets::picture(std::string_view name) {
     {
         std::lock_guard lock(mutex_);
         if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
@@ -51,7 +51,7 @@ std::shared_ptr<const Image> FolderAssets::picture(std::string_view name) {
                    " does not decode: " + why);
         return nullptr;
     }
-    auto shared = std::make_shared<const Image>(std::move(*image));
+    auto shared = std::make_shared<const Bitmap>(std::move(*image));
     std::lock_guard lock(mutex_);
     pictures_.emplace(std::string(name), shared);
     return shared;

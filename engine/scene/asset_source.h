@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ class AssetSource {
 public:
     virtual ~AssetSource() = default;
     // Decoded picture, or nullptr (after logging why) when it is missing or broken.
-    virtual std::shared_ptr<const Image> picture(std::string_view name) = 0;
+    virtual std::shared_ptr<const Bitmap> picture(std::string_view name) = 0;
     virtual std::optional<std::string> text(std::string_view name) = 0;
     // Names the source in messages: a folder path or an archive name.
     virtual std::string label() const = 0;
@@ -30,7 +30,7 @@ bool isContainedName(std::string_view name);
 class FolderAssets final : public AssetSource {
 public:
     explicit FolderAssets(std::filesystem::path root) : root_(std::move(root)) {}
-    std::shared_ptr<const Image> picture(std::string_view name) override;
+    std::shared_ptr<const Bitmap> picture(std::string_view name) override;
     std::optional<std::string> text(std::string_view name) override;
     std::string label() const override { return root_.string(); }
     const std::filesystem::path& root() const { return root_; }
@@ -38,7 +38,7 @@ public:
 private:
     std::filesystem::path root_;
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<const Image>, std::less<>> pictures_;
+    std::map<std::string, std::shared_ptr<const Bitmap>, std::less<>> pictures_;
 };
 
 }  // namespace engine

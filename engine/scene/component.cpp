@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/scene/runtime.h"
+#include "engine/scene/runtime_internal.h"
 
 namespace engine {
 
 void Component::setEnabled(bool enabled) {
-    Runtime::current().setComponentEnabled(*this, enabled);
+    Runtime::Internal(Runtime::current()).setComponentEnabled(*this, enabled);
 }
 
 bool Component::isActiveAndEnabled() const {

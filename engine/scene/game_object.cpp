@@ -4,7 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
-#include "engine/scene/runtime.h"
+#include "engine/scene/runtime_internal.h"
 
 namespace engine {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
@@ -27,9 +27,9 @@ void GameObject::setActive(bool active) {
     activeSelf_ = active;
     if (!parentActive || !Runtime::exists()) return;
     if (active)
-        Runtime::current().activateSubtree(*this);
+        Runtime::Internal(Runtime::current()).activateSubtree(*this);
     else
-        Runtime::current().deactivateSubtree(*this);
+        Runtime::Internal(Runtime::current()).deactivateSubtree(*this);
 }
 
 int GameObject::siblingIndex() const {
@@ -91,9 +91,9 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     bool nowActive = activeInHierarchy();
     if (Runtime::exists() && wasActive != nowActive) {
         if (nowActive)
-            Runtime::current().activateSubtree(*this);
+            Runtime::Internal(Runtime::current()).activateSubtree(*this);
         else
-            Runtime::current().deactivateSubtree(*this);
+            Runtime::Internal(Runtime::current()).deactivateSubtree(*this);
     }
 }
 
@@ -190,7 +190,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     c->typeName_ = &ComponentRegistry::nameOf(c->type_);
     components_.push_back(std::move(component));
-    if (Runtime::exists()) Runtime::current().onComponentAdded(c);
+    if (Runtime::exists()) Runtime::Internal(Runtime::current()).onComponentAdded(c);
 }
 
 std::unique_ptr<Component> GameObject::detachComponent(Component* component) {

@@ -5,6 +5,7 @@
 #include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/scene/module.h"
+#include "engine/scene/runtime_internal.h"
 
 namespace engine {
 namespace {
@@ -57,31 +58,45 @@ Runtime*& currentRuntime() {
 }
 }  // namespace
 
-bool isModuleSlot(FrameStep step) {
-    switch (step) {
-        case FrameStep::Clocks:
-        case FrameStep::Starts:
-        case FrameStep::Update:
-        case FrameStep::Routines:
-        case FrameStep::DelayedCalls:
-        case FrameStep::LateUpdate:
-        case FrameStep::Posted:
-        case FrameStep::EndOfFrame:
-            return false;
-        default:
+const Runtime::FrameStepRow& Runtime::frameStepRow(FrameStep step) {
+    // clang-format off
+    static constexpr FrameStepRow rows[] = {
+        {FrameStep::Clocks,        "clocks",         &Runtime::advanceClocks},
+        {FrameStep::Input,         "input",          nullptr},
+        {FrameStep::PointerEvents, "pointer events", nullptr},
+        {FrameStep::Ui,            "ui",             nullptr},
+        {FrameStep::Starts,        "starts",         &Runtime::runStarts},
+        {FrameStep::Update,        "update",         &Runtime::runUpdates},
+        {FrameStep::Physics,       "physics",        nullptr},
+        {FrameStep::Tweens,        "tweens",         nullptr},
+        {FrameStep::Animators,     "animators",      nullptr},
+        {FrameStep::Routines,      "routines",       &Runtime::runRoutines},
+        {FrameStep::DelayedCalls,  "delayed calls",  &Runtime::runDelayedCallsAndDestroys},
+        {FrameStep::LateUpdate,    "late update",    &Runtime::runLateUpdates},
+        {FrameStep::Posted,        "posted",         &Runtime::deliverPosted},
+        {FrameStep::Http,          "http",           nullptr},
+        {FrameStep::Ads,           "ads",            nullptr},
+        {FrameStep::Backend,       "backend",        nullptr},
+        {FrameStep::EndOfFrame,    "end of frame",   &Runtime::endOfFrame},
+    };
+    // clang-format on
+    static_assert(std::size(rows) == kFrameStepCount);
+    static_assert(
+        [] {
+            for (size_t i = 0; i < kFrameStepCount; ++i)
+                if (rows[i].step != static_cast<FrameStep>(i)) return false;
             return true;
-    }
+        }(),
+        "the rows follow FrameStep's order");
+    return rows[static_cast<size_t>(step)];
+}
+
+bool isModuleSlot(FrameStep step) {
+    return Runtime::frameStepRow(step).run == nullptr;
 }
 
 std::string_view frameStepName(FrameStep step) {
-    static constexpr std::string_view names[] = {
-        "clocks",        "input",        "pointer events", "ui",        "starts",
-        "update",        "physics",      "tweens",         "animators", "routines",
-        "delayed calls", "late update",  "posted",         "http",      "ads",
-        "backend",       "end of frame",
-    };
-    static_assert(std::size(names) == kFrameStepCount);
-    return names[static_cast<size_t>(step)];
+    return Runtime::frameStepRow(step).name;
 }
 
 Runtime::Runtime() : scenes_(std::make_unique<SceneManager>(*this)) {
@@ -136,7 +151,8 @@ std::string_view Runtime::slotOwner(FrameStep slot) const {
     return slots_[static_cast<size_t>(slot)].module;
 }
 
-void Runtime::advanceClocks(float dt) {
+void Runtime::advanceClocks() {
+    const float dt = frameDt_;
     clock_.unscaledDeltaTime = std::min(dt, clock_.maximumDeltaTime);
     clock_.deltaTime = clock_.unscaledDeltaTime * clock_.timeScale;
     clock_.time += clock_.deltaTime;
@@ -153,28 +169,8 @@ void Runtime::frame(float dt) {
 }
 
 void Runtime::runStep(FrameStep step) {
-    switch (step) {
-        case FrameStep::Clocks:
-            return advanceClocks(frameDt_);
-        case FrameStep::Starts:
-            return runStarts();
-        case FrameStep::Update:
-            return runUpdates(false);
-        case FrameStep::Routines:
-            return runRoutines();
-        case FrameStep::DelayedCalls:
-            runDelayedCalls();
-            return runDelayedDestroys();
-        case FrameStep::LateUpdate:
-            return runUpdates(true);
-        case FrameStep::Posted:
-            return deliverPosted();
-        case FrameStep::EndOfFrame:
-            return endOfFrame();
-        default:
-            if (const Slot& slot = slots_[static_cast<size_t>(step)]; slot.system)
-                slot.system(*this);
-    }
+    if (auto run = frameStepRow(step).run) return (this->*run)();
+    if (const Slot& slot = slots_[static_cast<size_t>(step)]; slot.system) slot.system(*this);
 }
 
 void Runtime::post(std::function<void()> work) {
@@ -216,7 +212,15 @@ void Runtime::queueStart(Component& c) {
     pendingStarts_.emplace_back(&c);
 }
 
-void Runtime::runUpdates(bool late) {
+void Runtime::runUpdates() {
+    runUpdaters(false);
+}
+
+void Runtime::runLateUpdates() {
+    runUpdaters(true);
+}
+
+void Runtime::runUpdaters(bool late) {
     auto& list = late ? lateUpdaters_ : updaters_;
     const size_t count = list.size();  // components added during the pass wait for the next frame
     for (size_t i = 0; i < count; ++i) {
@@ -328,6 +332,11 @@ void Runtime::addDelayedCall(Component& owner, std::string name, std::function<v
                         clock_.time + std::max(0.0f, delay), interval});
 }
 
+void Runtime::runDelayedCallsAndDestroys() {
+    runDelayedCalls();
+    runDelayedDestroys();
+}
+
 void Runtime::runDelayedCalls() {
     const size_t count = delayed_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -426,22 +435,22 @@ GameObject* Runtime::find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
-void Runtime::onComponentAdded(Component* c) {
-    auto& peers = byType_[c->type_];
+void Runtime::Internal::onComponentAdded(Component* c) {
+    auto& peers = rt_.byType_[c->type_];
     c->typeIndex_ = peers.size();
     peers.push_back(c);
     if (c->hasUpdate_) {
-        c->updateIndex_ = updaters_.size();
-        updaters_.push_back(c);
+        c->updateIndex_ = rt_.updaters_.size();
+        rt_.updaters_.push_back(c);
     }
     if (c->hasLateUpdate_) {
-        c->lateUpdateIndex_ = lateUpdaters_.size();
-        lateUpdaters_.push_back(c);
+        c->lateUpdateIndex_ = rt_.lateUpdaters_.size();
+        rt_.lateUpdaters_.push_back(c);
     }
-    queueStart(*c);
-    if (!loading() && c->gameObject_->activeInHierarchy()) {
-        awakeComponent(*c);
-        if (c->enabled_ && !c->isDestroying()) enableComponent(*c);
+    rt_.queueStart(*c);
+    if (rt_.loadingDepth_ == 0 && c->gameObject_->activeInHierarchy()) {
+        rt_.awakeComponent(*c);
+        if (c->enabled_ && !c->isDestroying()) rt_.enableComponent(*c);
     }
 }
 
@@ -470,7 +479,7 @@ void Runtime::disableComponent(Component& c) {
     c.onDisable();
 }
 
-void Runtime::activateSubtree(GameObject& root) {
+void Runtime::Internal::activateSubtree(GameObject& root) {
     // Each component gets awake() and then onEnable() before the next one, in hierarchy order.
     std::vector<Ref<Component>> list;
     forEachInSubtree(root, [&](GameObject& g) {
@@ -478,29 +487,29 @@ void Runtime::activateSubtree(GameObject& root) {
     });
     for (auto& r : list) {
         if (!r || !r->gameObject_->activeInHierarchy()) continue;
-        awakeComponent(*r);
-        if (r && r->enabled_ && !r->isDestroying()) enableComponent(*r);
+        rt_.awakeComponent(*r);
+        if (r && r->enabled_ && !r->isDestroying()) rt_.enableComponent(*r);
     }
 }
 
-void Runtime::deactivateSubtree(GameObject& root) {
+void Runtime::Internal::deactivateSubtree(GameObject& root) {
     std::vector<Ref<Component>> list;
     forEachInSubtree(root, [&](GameObject& g) {
         for (auto& c : g.components()) list.emplace_back(c.get());
     });
     for (auto& r : list)
-        if (r && !r->gameObject_->activeInHierarchy()) disableComponent(*r);
+        if (r && !r->gameObject_->activeInHierarchy()) rt_.disableComponent(*r);
 }
 
-void Runtime::setComponentEnabled(Component& c, bool enabled) {
+void Runtime::Internal::setComponentEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
     if (!c.gameObject_->activeInHierarchy()) return;
     if (enabled) {
-        awakeComponent(c);
-        enableComponent(c);
+        rt_.awakeComponent(c);
+        rt_.enableComponent(c);
     } else {
-        disableComponent(c);
+        rt_.disableComponent(c);
     }
 }
 
@@ -519,15 +528,15 @@ void Runtime::releaseComponent(Component& c, bool runLifecycle) {
     needsCompact_ = true;
 }
 
-void Runtime::freeSubtree(std::unique_ptr<GameObject> root, bool runLifecycle) {
+void Runtime::Internal::freeSubtree(std::unique_ptr<GameObject> root, bool runLifecycle) {
     std::vector<Component*> all;
     forEachInSubtree(*root, [&](GameObject& g) {
         g.destroying_ = true;
         for (auto& c : g.components()) all.push_back(c.get());
     });
     if (runLifecycle)
-        for (Component* c : all) disableComponent(*c);
-    for (Component* c : all) releaseComponent(*c, runLifecycle);
+        for (Component* c : all) rt_.disableComponent(*c);
+    for (Component* c : all) rt_.releaseComponent(*c, runLifecycle);
     root.reset();
 }
 
@@ -556,7 +565,7 @@ void Runtime::endOfFrame() {
                     s->roots.erase(it);
                 }
             }
-            if (owned) freeSubtree(std::move(owned), true);
+            if (owned) Internal(*this).freeSubtree(std::move(owned), true);
         }
     }
     compact();

@@ -1,13 +1,13 @@
 #pragma once
 // The component runtime: one per context (tests make a fresh one per case). It owns the scenes,
-// runs the frame and keeps the clocks. The frame is the list kFrameOrder below, run in that
-// order every frame. Steps marked "runtime" are the runtime's own; every other step is a slot
-// that exactly one module fills with its system when a runtime is made (installSystem). A
-// newcomer adding per-frame work adds a slot here and fills it from the module.
+// runs the frame and keeps the clocks. The frame is the steps of FrameStep below, run in that
+// order every frame. Some steps are the runtime's own; every other step is a slot that exactly
+// one module fills with its system when a runtime is made (installSystem). Which is which, and
+// each step's name, is one table in runtime.cpp (Runtime::frameStepRow). A newcomer adding
+// per-frame work adds a step here and its row there, and fills it from the module.
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,39 +34,33 @@ struct Clock {
     float maximumDeltaTime = 1.0f / 3.0f;  // a long stall counts as this much game time
 };
 
+// The frame's steps, in the order they run every frame.
 enum class FrameStep : uint8_t {
-    Clocks,         // runtime: game, real and frame clocks advance by the frame's dt
+    Clocks,         // game, real and frame clocks advance by the frame's dt
     Input,          // queued pointer, touch, wheel and key events become this frame's input
     PointerEvents,  // mouse down and up on the topmost collider under the pointer
     Ui,             // UI presses, clicks, drags and scrolls
-    Starts,         // runtime: start() of components enabled since they were last looked at
-    Update,         // runtime: update() of started, enabled, active components
+    Starts,         // start() of components enabled since they were last looked at
+    Update,         // update() of started, enabled, active components
     Physics,        // the physics world steps by the scaled dt; triggers and effectors
     Tweens,         // running tweens advance; finished ones call back
     Animators,      // animators advance and set what their clips drive
-    Routines,       // runtime: timed routines whose wait is over (so after update and tweens)
-    DelayedCalls,   // runtime: delayed and repeating calls that are due
-    LateUpdate,     // runtime: lateUpdate()
-    Posted,         // runtime: work posted from other threads with post()
+    Routines,       // timed routines whose wait is over (so after update and tweens)
+    DelayedCalls,   // delayed and repeating calls that are due, then delayed destroys
+    LateUpdate,     // lateUpdate()
+    Posted,         // work posted from other threads with post()
     Http,           // completed HTTP requests call back
     Ads,            // ad service callbacks
     Backend,        // backend service callbacks
-    EndOfFrame,     // runtime: queued destructions, then a requested scene switch
+    EndOfFrame,     // queued destructions, then a requested scene switch
 };
-
-// clang-format off
-inline constexpr FrameStep kFrameOrder[] = {
-    FrameStep::Clocks,
-    FrameStep::Input, FrameStep::PointerEvents, FrameStep::Ui,
-    FrameStep::Starts, FrameStep::Update,
-    FrameStep::Physics, FrameStep::Tweens, FrameStep::Animators,
-    FrameStep::Routines, FrameStep::DelayedCalls,
-    FrameStep::LateUpdate,
-    FrameStep::Posted, FrameStep::Http, FrameStep::Ads, FrameStep::Backend,
-    FrameStep::EndOfFrame,
-};
-// clang-format on
-inline constexpr size_t kFrameStepCount = std::size(kFrameOrder);
+inline constexpr size_t kFrameStepCount = static_cast<size_t>(FrameStep::EndOfFrame) + 1;
+// Every step, in frame order.
+inline constexpr std::array<FrameStep, kFrameStepCount> kFrameOrder = [] {
+    std::array<FrameStep, kFrameStepCount> order{};
+    for (size_t i = 0; i < kFrameStepCount; ++i) order[i] = static_cast<FrameStep>(i);
+    return order;
+}();
 
 // True for the steps a module fills; false for the runtime's own.
 bool isModuleSlot(FrameStep step);
@@ -115,18 +109,8 @@ public:
     // Queues work for the next delivery point of the frame (thread-safe).
     void post(std::function<void()> work);
 
-    // Internal to the scene module.
-    void onComponentAdded(Component* c);
-    void activateSubtree(GameObject& root);    // awake/onEnable where now active
-    void deactivateSubtree(GameObject& root);  // onDisable where no longer active
-    void setComponentEnabled(Component& c, bool enabled);
-    void freeSubtree(std::unique_ptr<GameObject> root, bool runLifecycle);
-    struct LoadGuard {
-        Runtime& rt;
-        explicit LoadGuard(Runtime& r) : rt(r) { ++rt.loadingDepth_; }
-        ~LoadGuard() { --rt.loadingDepth_; }
-    };
-    bool loading() const { return loadingDepth_ > 0; }
+    // The scene module's own operations on the runtime (engine/scene/runtime_internal.h).
+    class Internal;
 
     // Routines and delayed calls (reached through Component).
     RoutineHandle startRoutine(Component& owner, Routine routine);
@@ -157,10 +141,25 @@ private:
         bool cancelled = false;
     };
 
+    // One row a frame step, in frame order: its name, and the runtime's own code for it, or null
+    // for a module's slot.
+    struct FrameStepRow {
+        FrameStep step;
+        std::string_view name;
+        void (Runtime::*run)();
+    };
+    static const FrameStepRow& frameStepRow(FrameStep step);
+    friend bool isModuleSlot(FrameStep step);
+    friend std::string_view frameStepName(FrameStep step);
+
+    void advanceClocks();
     void runStarts();
     void queueStart(Component& c);
-    void runUpdates(bool late);
+    void runUpdates();
+    void runLateUpdates();
+    void runUpdaters(bool late);
     void runRoutines();
+    void runDelayedCallsAndDestroys();
     void runDelayedCalls();
     void deliverPosted();
     void endOfFrame();
@@ -179,7 +178,6 @@ private:
         System system;
     };
     void runStep(FrameStep step);
-    void advanceClocks(float dt);
     std::array<Slot, kFrameStepCount> slots_;
     std::string_view installingModule_;
     Clock clock_;

@@ -1,7 +1,7 @@
 #include "engine/scene/component_registry.h"
 
 #include <nlohmann/json.hpp>
-#include "engine/scene/runtime.h"
+#include "engine/scene/runtime_internal.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -134,7 +134,7 @@ void nameSubtree(const GameObject& g, SaveContext& ctx, int& next) {
 std::optional<std::vector<std::unique_ptr<GameObject>>> SceneBuilder::build(
     const Json& file, const std::string& label, const std::shared_ptr<AssetSource>& assets,
     std::string* error) {
-    std::optional<Runtime::LoadGuard> guard;
+    std::optional<Runtime::Internal::LoadGuard> guard;
     if (Runtime::exists()) guard.emplace(Runtime::current());
     LoadContext ctx(label);
     std::vector<std::unique_ptr<GameObject>> roots;
@@ -174,7 +174,7 @@ std::unique_ptr<GameObject> SceneBuilder::buildTemplate(const Json& file, const 
 
 void SceneBuilder::discard(std::unique_ptr<GameObject> root) {
     if (Runtime::exists())
-        Runtime::current().freeSubtree(std::move(root), false);
+        Runtime::Internal(Runtime::current()).freeSubtree(std::move(root), false);
     else
         root.reset();
 }

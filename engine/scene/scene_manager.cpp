@@ -1,6 +1,6 @@
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
-#include "engine/scene/runtime.h"
+#include "engine/scene/runtime_internal.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ SceneManager::~SceneManager() {
     for (Scene* scene : {active_.get(), persistent_.get()}) {
         if (!scene) continue;
         auto roots = std::move(scene->roots);
-        for (auto& r : roots) rt_.freeSubtree(std::move(r), true);
+        for (auto& r : roots) Runtime::Internal(rt_).freeSubtree(std::move(r), true);
     }
 }
 
@@ -208,7 +208,7 @@ bool SceneManager::switchTo(const SceneSource& source, const Json* parsed, const
     }
     if (active_) {
         auto old = std::move(active_->roots);
-        for (auto& r : old) rt_.freeSubtree(std::move(r), true);
+        for (auto& r : old) Runtime::Internal(rt_).freeSubtree(std::move(r), true);
     }
     auto scene = std::make_unique<Scene>();
     scene->name = sceneName(*parsed, path);
@@ -221,7 +221,7 @@ bool SceneManager::switchTo(const SceneSource& source, const Json* parsed, const
     std::vector<GameObject*> roots2;
     for (auto& r : active_->roots) roots2.push_back(r.get());
     for (GameObject* r : roots2)
-        if (r->activeSelf()) rt_.activateSubtree(*r);
+        if (r->activeSelf()) Runtime::Internal(rt_).activateSubtree(*r);
     return true;
 }
 
@@ -266,7 +266,7 @@ GameObject* SceneManager::instantiate(const SceneSource& source, GameObject* par
         root->setSceneRecursive(scene);
         scene->roots.push_back(std::move(root));
     }
-    if (raw->activeInHierarchy()) rt_.activateSubtree(*raw);
+    if (raw->activeInHierarchy()) Runtime::Internal(rt_).activateSubtree(*raw);
     return raw;
 }
 

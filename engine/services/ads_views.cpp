@@ -56,8 +56,8 @@ GameObject& makeRect(std::string name, GameObject& parent, const Placement& at) 
     return object;
 }
 
-ui::Image& addPanel(GameObject& object, Color color) {
-    auto& image = object.addComponent<ui::Image>();
+Image& addPanel(GameObject& object, Color color) {
+    auto& image = object.addComponent<Image>();
     image.color = color;
     return image;
 }

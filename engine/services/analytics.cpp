@@ -73,8 +73,10 @@ void AnalyticsClient::logEvent(std::string_view name, AnalyticsParams params) {
     FittedEvent event = fitEvent(name, std::move(params));
     for (const std::string& problem : event.problems)
         logOnce("Analytics event '" + std::string(name) + "' is cut to fit", problem);
-    outbox_.append(newId(), event.name, paramsJson(event.params),
-                   {options_.wallClockMs(), session_});
+    const std::int64_t loggedAtMs = options_.wallClockMs();
+    outbox_.append(
+        timeOrderedEventId(loggedAtMs, idSource_(), static_cast<std::uint16_t>(idSource_())),
+        event.name, paramsJson(event.params), {loggedAtMs, session_});
 }
 
 void AnalyticsClient::setUserProperty(std::string_view name, std::string_view value) {

@@ -1,6 +1,8 @@
 #include "engine/services/analytics_event.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -105,6 +107,16 @@ std::string paramsJson(const AnalyticsParams& params) {
         list.push_back({param.name, std::move(value)});
     }
     return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string timeOrderedEventId(std::int64_t loggedAtMs, std::uint64_t random, std::uint16_t more) {
+    // 48 bits of milliseconds last until the year 10889; a clock before 1970 counts as 1970.
+    const auto ms = static_cast<unsigned long long>(std::max<std::int64_t>(loggedAtMs, 0)) &
+                    0xFFFF'FFFF'FFFFull;
+    char text[33];
+    std::snprintf(text, sizeof text, "%012llx%016llx%04x", ms,
+                  static_cast<unsigned long long>(random), static_cast<unsigned>(more));
+    return text;
 }
 
 }  // namespace engine

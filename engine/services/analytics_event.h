@@ -50,4 +50,9 @@ FittedEvent fitEvent(std::string_view name, AnalyticsParams params);
 // form and is written as null; invalid UTF-8 is replaced.
 std::string paramsJson(const AnalyticsParams& params);
 
+// An event's id: 32 hex digits, the first 12 the milliseconds since 1970 of its logging and the
+// rest random. Ids of events logged one after another sort one after another, so a collector's
+// index of them takes each new one at its end instead of at a random place of the whole index.
+std::string timeOrderedEventId(std::int64_t loggedAtMs, std::uint64_t random, std::uint16_t more);
+
 }  // namespace engine

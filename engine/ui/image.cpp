@@ -2,7 +2,7 @@
 
 #include "engine/scene/enum_names.h"
 
-namespace engine::ui {
+namespace engine {
 
 const SpritePicture* Image::picture() {
     return cache_.resolve(sprite, gameObject().assets(), "image '" + gameObject().name() + "'");
@@ -22,20 +22,17 @@ void Image::reflect(Fields& f) {
         .field("overhang", overhang);
 }
 
-}  // namespace engine::ui
-
-namespace engine {
 namespace {
 constexpr const char* kFillNames[] = {"horizontal", "vertical", "radial"};
 }
 
-void FieldCodec<ui::FillMethod>::read(const Json& in, ui::FillMethod& value, LoadContext& ctx,
-                                      const char* name) {
+void FieldCodec<FillMethod>::read(const Json& in, FillMethod& value, LoadContext& ctx,
+                                  const char* name) {
     detail::readEnumName(in, value, kFillNames, ctx, name,
                          "\"horizontal\", \"vertical\" or \"radial\"");
 }
 
-void FieldCodec<ui::FillMethod>::write(Json& out, const ui::FillMethod& value, SaveContext&) {
+void FieldCodec<FillMethod>::write(Json& out, const FillMethod& value, SaveContext&) {
     detail::writeEnumName(out, value, kFillNames);
 }
 

@@ -3,13 +3,13 @@
 // A sliced picture keeps its `sliceBorder` edges at their own size and stretches only its middle,
 // so one small rounded panel picture serves panels of every size; `overhang` lets the picture
 // reach past the rectangle (for the shadow drawn in it) while hits and children keep the
-// rectangle. Lives in engine::ui because engine::Image is the decoded picture type.
+// rectangle. (The decoded pixels of a picture are an engine::Bitmap.)
 #include <string>
 
 #include "engine/render/sprite_picture.h"
 #include "engine/scene/component.h"
 
-namespace engine::ui {
+namespace engine {
 
 enum class FillMethod { Horizontal, Vertical, Radial };
 
@@ -35,13 +35,11 @@ private:
     SpritePictureCache cache_;
 };
 
-}  // namespace engine::ui
-
-namespace engine {
 template <>
-struct FieldCodec<ui::FillMethod> {
+struct FieldCodec<FillMethod> {
     // "horizontal", "vertical" or "radial"
-    static void read(const Json& in, ui::FillMethod& value, LoadContext& ctx, const char* name);
-    static void write(Json& out, const ui::FillMethod& value, SaveContext&);
+    static void read(const Json& in, FillMethod& value, LoadContext& ctx, const char* name);
+    static void write(Json& out, const FillMethod& value, SaveContext&);
 };
+
 }  // namespace engine

@@ -15,7 +15,7 @@ class Toggle : public Component, public PointerTarget {
 public:
     bool interactable = true;
     bool isOn = true;
-    Ref<ui::Image> graphic;
+    Ref<Image> graphic;
     std::vector<PersistentCall> onValueChanged;  // a null argument receives the new state
 
     // Sets the state; calls and listeners run only when it changes and notify is true.

@@ -14,8 +14,7 @@ namespace engine {
 namespace {
 
 bool isRaycastTarget(const GameObject& go) {
-    if (auto* image = go.getComponent<ui::Image>();
-        image && image->enabled() && image->raycastTarget)
+    if (auto* image = go.getComponent<Image>(); image && image->enabled() && image->raycastTarget)
         return true;
     auto* text = go.getComponent<Text>();
     return text && text->enabled() && text->raycastTarget;

@@ -19,7 +19,7 @@ namespace {
 void addUiTypes() {
     ComponentRegistry::add<Canvas>("Canvas");
     ComponentRegistry::add<RectTransform>("RectTransform");
-    ComponentRegistry::add<ui::Image>("Image");
+    ComponentRegistry::add<Image>("Image");
     ComponentRegistry::add<Text>("Text");
     ComponentRegistry::add<Button>("Button");
     ComponentRegistry::add<Slider>("Slider");

@@ -143,14 +143,14 @@ void UiComposer::composeCanvas(Canvas& canvas, DrawList& out) {
 void UiComposer::drawNode(const UiNode& node, DrawList& out) {
     for (const auto& c : node.object->components()) {
         if (!c->enabled() || c->isDestroying()) continue;
-        if (auto* image = dynamic_cast<ui::Image*>(c.get()))
+        if (auto* image = dynamic_cast<Image*>(c.get()))
             drawImage(*image, node, out);
         else if (auto* text = dynamic_cast<Text*>(c.get()))
             drawText(*text, node, out);
     }
 }
 
-void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) {
+void UiComposer::drawImage(Image& image, const UiNode& node, DrawList& out) {
     float fill = clamp01(image.fillAmount);
     if (fill <= 0 || image.color.a <= 0 || node.rect.w <= 0 || node.rect.h <= 0) return;
     TextureRef tex;
@@ -176,13 +176,13 @@ void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) 
         return;
     }
     switch (image.fillMethod) {
-        case ui::FillMethod::Horizontal:
+        case FillMethod::Horizontal:
             addRect(out, tex, clip, {r.x, r.y, r.w * fill, r.h}, map, image.color, turn);
             break;
-        case ui::FillMethod::Vertical:
+        case FillMethod::Vertical:
             addRect(out, tex, clip, {r.x, r.y, r.w, r.h * fill}, map, image.color, turn);
             break;
-        case ui::FillMethod::Radial:
+        case FillMethod::Radial:
             if (fill >= 1)
                 addRect(out, tex, clip, r, map, image.color);
             else
@@ -193,19 +193,38 @@ void UiComposer::drawImage(ui::Image& image, const UiNode& node, DrawList& out) 
 
 namespace {
 
-// The size grown by the text scale, but no larger than the rectangle holds (and never below the
-// size asked for): large text stays inside its box.
-float scaledToFit(float size, FontFace face, const std::vector<std::string_view>& lines,
-                  const Rect& box, TextMetrics& metrics) {
-    const float scale = textScale();
-    if (scale <= 1) return size;
+float widestLine(const std::vector<std::string_view>& lines, float size, FontFace face,
+                 TextMetrics& metrics) {
     float widest = 0;
     for (auto line : lines) widest = std::max(widest, metrics.lineWidth(line, size, face));
+    return widest;
+}
+
+bool fitsBox(const std::vector<std::string_view>& lines, float size, FontFace face, const Rect& box,
+             TextMetrics& metrics) {
+    const float height = metrics.lineHeight(size, face) * static_cast<float>(lines.size());
+    return (box.w <= 0 || widestLine(lines, size, face, metrics) <= box.w) &&
+           (box.h <= 0 || height <= box.h);
+}
+
+// The pixel size grown by the text scale, but no larger than the rectangle holds (and never below
+// the size asked for): large text stays inside its box. Glyph widths do not grow in proportion
+// to the size (hinting, whole pixels), so the grown size is measured again and stepped down to
+// one that fits.
+int scaledToFit(float size, FontFace face, const std::vector<std::string_view>& lines,
+                const Rect& box, TextMetrics& metrics) {
+    const int asked = std::max(1, static_cast<int>(std::lround(size)));
+    const float scale = textScale();
+    if (scale <= 1) return asked;
+    const float widest = widestLine(lines, size, face, metrics);
     const float height = metrics.lineHeight(size, face) * static_cast<float>(lines.size());
     float room = scale;
     if (widest > 0 && box.w > 0) room = std::min(room, box.w / widest);
     if (height > 0 && box.h > 0) room = std::min(room, box.h / height);
-    return size * std::max(1.0f, room);
+    int grown = std::max(asked, static_cast<int>(std::lround(size * std::max(1.0f, room))));
+    // At most the text scale's span of sizes (2x, the scale's cap) is tried.
+    while (grown > asked && !fitsBox(lines, static_cast<float>(grown), face, box, metrics)) --grown;
+    return grown;
 }
 
 }  // namespace
@@ -216,8 +235,7 @@ void UiComposer::drawText(const Text& text, const UiNode& node, DrawList& out) {
     if (text.text.empty() || text.color.a <= 0 || size < 0.5f) return;
     auto& metrics = TextMetrics::current();
     auto lines = text.lines();
-    size = scaledToFit(size, text.face, lines, node.rect, metrics);
-    int pixelSize = std::max(1, static_cast<int>(std::lround(size)));
+    const int pixelSize = scaledToFit(size, text.face, lines, node.rect, metrics);
     float lineHeight = metrics.lineHeight(static_cast<float>(pixelSize), text.face);
     float blockHeight = lineHeight * static_cast<float>(lines.size());
     const Rect& r = node.rect;

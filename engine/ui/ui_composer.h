@@ -8,9 +8,7 @@
 namespace engine {
 
 struct UiNode;
-namespace ui {
 class Image;
-}
 class Text;
 class Canvas;
 
@@ -22,7 +20,7 @@ public:
 
 private:
     void drawNode(const UiNode& node, DrawList& out);
-    void drawImage(ui::Image& image, const UiNode& node, DrawList& out);
+    void drawImage(Image& image, const UiNode& node, DrawList& out);
     void drawText(const Text& text, const UiNode& node, DrawList& out);
 };
 

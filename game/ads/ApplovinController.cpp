@@ -15,8 +15,10 @@
 #include "engine/services/settings.h"
 #include "game/ads/RevenueText.h"
 #include "game/analytics/EventLogger.h"
+#include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
-#include "game/level/UIManager.h"
+#include "game/level/hud/HudBoosters.h"
+#include "game/level/hud/HudPanels.h"
 
 namespace game {
 namespace {
@@ -36,17 +38,9 @@ constexpr int kHomeSceneIndex = 0;
 // A stored counter is a handful of kinds; more entries than this are not ours.
 constexpr size_t kMaxCounterEntries = 32;
 
-int configInt(std::string_view key, int fallback) {
-    return Prefs::getInt(key, fallback);
-}
-
 // Seconds before the retry after `attempt` consecutive failures: 2, 4, ... 64, 64, ...
 float retryDelay(int attempt) {
     return std::ldexp(1.0f, std::clamp(attempt, 0, kMaxRetryExponent));
-}
-
-int increased(int value) {
-    return value < INT_MAX ? value + 1 : value;
 }
 
 // A counter from its stored JSON; an absent or damaged one starts empty (damage is logged).
@@ -159,8 +153,8 @@ void ApplovinController::startService() {
     ads().initialize([controller = engine::Ref<ApplovinController>(this)] {
         if (controller) controller->registerAppOpenHandlers();
     });
-    if (configInt(keys::BannerAllowed, 1) == 1) createBanner();
-    if (configInt(keys::InterstitialAllowed, 1) == 1) setUpInterstitials();
+    if (Prefs::getInt(keys::BannerAllowed, 1) == 1) createBanner();
+    if (Prefs::getInt(keys::InterstitialAllowed, 1) == 1) setUpInterstitials();
     setUpRewarded();
 }
 
@@ -232,15 +226,16 @@ void ApplovinController::registerAppOpenHandlers() {
 void ApplovinController::LoadBanner() {
     const engine::Scene* scene = engine::Runtime::current().scenes().activeScene();
     const bool home = scene && scene->buildIndex == kHomeSceneIndex;
-    if (configInt(home ? keys::BannerOnHomeScreen : keys::BannerOnGameScreen, 1) != 1) {
+    if (Prefs::getInt(home ? keys::BannerOnHomeScreen : keys::BannerOnGameScreen, 1) != 1) {
         DestroyBannerAd();
         return;
     }
-    if (configInt(keys::CurrentLevel, 0) >= configInt(keys::MapForBanner, 0)) RequestBannerAd();
+    if (Prefs::getInt(keys::CurrentLevel, 0) >= Prefs::getInt(keys::MapForBanner, 0))
+        RequestBannerAd();
 }
 
 void ApplovinController::RequestBannerAd() {
-    if (configInt(keys::BannerAllowed, 1) == 1) ads().showBanner(bannerAdUnitId);
+    if (Prefs::getInt(keys::BannerAllowed, 1) == 1) ads().showBanner(bannerAdUnitId);
 }
 
 void ApplovinController::DestroyBannerAd() {
@@ -276,9 +271,9 @@ void ApplovinController::InitializeCooldown() {
 void ApplovinController::ShowInterstitialAd(const std::string& ADType) {
     if (!Prefs::hasKey(keys::CanShowInterstitial)) return;
     Prefs::deleteKey(keys::CanShowInterstitial);
-    if (configInt(keys::InterstitialAllowed, 1) != 1) return;
-    if (configInt(keys::TOTAL_OBJECTS, 0) <
-        configInt(keys::ObjectsForInterstitial, keys::defaults::objectsForInterstitial))
+    if (Prefs::getInt(keys::InterstitialAllowed, 1) != 1) return;
+    if (Prefs::getInt(keys::TOTAL_OBJECTS, 0) <
+        Prefs::getInt(keys::ObjectsForInterstitial, keys::defaults::objectsForInterstitial))
         return;
     Prefs::setInt(keys::AdTriggering, 1);
     Prefs::setString(keys::InstPlacementName, ADType);
@@ -289,6 +284,16 @@ void ApplovinController::ShowInterstitialAd(const std::string& ADType) {
         ads().show(AdFormat::Interstitial, InterstitialAdUnitId, ADType);
     else
         removeAppOpenLimit();  // nothing shows, so nothing holds the app-open ads back
+}
+
+void ApplovinController::permitFirstInGameInterstitial() {
+    if (Prefs::hasKey(keys::FirstInterstitial)) return;
+    Prefs::setInt(keys::CanShowInterstitial, 1);
+    Prefs::save();
+}
+
+bool ApplovinController::interstitialPermitted() {
+    return Prefs::hasKey(keys::CanShowInterstitial);
 }
 
 void ApplovinController::LoadInterstitial() {
@@ -308,7 +313,7 @@ void ApplovinController::OnInterstitialLoadedEvent(const std::string&, const eng
 }
 
 void ApplovinController::OnInterstitialLoadFailedEvent(const std::string&, const engine::AdError&) {
-    interstitialRetryAttempt = increased(interstitialRetryAttempt);
+    interstitialRetryAttempt = addClamped(interstitialRetryAttempt, 1);
     invoke([this] { LoadInterstitial(); }, retryDelay(interstitialRetryAttempt));
     restartCountdown();
     applyFirstInterstitialRule();
@@ -342,9 +347,9 @@ void ApplovinController::onApplicationPause(bool paused) {
 
 void ApplovinController::ShowAppOpenAdIfReady() {
     if (Prefs::hasKey(keys::AdTriggering)) return;
-    if (configInt(keys::CurrentLevel, 0) < configInt(keys::MapForAppOpen, 0)) return;
-    if (configInt(keys::TOTAL_OBJECTS, 0) <
-        configInt(keys::ObjectsForAppOpen, kDefaultObjectsForAppOpen))
+    if (Prefs::getInt(keys::CurrentLevel, 0) < Prefs::getInt(keys::MapForAppOpen, 0)) return;
+    if (Prefs::getInt(keys::TOTAL_OBJECTS, 0) <
+        Prefs::getInt(keys::ObjectsForAppOpen, kDefaultObjectsForAppOpen))
         return;
     if (ads().isReady(AdFormat::AppOpen, AppOpenAdUnitId))
         ads().show(AdFormat::AppOpen, AppOpenAdUnitId);
@@ -357,7 +362,7 @@ void ApplovinController::LoadAppOpenAd() {
 }
 
 void ApplovinController::OnAppOpenDismissedEvent(const std::string&, const engine::AdInfo&) {
-    if (configInt(keys::AppOpenAllowed, 1) == 1) LoadAppOpenAd();
+    if (Prefs::getInt(keys::AppOpenAllowed, 1) == 1) LoadAppOpenAd();
 }
 
 void ApplovinController::removeAppOpenLimit() {
@@ -389,12 +394,12 @@ void ApplovinController::OnRewardedAdLoadedEvent(const std::string&, const engin
 }
 
 void ApplovinController::OnRewardedAdLoadFailedEvent(const std::string&, const engine::AdError&) {
-    rewardedRetryAttempt = increased(rewardedRetryAttempt);
+    rewardedRetryAttempt = addClamped(rewardedRetryAttempt, 1);
     invoke([this] { LoadRewardedAd(); }, retryDelay(rewardedRetryAttempt));
 }
 
 void ApplovinController::OnRewardedAdDisplayedEvent(const std::string&, const engine::AdInfo&) {
-    Prefs::setInt(keys::RwdAdSeen, increased(Prefs::getInt(keys::RwdAdSeen, 0)));
+    Prefs::setInt(keys::RwdAdSeen, addClamped(Prefs::getInt(keys::RwdAdSeen, 0), 1));
 }
 
 void ApplovinController::OnRewardedAdFailedToDisplayEvent(const std::string&,
@@ -424,20 +429,13 @@ void ApplovinController::OnRewardedAdReceivedRewardEvent(const std::string&,
 void ApplovinController::grantReward() {
     const std::string kind = Prefs::getString(keys::RewardedAdType, "");
     if (kind.empty()) return;
-    UIManager* hud = UIManager::instance.get();
-    if (!hud) return;
-    if (kind == "Magnet") {
-        hud->AdWatchedForMagnet = true;
-        hud->MagnetRewardedWithoutAds(1);
-    } else if (kind == "Compass") {
-        hud->AdWatched = true;
-        hud->CompassRewardedWithoutAds(1);
-    } else if (kind == "Magnifier") {
-        hud->AdWatched = true;
-        hud->MagnifierRewardedWithoutAds(1);
-    } else if (kind == "WinReward2x") {
-        hud->WinRewardWatched();
+    if (kind == "WinReward2x") {
+        if (HudPanels* panels = HudPanels::current()) panels->WinRewardWatched();
+        return;
     }
+    HudBoosters* boosters = HudBoosters::current();
+    for (BoosterKind booster : {BoosterKind::Magnet, BoosterKind::Compass, BoosterKind::Magnifier})
+        if (boosters && kind == boosterName(booster)) boosters->adRewardGranted(booster);
 }
 
 void ApplovinController::ShowMediationDebug() {
@@ -472,14 +470,15 @@ std::string ApplovinController::revenuePlacement(const std::string& adUnitId,
 }
 
 void ApplovinController::countImpression(const std::string& kind) {
-    const int level = Prefs::hasKey(keys::CURRENT_MAP_ID) ? configInt(keys::CURRENT_MAP_ID, 0) : 0;
+    const int level =
+        Prefs::hasKey(keys::CURRENT_MAP_ID) ? Prefs::getInt(keys::CURRENT_MAP_ID, 0) : 0;
     std::map<std::string, int>* perLevel[] = {&adsCountByMap1, &adsCountByMap2, &adsCountByMap3};
     if (level >= 1 && level <= 3) {
         auto& counter = *perLevel[level - 1];
-        counter[kind] = increased(counter[kind]);
+        counter[kind] = addClamped(counter[kind], 1);
         Prefs::setString(keys::mapAds(level), counterText(counter));
     }
-    adsCountTotal[kind] = increased(adsCountTotal[kind]);
+    adsCountTotal[kind] = addClamped(adsCountTotal[kind], 1);
     Prefs::setString(keys::TOTAL_ADS, counterText(adsCountTotal));
     Prefs::save();
 }

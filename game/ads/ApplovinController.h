@@ -34,6 +34,11 @@ public:
     void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
+    // The scene's announcement shown before an in-game interstitial.
+    void setPreInterstitialScreen(engine::Ref<engine::GameObject> screen) {
+        preInterstitialScreen = screen;
+    }
+
     // The banner for the active scene: hidden where the configuration does not want it, shown
     // from the configured level on.
     void LoadBanner();
@@ -45,6 +50,10 @@ public:
     // An interstitial under placement ADType when the permission and the gates allow; the
     // permission is spent whatever follows.
     void ShowInterstitialAd(const std::string& ADType);
+    // The first in-game interstitial needs no countdown: permitted until one has been asked for.
+    static void permitFirstInGameInterstitial();
+    // An interstitial may be asked for now (the countdown has run out, or it is the first).
+    static bool interstitialPermitted();
     // A rewarded ad for the reward kind ("Magnet", "Compass", "Magnifier", "WinReward2x").
     void ShowRewardedAd(const std::string& placementName);
     void ShowAppOpenAdIfReady();

@@ -11,7 +11,7 @@ void PreInterstitialScreen::reflect(engine::Fields& f) {
 
 void PreInterstitialScreen::start() {
     if (ApplovinController* controller = ApplovinController::instance.get())
-        controller->preInterstitialScreen = screen;
+        controller->setPreInterstitialScreen(screen);
 }
 
 }  // namespace game

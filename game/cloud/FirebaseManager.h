@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>  // std::exchange, which engine/scene/routine.h uses
 #include <vector>
 
 #include "engine/scene/handle.h"
@@ -47,6 +46,15 @@ public:
     // The level list's overlays, index = level - 1; the list hands over its own.
     std::vector<engine::Ref<engine::GameObject>> downloadOverlay =
         std::vector<engine::Ref<engine::GameObject>>(8);
+
+    // The first-level tutorial is done: the content routines start on the next frame.
+    void onboardingCompleted() { isOnboardingOver = true; }
+    // The home scene's download routines end with it: a later scene may start its own.
+    void homeDownloadsEnded() { isAlreadyDownloading = false; }
+    // The level list's overlays, which the downloads show and hide.
+    void setDownloadOverlays(const std::vector<engine::Ref<engine::GameObject>>& overlays) {
+        downloadOverlay = overlays;
+    }
 
     FirebaseManager();
     void reflect(engine::Fields& f) override;

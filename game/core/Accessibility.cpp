@@ -5,6 +5,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_scale.h"
+#include "game/core/HighContrastPicture.h"
 #include "game/core/Keys.h"
 
 namespace game::accessibility {
@@ -34,11 +35,14 @@ void applyTextScale() {
 }
 
 void applyHighlight(engine::GameObject& root) {
-    const engine::Color tint = highContrast() ? kHighlight : engine::Color{1, 1, 1, 1};
+    const bool on = highContrast();
+    for (auto* picture : root.getComponentsInChildren<HighContrastPicture>(true)) picture->show(on);
+    if (!on) return;  // the colours it was made with (the hint's glow is green)
+    const engine::Color tint = kHighlight;
     for (auto* sprite : root.getComponentsInChildren<engine::SpriteRenderer>(true))
         sprite->color = engine::Color{tint.r, tint.g, tint.b, sprite->color.a};
     // Plain panels (no picture) keep their colour: only the drawn art is highlighted.
-    for (auto* image : root.getComponentsInChildren<engine::ui::Image>(true))
+    for (auto* image : root.getComponentsInChildren<engine::Image>(true))
         if (!image->sprite.empty())
             image->color = engine::Color{tint.r, tint.g, tint.b, image->color.a};
 }

@@ -22,8 +22,10 @@ bool highContrast();
 // Hands the large-text choice to the UI's text scale.
 void applyTextScale();
 
-// Tints every sprite and picture under `root` (the hint's lens, the compass) with kHighlight
-// when high contrast is on, and back to their own colours (white tints) when it is off.
+// Under high contrast, tints every sprite and picture under `root` (the hint's lens, the
+// compass) with kHighlight and shows their contrast pictures (HighContrastPicture); otherwise
+// they show their own pictures in the colours they were made with. Called on objects as they are
+// made.
 void applyHighlight(engine::GameObject& root);
 
 }  // namespace game::accessibility

@@ -5,6 +5,7 @@
 
 #include "engine/scene/runtime.h"
 #include "engine/services/device.h"
+#include "game/core/Accessibility.h"
 
 namespace game {
 
@@ -23,7 +24,9 @@ void JellyAnimation::start() {
     timeOffset = engine::device().range(0.0f, 2 * std::numbers::pi_v<float>);
 }
 
+// With reduced motion it keeps the shape and place it started with.
 void JellyAnimation::update() {
+    if (accessibility::reducedMotion()) return;
     engine::GameObject& self = gameObject();
     const float s = std::sin((engine::Time::time() + timeOffset) * frequency);
     self.setLocalScale({initialScale.x, initialScale.y + amplitude * s});

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/runtime.h"
+#include "game/core/Accessibility.h"
 
 namespace game {
 
@@ -14,7 +15,10 @@ void PendulumMovement::reflect(engine::Fields& f) {
 
 void PendulumMovement::update() {
     engine::GameObject& self = gameObject();
-    self.setRotation(swingAngle * std::sin(engine::Time::time() * swingSpeed));
+    // With reduced motion it hangs straight down from its pivot.
+    const float swing =
+        accessibility::reducedMotion() ? 0 : std::sin(engine::Time::time() * swingSpeed);
+    self.setRotation(swingAngle * swing);
     if (pivotPoint) self.setPosition(pivotPoint->position());
 }
 

@@ -1,6 +1,7 @@
 #include "game/decor/Tree2DA.h"
 
 #include "engine/scene/runtime.h"
+#include "game/core/Accessibility.h"
 #include "game/decor/Motion.h"
 
 namespace game {
@@ -18,7 +19,9 @@ void Tree2DA::start() {
     targetPos = startPos + engine::Vec3{0, moveDistance, 0};
 }
 
+// With reduced motion the tree stands where it is.
 void Tree2DA::update() {
+    if (accessibility::reducedMotion()) return;
     engine::GameObject& self = gameObject();
     const engine::Vec3 target = movingUp ? targetPos : startPos;
     self.setPosition(

@@ -32,7 +32,7 @@ void DevBuildSetup::addButton(const char* name, const char* label, float top,
     rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
     rect.anchoredPosition = {8, -top};
     rect.sizeDelta = {170, 34};
-    button.addComponent<engine::ui::Image>().color = {0.1f, 0.1f, 0.1f, 0.75f};
+    button.addComponent<engine::Image>().color = {0.1f, 0.1f, 0.1f, 0.75f};
     engine::Ref<DevBuildSetup> self(this);
     button.addComponent<engine::Button>().addListener([self, call] {
         if (DevBuildSetup* setup = self.get()) (setup->*call)();

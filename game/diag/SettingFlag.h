@@ -1,5 +1,7 @@
 #pragma once
 // A true/false setting; absent or of another kind reads false.
+#include <nlohmann/json.hpp>
+
 #include "engine/services/settings.h"
 
 namespace game {

@@ -25,7 +25,7 @@ void addPerformanceLabel(engine::Runtime& rt, engine::GameObject& overlay) {
     rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
     rect.anchoredPosition = {8, -8};
     rect.sizeDelta = {330, 26};
-    auto& panel = strip.addComponent<engine::ui::Image>();
+    auto& panel = strip.addComponent<engine::Image>();
     panel.color = {0, 0, 0, 0.6f};
     panel.raycastTarget = false;
     engine::GameObject& label = rt.createObject("PerformanceText", &strip);

@@ -9,7 +9,8 @@
 #include "game/home/LockedLevelPopup.h"
 #include "game/home/RateUsPanel.h"
 #include "game/home/Settings.h"
-#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
+#include "game/level/hud/HudPanels.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void BackKey::Back() {
     if (!mayAskToGoHome()) return;
     setShown(goHomeDialog, true);
     // Like the other panels, the question holds the camera (and a due interstitial).
-    if (UIManager* hud = UIManager::instance.get()) hud->TrayMoveable(false);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->CanMovable(false);
 }
 
 // The panels in the order they lie over each other, the topmost first.
@@ -55,7 +56,7 @@ bool BackKey::closeTopPanel() {
         GoHomeCancel();
         return true;
     }
-    if (UIManager* hud = UIManager::instance.get(); hud && backKeyObjectShown(hud->adPannel)) {
+    if (HudPanels* hud = HudPanels::current(); hud && hud->offerShown()) {
         hud->CloseAdPannelClicked();
         return true;
     }
@@ -68,19 +69,19 @@ bool BackKey::closeTopPanel() {
 
 // Not over the level's end, and not before the tutorial is done, when going home does nothing.
 bool BackKey::mayAskToGoHome() const {
-    const UIManager* hud = UIManager::instance.get();
-    return hud && goHomeDialog && !backKeyObjectShown(hud->endScreen) &&
+    const HudPanels* hud = HudPanels::current();
+    return hud && goHomeDialog && !hud->completionShown() &&
            engine::Prefs::hasKey(keys::StandardModeOnBoarding);
 }
 
 void BackKey::GoHomeConfirm() {
     GoHomeCancel();
-    if (UIManager* hud = UIManager::instance.get()) hud->backtohome();
+    if (HudPanels* hud = HudPanels::current()) hud->backtohome();
 }
 
 void BackKey::GoHomeCancel() {
     setShown(goHomeDialog, false);
-    if (UIManager* hud = UIManager::instance.get()) hud->TrayMoveable(true);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->CanMovable(true);
 }
 
 }  // namespace game

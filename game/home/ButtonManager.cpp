@@ -8,8 +8,8 @@ namespace game {
 
 namespace {
 
-engine::ui::Image* imageOf(engine::Button* button) {
-    return button ? button->gameObject().getComponent<engine::ui::Image>() : nullptr;
+engine::Image* imageOf(engine::Button* button) {
+    return button ? button->gameObject().getComponent<engine::Image>() : nullptr;
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void LevelManager::update() {
 
 void LevelManager::handOverOverlays() {
     if (auto* cloud = engine::findObjectOfType<FirebaseManager>())
-        cloud->downloadOverlay = lvlMgrDownloadOverlay;
+        cloud->setDownloadOverlays(lvlMgrDownloadOverlay);
 }
 
 void LevelManager::copyOverlaysFrom(const LevelManager& other) {

@@ -7,9 +7,7 @@
 
 namespace engine {
 class Button;
-namespace ui {
 class Image;
-}
 }  // namespace engine
 
 namespace game {
@@ -20,7 +18,7 @@ public:
 
     int maxCountProgressBar = 60;
     int countProgressBar = 0;
-    engine::Ref<engine::ui::Image> progressBarImage;
+    engine::Ref<engine::Image> progressBarImage;
     float progressFill = 0;
     engine::Ref<engine::GameObject> LevelComplete;
     engine::Ref<engine::GameObject> LevelLocked;

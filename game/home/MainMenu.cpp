@@ -187,8 +187,7 @@ bool MainMenu::openDownloadedLevel(int level) {
 }
 
 void MainMenu::OpenLoadScene() {
-    if (auto* cloud = engine::findObjectOfType<FirebaseManager>())
-        cloud->isAlreadyDownloading = false;
+    if (auto* cloud = engine::findObjectOfType<FirebaseManager>()) cloud->homeDownloadsEnded();
     engine::Runtime::current().scenes().loadScene(Prefs::getInt(keys::SelectedLevel, 1));
 }
 

@@ -18,9 +18,8 @@
 #include "game/core/Shown.h"
 #include "game/core/Toast.h"
 #include "game/home/IARManager.h"
-#include "game/home/PanelSlide.h"
 #include "game/home/Settings.h"
-#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
 
 namespace game {
 namespace {
@@ -41,7 +40,7 @@ bool inHomeScene() {
 }
 
 void allowCameraDrag(bool allowed) {
-    if (UIManager::instance) UIManager::instance->TrayMoveable(allowed);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->CanMovable(allowed);
 }
 
 bool settingsPanelOpen() {
@@ -95,26 +94,19 @@ void RateUsPanel::onEnable() {
         setShown(*hidden, false);
     if (feedback) feedback->setText("");
     lightStars(5);
-    if (panelRectTransform) panelRectTransform->anchoredPosition.y = disableThresholdY;
-    slide_ = Slide::Opening;
+    slide_.open(panelRectTransform.get(), disableThresholdY);
     allowCameraDrag(false);
 }
 
 void RateUsPanel::onDisable() {
-    slide_ = Slide::None;
+    slide_.stop();
     allowCameraDrag(true);
 }
 
 void RateUsPanel::update() {
-    if (slide_ == Slide::None || !panelRectTransform) return;
-    const float dt = engine::Time::deltaTime();
-    if (slide_ == Slide::Opening) {
-        if (slidePanelToward(*panelRectTransform, openThresholdY, closeSpeed, dt))
-            slide_ = Slide::None;
+    if (!slide_.step(panelRectTransform.get(), openThresholdY, disableThresholdY, closeSpeed,
+                     engine::Time::deltaTime()))
         return;
-    }
-    if (!slidePanelToward(*panelRectTransform, disableThresholdY, closeSpeed, dt)) return;
-    slide_ = Slide::None;
     if (inHomeScene())
         gameObject().setActive(false);
     else
@@ -150,16 +142,15 @@ void RateUsPanel::StarsGiven(int stars) {
 }
 
 // The big stars show the choice: those up to it lit, the rest outlined in grey. Only the star
-// controls ("Star1" to "Star5") change: the feedback panel's form holds other controls.
+// buttons (Star1 to Star5) are touched: the feedback panel's first page holds its form instead.
 void RateUsPanel::lightStars(int stars) {
     if (!initialPanel) return;
-    for (size_t i = 0; i < initialPanel->childCount(); ++i) {
-        engine::GameObject& star = *initialPanel->child(i);
-        const int place = static_cast<int>(i) + 1;
-        if (star.childCount() == 0 || star.name() != "Star" + std::to_string(place)) continue;
-        auto* glyph = star.child(0)->getComponent<engine::Text>();
+    for (int n = 1; n <= 5; ++n) {
+        engine::GameObject* star = initialPanel->findChild("Star" + std::to_string(n));
+        if (!star || star->childCount() == 0) continue;
+        auto* glyph = star->child(0)->getComponent<engine::Text>();
         if (!glyph) continue;
-        const bool lit = place <= stars;
+        const bool lit = n <= stars;
         glyph->text = lit ? kLitStar : kUnlitStar;
         glyph->color = lit ? kLitStarColour : kUnlitStarColour;
     }
@@ -170,7 +161,7 @@ void RateUsPanel::FiveStarClosePanel() {
         logger->RateUsEvent(starsReceived, "NULL");
     markRated();
     Toast::say(kThanksText);
-    slide_ = Slide::Closing;
+    slide_.close();
 }
 
 void RateUsPanel::takeFeedback() {
@@ -186,7 +177,7 @@ void RateUsPanel::SubmitFeedback() {
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->RateUsEvent(starsReceived, feedbackReceived);
     Toast::say(kThanksText);
-    slide_ = Slide::Closing;
+    slide_.close();
 }
 
 // Feedback alone is no rating: without words there is nothing to send, and the panel stays.
@@ -200,7 +191,7 @@ void RateUsPanel::SubmitFeedbackOnly() {
     engine::Log::info("Feedback sent: \"" + feedbackReceived + "\"");
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->FeedbackEvent(feedbackReceived);
-    slide_ = Slide::Closing;
+    slide_.close();
 }
 
 void RateUsPanel::RedirectToPlaystore() {
@@ -221,7 +212,7 @@ void RateUsPanel::AskForReview() {
 // closing animation, when it has one, and goes after a second.
 void RateUsPanel::ClosePanel() {
     if (inHomeScene() || settingsPanelOpen()) {
-        slide_ = Slide::Closing;
+        slide_.close();
         return;
     }
     closeInLevel();
@@ -229,7 +220,7 @@ void RateUsPanel::ClosePanel() {
 
 void RateUsPanel::closeInLevel() {
     if (auto* animator = gameObject().getComponent<engine::Animator>()) animator->setEnabled(true);
-    slide_ = Slide::None;
+    slide_.stop();
     engine::destroy(&gameObject(), kLevelCloseSeconds);
 }
 

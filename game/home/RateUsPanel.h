@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "game/home/PanelSlide.h"
 
 namespace game {
 
@@ -47,13 +48,12 @@ public:
     void reflect(engine::Fields& f) override;
 
 private:
-    enum class Slide { None, Opening, Closing };
     void takeFeedback();
     void lightStars(int stars);
     void closeInLevel();
     engine::Ref<engine::GameObject>* starRow(int stars);
 
-    Slide slide_ = Slide::None;
+    PanelSlide slide_;
 };
 
 }  // namespace game

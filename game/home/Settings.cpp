@@ -11,8 +11,8 @@
 #include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/core/Toast.h"
-#include "game/home/PanelSlide.h"
-#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
+#include "game/level/hud/HudPanels.h"
 
 namespace game {
 namespace {
@@ -41,7 +41,7 @@ void showState(const engine::Ref<engine::Toggle>& toggle, int value) {
 }
 
 void letTheTrayMove(bool allowed) {
-    if (UIManager::instance) UIManager::instance->TrayMoveable(allowed);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->CanMovable(allowed);
 }
 
 }  // namespace
@@ -137,34 +137,26 @@ float Settings::openY() const {
 }
 
 void Settings::onEnable() {
-    if (panelRectTransform) panelRectTransform->anchoredPosition.y = disableThresholdY;
-    slide_ = Slide::Opening;
+    slide_.open(panelRectTransform.get(), disableThresholdY);
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->SettingOpenEvent(openedAtHome() ? "homepage" : "map");
     letTheTrayMove(false);
 }
 
 void Settings::onDisable() {
-    slide_ = Slide::None;
+    slide_.stop();
     letTheTrayMove(true);
 }
 
 void Settings::update() {
-    if (slide_ == Slide::None || !panelRectTransform) return;
-    const float dt = engine::Time::deltaTime();
-    if (slide_ == Slide::Opening) {
-        if (slidePanelToward(*panelRectTransform, openY(), closeSpeed, dt)) slide_ = Slide::None;
-        return;
-    }
-    if (slidePanelToward(*panelRectTransform, disableThresholdY, closeSpeed, dt)) {
-        slide_ = Slide::None;
+    if (slide_.step(panelRectTransform.get(), openY(), disableThresholdY, closeSpeed,
+                    engine::Time::deltaTime()))
         gameObject().setActive(false);
-    }
 }
 
 void Settings::CloseSettings() {
     if (!panelRectTransform) return gameObject().setActive(false);
-    slide_ = Slide::Closing;
+    slide_.close();
 }
 
 void Settings::OpenSettings() {
@@ -202,8 +194,8 @@ void Settings::openPanel(const char* templateName) {
     auto& runtime = engine::Runtime::current();
     if (engine::GameObject* open = runtime.find(std::string(templateName) + "(Clone)"))
         engine::destroy(open);
-    UIManager* hud = engine::findObjectOfType<UIManager>();
-    engine::GameObject* parent = hud ? &hud->gameObject() : gameObject().parent();
+    HudPanels* hud = HudPanels::current();
+    engine::GameObject* parent = hud ? &hud->canvas() : gameObject().parent();
     if (!parent) return;
     runtime.scenes().instantiate(templateName, parent);
 }

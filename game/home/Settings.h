@@ -10,6 +10,7 @@
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
+#include "game/home/PanelSlide.h"
 
 namespace game {
 
@@ -64,12 +65,11 @@ public:
     void reflect(engine::Fields& f) override;
 
 private:
-    enum class Slide { None, Opening, Closing };
     float openY() const;
     void openPanel(const char* templateName);
     float toReferencePixels(float screenDy) const;
 
-    Slide slide_ = Slide::None;
+    PanelSlide slide_;
     float lastPointerY_ = 0;
 };
 

@@ -13,7 +13,7 @@ void CloudTransition::reflect(engine::Fields& f) {
 }
 
 void CloudTransition::onEnable() {
-    if (ZoomAndPan::instance) ZoomAndPan::instance->touchEnabled = false;
+    if (ZoomAndPan::instance) ZoomAndPan::instance->enableTouch(false);
 }
 
 void CloudTransition::start() {
@@ -32,7 +32,7 @@ void CloudTransition::Destroy() {
 }
 
 void CloudTransition::enabledTouch() {
-    if (ZoomAndPan::instance) ZoomAndPan::instance->touchEnabled = true;
+    if (ZoomAndPan::instance) ZoomAndPan::instance->enableTouch(true);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@
 #include "game/core/Keys.h"
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
-#include "game/level/UIManager.h"
+#include "game/level/hud/HudBoosters.h"
 
 namespace game {
 
@@ -92,28 +92,27 @@ engine::Routine CompassUI::countdown() {
     co_await engine::seconds(timer);
     if (animator) animator->setTrigger("END");
     co_await engine::seconds(kClosingSeconds);
-    UIManager* hud = engine::findObjectOfType<UIManager>();
-    if (!hud) {
+    HudBoosters* boosters = HudBoosters::current();
+    if (!boosters) {
         engine::Log::error("UIManager is null. Check your scene setup or initialization.");
         co_return;
     }
-    hud->isCompassActive = false;
-    if (GameManager::instance) GameManager::instance->isUpdate = true;
+    boosters->stopped(BoosterKind::Compass);
+    if (GameManager::instance) GameManager::instance->boosterRunEnded();
     countdown_ = {};
     gameObject().setActive(false);
-    reportUse(*hud);
-    hud->AdWatched = false;
-    hud->isCompassUsed = false;
+    reportUse(boosters->adWatched(BoosterKind::Compass));
+    boosters->usageReported(BoosterKind::Compass);
     engine::Prefs::deleteKey(keys::compassBoosterCount);
     engine::Prefs::deleteKey(keys::objsByCompass);
     engine::Prefs::save();
 }
 
 // Sent only while a hidden object is still active in the scene.
-void CompassUI::reportUse(const UIManager& hud) const {
+void CompassUI::reportUse(bool adWatched) const {
     EventLogger* logger = engine::findObjectOfType<EventLogger>();
     if (!logger || !engine::findObjectOfType<HiddenObjects>()) return;
-    logger->BoosterUsedEvent(hud.AdWatched, engine::Prefs::getInt(keys::compassBoosterCount, 0),
+    logger->BoosterUsedEvent(adWatched, engine::Prefs::getInt(keys::compassBoosterCount, 0),
                              boosterId(BoosterKind::Compass),
                              engine::Prefs::getString(keys::objsByCompass, ""));
 }

@@ -15,8 +15,6 @@ class Text;
 
 namespace game {
 
-class UIManager;
-
 class CompassUI : public engine::Component {
 public:
     static constexpr float kDuration = 15;          // seconds the needle shows
@@ -43,7 +41,7 @@ private:
     engine::Routine countdown();
     void pointNeedle();
     engine::Vec3 screenCentre() const;
-    void reportUse(const UIManager& hud) const;
+    void reportUse(bool adWatched) const;
 
     engine::RoutineHandle countdown_;
 };

@@ -14,10 +14,10 @@
 #include "engine/scene/runtime.h"
 #include "engine/services/device.h"
 #include "engine/tween/tweens.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/ads/ApplovinController.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/core/ScreenSpace.h"
 #include "game/level/GameManager.h"
@@ -26,8 +26,10 @@
 #include "game/level/PowerUpOnBoarding.h"
 #include "game/level/StandardModeOnBoarding.h"
 #include "game/level/TrayLayout.h"
-#include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
+#include "game/level/hud/HudBoosters.h"
+#include "game/level/hud/HudPanels.h"
+#include "game/level/hud/HudProgress.h"
 
 namespace game {
 
@@ -57,12 +59,8 @@ constexpr float kLeadInSeconds = 1;             // the lead-in rests before the 
 constexpr float kQuietSeconds = 1;              // without a press before a due interstitial
 constexpr int kFindVibrationMilliseconds = 100;
 
-uint32_t mask(int layers) {
+uint32_t layerMask(int layers) {
     return static_cast<uint32_t>(layers);
-}
-
-bool shown(const engine::Ref<engine::GameObject>& object) {
-    return object && object->activeInHierarchy();
 }
 }  // namespace
 
@@ -98,7 +96,7 @@ void CrossPosition::update() {
         return;
     }
     if (!crossParent || !cross || !GameManager::instance || !ZoomAndPan::instance ||
-        !UIManager::instance) {
+        !HudPanels::current()) {
         engine::Log::errorOnce("Required objects are null.");
         return;
     }
@@ -111,9 +109,8 @@ void CrossPosition::update() {
     readPointer();
 }
 
-// The first in-game interstitial needs no countdown. While the permission stands, every frame
-// starts a lead-in: the controller spends the permission when the first of them asks, so the
-// rest end without an ad.
+// The first in-game interstitial needs no countdown. While the permission stands, a quiet moment
+// starts the lead-in, one at a time; the controller spends the permission as the lead-in asks.
 void CrossPosition::triggerInterstitial() {
     using engine::Input;
     if (Input::getMouseButton(0) || Input::getMouseButtonUp(0) || Input::touchCount() > 0)
@@ -122,14 +119,11 @@ void CrossPosition::triggerInterstitial() {
     const int needed =
         engine::Prefs::getInt(keys::ObjectsForInterstitial, keys::defaults::objectsForInterstitial);
     if (found < needed) return;
-    const bool leadPassed =
-        engine::Time::time() - UIManager::instance->sceneStartTime >= kInterstitialLeadSeconds;
-    if (!engine::Prefs::hasKey(keys::FirstInterstitial) && leadPassed) {
-        engine::Prefs::setInt(keys::CanShowInterstitial, 1);
-        engine::Prefs::save();
-    }
-    if (engine::Prefs::hasKey(keys::CanShowInterstitial) && leadPassed && quietMoment())
-        startCoroutine(showMidGameAd());
+    if (HudProgress::current()->secondsInLevel() < kInterstitialLeadSeconds) return;
+    ApplovinController::permitFirstInGameInterstitial();
+    if (leadInRunning_ || !ApplovinController::interstitialPermitted() || !quietMoment()) return;
+    leadInRunning_ = true;
+    startCoroutine(showMidGameAd());
 }
 
 // A due interstitial waits for a quiet moment, so it never takes the tap that made it due nor
@@ -140,13 +134,17 @@ bool CrossPosition::quietMoment() const {
     if (engine::Time::time() - lastPointerTime_ < kQuietSeconds) return false;
     const ZoomAndPan* zoom = ZoomAndPan::instance.get();
     if (zoom && (zoom->moving || !zoom->canMove)) return false;
-    return UIManager::instance && !UIManager::instance->panelOpen();
+    const HudPanels* panels = HudPanels::current();
+    return panels && !panels->panelOpen();
 }
 
 // Slides the controller's announcement in from where it rests, holds it, then asks for the ad.
 engine::Routine CrossPosition::showMidGameAd() {
     engine::Ref<ApplovinController> controller = ApplovinController::instance.get();
-    if (!controller) co_return;
+    if (!controller) {
+        leadInRunning_ = false;
+        co_return;
+    }
     engine::Ref<engine::GameObject> screen = controller->preInterstitialScreen;
     if (screen) screen->setActive(true);
     auto* rect = screen ? screen->getComponent<engine::RectTransform>() : nullptr;
@@ -158,6 +156,7 @@ engine::Routine CrossPosition::showMidGameAd() {
     }
     co_await engine::seconds(kLeadInSeconds);
     if (screen) screen->setActive(false);
+    leadInRunning_ = false;
     if (controller) controller->ShowInterstitialAd("In-game");
 }
 
@@ -165,17 +164,18 @@ void CrossPosition::readPointer() {
     if (adGuard_.holdsPointer()) return;  // neither a find nor a miss
     if (engine::Input::getMouseButtonDown(0)) {
         mousePos = engine::Vec3(pointerWorld(), 0);
-        canCollect = !pressGuardAt(mousePos.xy()) || UIManager::instance->isMagnifierActive;
+        canCollect =
+            !pressGuardAt(mousePos.xy()) || HudBoosters::current()->active(BoosterKind::Magnifier);
     }
     if (!engine::Input::getMouseButtonUp(0)) return;
     if (engine::Input::touchCount() > 1 || ZoomAndPan::instance->moving || !canCollect ||
-        shown(UIManager::instance->forceMagnifierOverlay))
+        HudBoosters::current()->firstMagnifierAwaited())
         return;
     evaluateTap();
 }
 
 engine::Collider2D* CrossPosition::pressGuardAt(engine::Vec2 world) const {
-    return engine::Physics2D::overlapCircle(world, kTapRadius, mask(ignoredLayers));
+    return engine::Physics2D::overlapCircle(world, kTapRadius, layerMask(ignoredLayers));
 }
 
 engine::Vec2 CrossPosition::pointerWorld() const {
@@ -186,7 +186,7 @@ engine::Vec2 CrossPosition::pointerWorld() const {
 engine::Collider2D* CrossPosition::objectAt(engine::Vec2 world) const {
     const StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get();
     const float radius = tutorial && tutorial->isOnBoardActivated ? kTutorialTapRadius : kTapRadius;
-    return engine::Physics2D::overlapCircle(world, radius, mask(whatIsObject));
+    return engine::Physics2D::overlapCircle(world, radius, layerMask(whatIsObject));
 }
 
 void CrossPosition::evaluateTap() {
@@ -197,13 +197,13 @@ void CrossPosition::evaluateTap() {
         if (crossAllowed()) ShowCross(mousePos);
         return;
     }
-    manager.time2 = 0;
+    manager.tapFound();
     playEffect(rightSFX);
     engine::GameObject& object = hit->gameObject();
     if (object.getComponent<engine::Animator>()) {
         hit->setEnabled(false);
         startCoroutine(CollectAnimated(hit));
-    } else if (!shown(ZoomAndPan::instance->animatedOnBoardOverlay)) {
+    } else if (!ZoomAndPan::instance->animatedTutorialShown()) {
         hit->setEnabled(false);
         CollectObject(object);
     }
@@ -214,10 +214,9 @@ bool CrossPosition::crossAllowed() const {
     const StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get();
     const PowerUpOnBoarding* boosterTutorial = PowerUpOnBoarding::instance.get();
     return !(tutorial && tutorial->isOnboarding) &&
-           !(boosterTutorial && boosterTutorial->isPowerUpOnBoarding) &&
-           !engine::Runtime::current().find("AnimatedOnBoard") &&
-           engine::Input::touchCount() != 2 && zoom && !zoom->isZoomActive &&
-           !UIManager::instance->isMagnetActive;
+           !(boosterTutorial && boosterTutorial->isPowerUpOnBoarding) && zoom &&
+           !zoom->animatedTutorialShown() && engine::Input::touchCount() != 2 &&
+           !zoom->isZoomActive && !HudBoosters::current()->active(BoosterKind::Magnet);
 }
 
 void CrossPosition::playEffect(const std::string& clip) const {
@@ -228,7 +227,8 @@ void CrossPosition::playEffect(const std::string& clip) const {
 void CrossPosition::ShowCross(engine::Vec3 position) {
     if (!cross) return;
     cross->setActive(false);
-    if (engine::Physics2D::overlapCircle(position.xy(), kTapRadius, mask(whatIsObject))) return;
+    if (engine::Physics2D::overlapCircle(position.xy(), kTapRadius, layerMask(whatIsObject)))
+        return;
     cross->setPosition(position);
     crossPosition = position;
     cross->setActive(true);
@@ -241,11 +241,7 @@ engine::Routine CrossPosition::DisableCross() {
 }
 
 engine::Routine CrossPosition::CollectAnimated(engine::Ref<engine::Collider2D> hitCol) {
-    if (ZoomAndPan* zoom = ZoomAndPan::instance.get()) {
-        zoom->firstPhaseOfMagnification = false;
-        if (zoom->animatedOnBoardOverlay) zoom->animatedOnBoardOverlay->setActive(false);
-        zoom->canMove = true;
-    }
+    if (ZoomAndPan* zoom = ZoomAndPan::instance.get()) zoom->animatedObjectOpening();
     engine::Ref<engine::Animator> animator =
         hitCol ? hitCol->gameObject().getComponent<engine::Animator>() : nullptr;
     if (animator) animator->setTrigger("Open");
@@ -387,12 +383,10 @@ void CrossPosition::land(engine::GameObject& collectedObject, engine::RectTransf
                          int pos) {
     if (const std::optional<engine::Vec2> slotPoint = worldPointOf(slot))
         collectedObject.setPosition(engine::Vec3(*slotPoint, 0));
-    if (ZoomAndPan* zoom = ZoomAndPan::instance.get(); zoom && zoom->isOnBoardActive) {
-        zoom->isOnBoardActive = false;
+    ZoomAndPan* zoom = ZoomAndPan::instance.get();
+    if (zoom && zoom->tutorialFindLanded())
         if (StandardModeOnBoarding* tutorial = StandardModeOnBoarding::instance.get())
-            advanceTutorial(*tutorial);
-        zoom->touchEnabled = true;
-    }
+            tutorial->tutorialFindLanded();
     auto* hidden = collectedObject.getComponent<HiddenObjects>();
     if (!hidden) {
         engine::Log::warning("HiddenObjects component not found on collectedObject.");
@@ -405,17 +399,10 @@ void CrossPosition::land(engine::GameObject& collectedObject, engine::RectTransf
     engine::destroy(hidden->animated && holder ? *holder : collectedObject);
 }
 
-// The tutorial's pointer picture goes with the find it pointed at.
-void CrossPosition::advanceTutorial(StandardModeOnBoarding& tutorial) {
-    engine::GameObject& holder = tutorial.gameObject();
-    if (holder.childCount() > 0)
-        if (auto* image = holder.child(0)->getComponent<engine::ui::Image>()) image->sprite.clear();
-    tutorial.Step2();
-}
-
 engine::Routine CrossPosition::PopIn(int pos) {
     if (auto* previous = slotObject(previousPos)) previous->setLocalScale(originalScale);
     previousPos = pos;
+    if (accessibility::reducedMotion()) co_return;  // the card keeps its size
     const engine::Vec2 target = originalScale - engine::Vec2{kPopShrink, kPopShrink};
     float elapsed = 0;
     while (elapsed < kPopSeconds) {

@@ -46,6 +46,9 @@ public:
     engine::Vec3 fixedScale{1, 1, 1};
     float initialCameraSize = 0;
 
+    // The first magnifier ever lifts the hold on collecting that its overlay kept.
+    void allowCollecting() { canCollect = true; }
+
     void start() override;
     void update() override;
     void reflect(engine::Fields& f) override;
@@ -71,7 +74,6 @@ public:
     engine::Routine PopIn(int pos);
 
 private:
-    void advanceTutorial(StandardModeOnBoarding& tutorial);
     void triggerInterstitial();
     bool quietMoment() const;
     // The announcement before the in-game interstitial, then the controller's ad.
@@ -84,6 +86,7 @@ private:
     int slotOfCard(const std::string& name) const;
 
     float lastPointerTime_ = -1e9f;  // game time of the last frame a press was down or released
+    bool leadInRunning_ = false;     // the interstitial's lead-in is on screen
     engine::GameObject* slotObject(int pos) const;
     engine::RectTransform* trayContent() const;
     engine::Vec2 scrollTargetFor(int pos) const;

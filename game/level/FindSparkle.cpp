@@ -41,7 +41,7 @@ void FindSparkle::addGlints() {
         auto& rect = glint.addComponent<engine::RectTransform>();
         rect.sizeDelta = {kGlintSize, kGlintSize};
         glint.setLocalRotation(45);  // a diamond
-        auto& image = glint.addComponent<engine::ui::Image>();
+        auto& image = glint.addComponent<engine::Image>();
         image.raycastTarget = false;
         const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kGlints;
         glints_.push_back({&rect,

@@ -8,11 +8,9 @@
 #include "engine/scene/component.h"
 
 namespace engine {
-class RectTransform;
-}
-namespace engine::ui {
 class Image;
-}
+class RectTransform;
+}  // namespace engine
 
 namespace game {
 
@@ -34,7 +32,7 @@ private:
 
     struct Glint {
         engine::RectTransform* rect;
-        engine::ui::Image* image;
+        engine::Image* image;
         engine::Vec2 direction;
         float reach;  // reference pixels from the centre at the end
     };

@@ -1,14 +1,17 @@
 #include "game/level/GameManager.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/animator.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
-#include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
+#include "game/level/hud/HudBoosters.h"
+#include "game/level/hud/HudPanels.h"
 
 namespace game {
 
@@ -28,10 +31,6 @@ namespace {
 
 float timerSeconds(std::string_view key, int fallback) {
     return static_cast<float>(engine::Prefs::getInt(key, fallback));
-}
-
-bool shown(const engine::GameObject* object) {
-    return object && object->activeInHierarchy();
 }
 
 }  // namespace
@@ -100,18 +99,68 @@ void GameManager::advanceThirdObjectStage(float dt) {
 
 bool GameManager::hintsBlocked() const {
     const ZoomAndPan* zoom = ZoomAndPan::instance.get();
-    const UIManager* hud = UIManager::instance.get();
-    return (zoom && zoom->moving) || boosterActive() || (hud && shown(hud->settingsPanel.get()));
+    const HudPanels* panels = HudPanels::current();
+    return (zoom && zoom->moving) || boosterActive() || (panels && panels->settingsShown());
 }
 
 bool GameManager::boosterActive() {
-    const UIManager* hud = UIManager::instance.get();
-    return hud && (hud->isMagnetActive || hud->isCompassActive || hud->isMagnifierActive);
+    const HudBoosters* boosters = HudBoosters::current();
+    return boosters && boosters->anyActive();
 }
 
 bool GameManager::animatedTutorialShown() {
     const ZoomAndPan* zoom = ZoomAndPan::instance.get();
-    return zoom && shown(zoom->animatedOnBoardOverlay.get());
+    return zoom && zoom->animatedTutorialShown();
+}
+
+bool GameManager::hintStageAnsweredByFind() {
+    bool hinted = false;
+    if (!isThirdObjectFound && isSecondObjectFound) {
+        isThirdObjectFound = true;
+        hinted = ThirdObjAutoHint;
+        isThirdObjectTimerActive = false;
+        hideHintTimer();
+    }
+    const bool firstFindAfterTutorial = !engine::Prefs::hasKey(keys::ObjectFindOnBoard);
+    if (firstFindAfterTutorial && !isSecondObjectFound) {
+        isSecondObjectFound = true;
+        hinted = hinted || SecondObjAutoHint;
+        isSecondObjectTimerActive = false;
+        isThirdObjectTimerActive = true;
+        hideHintTimer();
+    }
+    if (firstFindAfterTutorial) {
+        engine::Prefs::setInt(keys::ObjectFindOnBoard, 1);
+        engine::Prefs::save();
+    }
+    return hinted;
+}
+
+void GameManager::hideHintTimer() {
+    if (FindObjTimer)
+        FindObjTimer->setActive(false);
+    else
+        engine::Log::error("FindObjTimer is missing!");
+}
+
+void GameManager::closeHintStagesAfterMagnifier() {
+    GameManager* manager = instance.get();
+    if (!engine::Prefs::hasKey(keys::ObjectFindOnBoard)) {
+        if (manager && !manager->isSecondObjectFound) {
+            manager->isSecondObjectFound = true;
+            manager->isSecondObjectTimerActive = false;
+            manager->isThirdObjectTimerActive = true;
+            if (manager->FindObjTimer) manager->FindObjTimer->setActive(false);
+        }
+        engine::Prefs::setInt(keys::ObjectFindOnBoard, 1);
+        engine::Prefs::save();
+    }
+    if (manager && !manager->isThirdObjectFound && manager->isSecondObjectFound &&
+        manager->isThird) {
+        manager->isThirdObjectFound = true;
+        manager->isThirdObjectTimerActive = false;
+        if (manager->FindObjTimer) manager->FindObjTimer->setActive(false);
+    }
 }
 
 // The camera controller's magnifier flight picks an unfound object, flies there and marks it with
@@ -120,11 +169,13 @@ void GameManager::showHint() {
     if (FindObjTimer) FindObjTimer->setActive(true);
     ZoomAndPan* zoom = engine::findObjectOfType<ZoomAndPan>();
     if (!zoom) return;
-    zoom->isMagnifierActive = true;
+    zoom->markMagnifierActive();
     zoom->ManifiedForHint();
 }
 
+// With reduced motion the cards are simply there.
 void GameManager::playIntro(int slot) {
+    if (accessibility::reducedMotion()) return;
     const auto index = static_cast<size_t>(slot);
     if (!CrossPosition::instance || index >= introAnimations.size()) return;
     const auto& slots = CrossPosition::instance->collectionAreaItems;

@@ -29,11 +29,23 @@ public:
     bool ThirdObjAutoHint = false;
     int typeEvent = 1;     // which timer fired last: 1 the first, 2 the second
     bool isUpdate = true;  // request to arm the second-object stage
-    bool isThird = false;
+    bool isThird = false;  // the third-object hint has fired: its find closes that stage
     engine::Ref<engine::GameObject> FindObjTimer;  // hint timer panel
     engine::Ref<engine::AudioSource> musicSource;
     engine::Ref<engine::AudioSource> soundSource;  // one-shot effects
     std::vector<std::string> introAnimations;      // clip files for tray slots 0 to 4
+
+    // A tap found an object: time2 starts again.
+    void tapFound() { time2 = 0; }
+    // A booster's run is over: the second-object hint stage may arm again.
+    void boosterRunEnded() { isUpdate = true; }
+    // A find closes the automatic hint stage it answers (the third object's, or the second's on
+    // the first find after the tutorial); true when that stage's hint had shown, so the find is
+    // reported as hinted.
+    bool hintStageAnsweredByFind();
+    // The magnifier's stop closes the stages as a find does, without a report; the first find
+    // after the tutorial is marked in the store even in a scene without a GameManager.
+    static void closeHintStagesAfterMagnifier();
 
     void start() override;
     void update() override;
@@ -52,6 +64,7 @@ private:
     static bool boosterActive();
     static bool animatedTutorialShown();
     void showHint();
+    void hideHintTimer();
 };
 
 }  // namespace game

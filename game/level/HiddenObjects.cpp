@@ -19,7 +19,7 @@
 #include "game/level/Item.h"
 #include "game/level/PickedDialog.h"
 #include "game/level/SaveSystem.h"
-#include "game/level/UIManager.h"
+#include "game/level/hud/HudBoosters.h"
 
 namespace game {
 
@@ -61,24 +61,7 @@ void HiddenObjects::applyFindToAutoHints() {
         engine::Log::error("GameManager instance is null!");
         return;
     }
-    if (!manager->isThirdObjectFound && manager->isSecondObjectFound) {
-        manager->isThirdObjectFound = true;
-        if (manager->ThirdObjAutoHint) reportHintedFind();
-        manager->isThirdObjectTimerActive = false;
-        hideHintTimer(*manager);
-    }
-    const bool firstFindAfterTutorial = !engine::Prefs::hasKey(keys::ObjectFindOnBoard);
-    if (firstFindAfterTutorial && !manager->isSecondObjectFound) {
-        manager->isSecondObjectFound = true;
-        if (manager->SecondObjAutoHint) reportHintedFind();
-        manager->isSecondObjectTimerActive = false;
-        manager->isThirdObjectTimerActive = true;
-        hideHintTimer(*manager);
-    }
-    if (firstFindAfterTutorial) {
-        engine::Prefs::setInt(keys::ObjectFindOnBoard, 1);
-        engine::Prefs::save();
-    }
+    if (manager->hintStageAnsweredByFind()) reportHintedFind();
 }
 
 void HiddenObjects::reportHintedFind() const {
@@ -89,13 +72,6 @@ void HiddenObjects::reportHintedFind() const {
     }
     const GameManager* manager = GameManager::instance.get();
     logger->AutoHintEvent(manager ? manager->typeEvent : 1, indexNo);
-}
-
-void HiddenObjects::hideHintTimer(GameManager& manager) {
-    if (manager.FindObjTimer)
-        manager.FindObjTimer->setActive(false);
-    else
-        engine::Log::error("FindObjTimer is missing!");
 }
 
 void HiddenObjects::showBubble() {
@@ -135,24 +111,15 @@ void HiddenObjects::countObjectsForAnalytics() const {
 
 // The find is credited to the booster active at the tap, and reported with it.
 void HiddenObjects::creditBooster() {
-    UIManager* hud = UIManager::instance.get();
+    HudBoosters* boosters = HudBoosters::current();
     EventLogger* logger = engine::findObjectOfType<EventLogger>();
     const int groupCount = item ? item->GetCurrentCount() : 1;
-    BoosterKind booster = BoosterKind::None;
-    if (hud && hud->isMagnetUsed) {
-        booster = BoosterKind::Magnet;
-    } else if (hud && hud->isCompassUsed) {
-        booster = BoosterKind::Compass;
-        recordCompassFind();
-    } else if (hud && hud->isMagnifierUsed) {
-        booster = BoosterKind::Magnifier;
-        if (logger) logger->BoosterUsedEvent(hud->AdWatched, 1, boosterId(booster), indexNo);
-    }
+    const BoosterKind booster = boosters ? boosters->inUse() : BoosterKind::None;
+    if (booster == BoosterKind::Compass) recordCompassFind();
+    if (booster == BoosterKind::Magnifier && logger)
+        logger->BoosterUsedEvent(boosters->adWatched(booster), 1, boosterId(booster), indexNo);
     if (logger) logger->ObjectFoundEvent(groupCount, boosterId(booster), indexNo);
-    if (booster == BoosterKind::Magnifier) {
-        hud->AdWatched = false;
-        hud->isMagnifierUsed = false;
-    }
+    if (booster == BoosterKind::Magnifier) boosters->usageReported(booster);
 }
 
 void HiddenObjects::recordCompassFind() {

@@ -48,7 +48,6 @@ private:
     engine::GameObject& removable() const;
     void applyFindToAutoHints();
     void reportHintedFind() const;
-    static void hideHintTimer(GameManager& manager);
     void showBubble();
     void countObjectsForAnalytics() const;
     static int findsSavedNotLanded();

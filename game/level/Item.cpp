@@ -17,7 +17,8 @@
 #include "game/core/NumberText.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
-#include "game/level/UIManager.h"
+#include "game/level/hud/HudPanels.h"
+#include "game/level/hud/HudProgress.h"
 
 namespace game {
 
@@ -65,7 +66,7 @@ void Item::IncreaseCount() {
     ++count;
     if (itemProgressBar) itemProgressBar->fillAmount = static_cast<float>(count) / maxSize;
     UpdateText();
-    if (UIManager::instance) UIManager::instance->IncreaseProgressBar();
+    if (HudProgress* progress = HudProgress::current()) progress->IncreaseProgressBar();
     if (maxSize == static_cast<float>(count)) isAllItemFound = true;
 }
 
@@ -82,7 +83,7 @@ std::string Item::CountWithPending(int pending) const {
 }
 
 void Item::OpenNameDialog() {
-    if (UIManager::instance) UIManager::instance->CloseAllItemsDialogs();
+    if (HudPanels* panels = HudPanels::current()) panels->CloseAllItemsDialogs();
     if (nameDialog) nameDialog->setActive(true);
     startCoroutine(DisableNameDialog());
 }

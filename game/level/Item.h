@@ -7,12 +7,10 @@
 #include "engine/scene/component.h"
 
 namespace engine {
-class Text;
-class ScrollRect;
-}  // namespace engine
-namespace engine::ui {
 class Image;
-}
+class ScrollRect;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -28,7 +26,7 @@ public:
     engine::Ref<engine::GameObject> nameDialog;
     engine::Ref<engine::GameObject> tick;
     engine::Ref<engine::Text> nameDialogText;
-    engine::Ref<engine::ui::Image> itemProgressBar;
+    engine::Ref<engine::Image> itemProgressBar;
     bool isAllItemFound = false;
     int totalCompletedItems = 0;
     int lastIndexSet = 0;

@@ -11,7 +11,7 @@
 #include "game/cloud/FirebaseSceneLoader.h"
 #include "game/core/ClampedSum.h"
 #include "game/core/Keys.h"
-#include "game/level/UIManager.h"
+#include "game/level/hud/HudPanels.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ void advance(std::string_view key) {
     Prefs::setInt(key, addClamped(Prefs::getInt(key, 1), 1));
 }
 
-bool indexes(int index, size_t size) {
+bool indexWithin(int index, size_t size) {
     return index >= 0 && static_cast<size_t>(index) < size;
 }
 
@@ -44,9 +44,9 @@ void LevelCompletePanelController::reflect(engine::Fields& f) {
 // before the start of the names.
 void LevelCompletePanelController::onEnable() {
     const int m = Prefs::getInt(keys::CURRENT_MAP_ID, 1);
-    if (nextLevelImage && indexes(m, levelSprites.size()))
+    if (nextLevelImage && indexWithin(m, levelSprites.size()))
         nextLevelImage->sprite = levelSprites[static_cast<size_t>(m)];
-    if (nextLevelName && indexes(m, levelNames.size()) && m >= 1)
+    if (nextLevelName && indexWithin(m, levelNames.size()) && m >= 1)
         nextLevelName->text = levelNames[static_cast<size_t>(m - 1)];
 }
 
@@ -81,7 +81,7 @@ void LevelCompletePanelController::NextLevel() {
 }
 
 void LevelCompletePanelController::Claim2x() {
-    if (UIManager::instance) UIManager::instance->Claim2x();
+    if (HudPanels* panels = HudPanels::current()) panels->Claim2x();
 }
 
 }  // namespace game

@@ -7,17 +7,15 @@
 #include "engine/scene/component.h"
 
 namespace engine {
+class Image;
 class Text;
 }  // namespace engine
-namespace engine::ui {
-class Image;
-}
 
 namespace game {
 
 class LevelCompletePanelController : public engine::Component {
 public:
-    engine::Ref<engine::ui::Image> nextLevelImage;
+    engine::Ref<engine::Image> nextLevelImage;
     engine::Ref<engine::Text> nextLevelName;
     // Indexed one apart: the picture of level m + 1 is levelSprites[m], its name levelNames[m - 1].
     std::vector<std::string> levelSprites;  // picture names

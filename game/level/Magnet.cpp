@@ -21,8 +21,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/NoObjectFoundMagnet.h"
-#include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
+#include "game/level/hud/HudBoosters.h"
 
 namespace game {
 
@@ -74,13 +74,16 @@ Magnet* Magnet::spawn(const engine::GameObject& magnetTemplate, engine::Vec3 at)
     copy->setRotation(0);
     copy->setActive(true);
     auto* magnet = copy->getComponent<Magnet>();
-    if (!magnet) engine::destroy(*copy);
+    if (magnet)
+        magnet->magnetPos = copy->position();
+    else
+        engine::destroy(*copy);
     return magnet;
 }
 
 void Magnet::Activated() {
     isActivated = true;
-    if (UIManager::instance) UIManager::instance->TrayMoveable(true);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->CanMovable(true);
     if (pointEffector2D) pointEffector2D->setEnabled(true);
     if (shockEffects) shockEffects->play();
     objects.clear();
@@ -144,12 +147,12 @@ engine::Routine Magnet::disappear() {
 
 void Magnet::collectCaught() {
     if (GameManager::instance)
-        GameManager::instance->isUpdate = true;
+        GameManager::instance->boosterRunEnded();
     else
         engine::Log::error("GameManager is null. Check your scene setup or initialization.");
-    UIManager* hud = UIManager::instance.get();
-    if (hud)
-        hud->isMagnetActive = false;
+    HudBoosters* boosters = HudBoosters::current();
+    if (boosters)
+        boosters->stopped(BoosterKind::Magnet);
     else
         engine::Log::error("UIManager is null. Check your scene setup or initialization.");
     int n = 0;
@@ -160,10 +163,7 @@ void Magnet::collectCaught() {
         collect(*caught);
     }
     reportUse();
-    if (hud) {
-        hud->AdWatchedForMagnet = false;
-        hud->isMagnetUsed = false;
-    }
+    if (boosters) boosters->usageReported(BoosterKind::Magnet);
     objsByMagnet.clear();
     engine::destroy(gameObject());
 }
@@ -195,15 +195,15 @@ void Magnet::reportUse() const {
         engine::Log::error("EventLogger is null. Check your scene setup or initialization.");
         return;
     }
-    const UIManager* hud = UIManager::instance.get();
-    logger->BoosterUsedEvent(hud && hud->AdWatchedForMagnet, static_cast<int>(objects.size()),
-                             boosterId(BoosterKind::Magnet), nlohmann::json(objsByMagnet).dump());
+    const HudBoosters* boosters = HudBoosters::current();
+    logger->BoosterUsedEvent(boosters && boosters->adWatched(BoosterKind::Magnet),
+                             static_cast<int>(objects.size()), boosterId(BoosterKind::Magnet),
+                             nlohmann::json(objsByMagnet).dump());
 }
 
 void Magnet::update() {
     if (isActivated || !cam) return;
     using engine::Input;
-    UIManager* hud = UIManager::instance.get();
     ZoomAndPan* zoom = ZoomAndPan::instance.get();
     // A raycast walks every canvas: only a frame with the button down asks it.
     const bool pointerActive =
@@ -211,7 +211,7 @@ void Magnet::update() {
     const bool overUI = pointerActive && engine::UI::isPointerOverUI();
     if (Input::getMouseButtonDown(0) && !overUI && Input::touchCount() <= 1) {
         isDragging = isOwnCollider(gameObject(), pointerWorld().xy());
-        if (hud) hud->TrayMoveable(!isDragging);
+        if (zoom) zoom->CanMovable(!isDragging);
     }
     if (Input::getMouseButton(0) && !overUI && zoom) moving = zoom->moving;
     if (Input::getMouseButtonUp(0) && !overUI) {
@@ -221,7 +221,7 @@ void Magnet::update() {
         }
         moving = false;
         isDragging = false;
-        if (hud) hud->TrayMoveable(true);
+        if (zoom) zoom->CanMovable(true);
     }
     if (isDragging) followPointer();
 }

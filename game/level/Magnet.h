@@ -49,8 +49,8 @@ public:
     void update() override;
     void reflect(engine::Fields& f) override;
 
-    // A copy of the (inactive) template, shown at the point; nullptr when the template has no
-    // Magnet or cannot be copied.
+    // A copy of the (inactive) template, shown at the point, its magnetPos there; nullptr when
+    // the template has no Magnet or cannot be copied.
     static Magnet* spawn(const engine::GameObject& magnetTemplate, engine::Vec3 at);
     // Catches the objects and starts the pull, the fade and the collection.
     void Activated();

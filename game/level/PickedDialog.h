@@ -7,19 +7,17 @@
 #include "engine/scene/component.h"
 
 namespace engine {
-class Text;
-class RectTransform;
-}  // namespace engine
-namespace engine::ui {
 class Image;
-}
+class RectTransform;
+class Text;
+}  // namespace engine
 
 namespace game {
 
 class PickedDialog : public engine::Component {
 public:
     engine::Ref<engine::Text> scoreText;
-    engine::Ref<engine::ui::Image> baseImage;
+    engine::Ref<engine::Image> baseImage;
     float padding = 30;  // added to the text's preferred width
     engine::Ref<engine::RectTransform> dialogBox;
     engine::Vec3 fixedScale{1, 1, 1};  // its scale on the screen-space canvas

@@ -26,12 +26,6 @@ int flightSlot(BoosterKind kind) {
 constexpr BoosterKind kFlyingKinds[] = {BoosterKind::Magnet, BoosterKind::Compass,
                                         BoosterKind::Magnifier};
 
-engine::Routine popRewardLanding(engine::GameObject& landing, engine::Vec2 resting) {
-    co_await engine::Tweens::scale(landing, resting * RewardFlight::kLandingPop,
-                                   RewardFlight::kLandingPopSeconds);
-    co_await engine::Tweens::scale(landing, resting, RewardFlight::kLandingPopSeconds);
-}
-
 }  // namespace
 
 void RewardFlight::reflect(engine::Fields& f) {
@@ -67,6 +61,8 @@ void RewardFlight::launch(BoosterKind kind, int added, engine::Vec2 from) {
     Flight& flight = flights_[flightSlot(kind)];
     if (flight.added == 0) flight = Flight{.added = 0, .from = from, .elapsed = 0};
     flight.added += added;
+    // Over every panel on the canvas, the downloaded completion panel placed after it included.
+    gameObject().setSiblingIndex(-1);
 }
 
 void RewardFlight::update() {
@@ -105,36 +101,27 @@ void RewardFlight::land(BoosterKind kind, Flight& flight) {
     flight = Flight{};
     if (engine::RectTransform* flying = icon(kind)) flying->gameObject().setActive(false);
     if (engine::RectTransform* target = landing(kind))
-        startCoroutine(
-            popRewardLanding(target->gameObject(), restingLandingScales_[flightSlot(kind)]));
+        startCoroutine(popLanding(target->gameObject(), restingLandingScales_[flightSlot(kind)]));
+}
+
+// A kind's part of a trio laid out magnet, compass, magnifier; nothing for None.
+engine::RectTransform* RewardFlight::ofKind(
+    BoosterKind kind, const std::array<const engine::Ref<engine::RectTransform>*, 3>& trio) {
+    const int slot = flightSlot(kind);
+    return slot >= 0 && slot < 3 ? trio[static_cast<size_t>(slot)]->get() : nullptr;
+}
+
+engine::Routine RewardFlight::popLanding(engine::GameObject& landing, engine::Vec2 resting) {
+    co_await engine::Tweens::scale(landing, resting * kLandingPop, kLandingPopSeconds);
+    co_await engine::Tweens::scale(landing, resting, kLandingPopSeconds);
 }
 
 engine::RectTransform* RewardFlight::icon(BoosterKind kind) const {
-    switch (kind) {
-        case BoosterKind::Magnet:
-            return magnetIcon.get();
-        case BoosterKind::Compass:
-            return compassIcon.get();
-        case BoosterKind::Magnifier:
-            return magnifierIcon.get();
-        case BoosterKind::None:
-            break;
-    }
-    return nullptr;
+    return ofKind(kind, {&magnetIcon, &compassIcon, &magnifierIcon});
 }
 
 engine::RectTransform* RewardFlight::landing(BoosterKind kind) const {
-    switch (kind) {
-        case BoosterKind::Magnet:
-            return magnetLanding.get();
-        case BoosterKind::Compass:
-            return compassLanding.get();
-        case BoosterKind::Magnifier:
-            return magnifierLanding.get();
-        case BoosterKind::None:
-            break;
-    }
-    return nullptr;
+    return ofKind(kind, {&magnetLanding, &compassLanding, &magnifierLanding});
 }
 
 }  // namespace game

@@ -52,8 +52,14 @@ private:
     void launch(BoosterKind kind, int added, engine::Vec2 from);
     void advance(BoosterKind kind, Flight& flight);
     void land(BoosterKind kind, Flight& flight);
+    // The button grows past its size and back as the reward lands on it. A member: as a free or
+    // static function clang 14 failed to assemble it under the fuzzers' coverage ("a difference
+    // across sections").
+    engine::Routine popLanding(engine::GameObject& landing, engine::Vec2 resting);
     engine::RectTransform* icon(BoosterKind kind) const;
     engine::RectTransform* landing(BoosterKind kind) const;
+    static engine::RectTransform* ofKind(
+        BoosterKind kind, const std::array<const engine::Ref<engine::RectTransform>*, 3>& trio);
 
     std::array<Flight, 3> flights_;  // by booster id - 1
     std::array<engine::Vec2, 3> restingLandingScales_{{{1, 1}, {1, 1}, {1, 1}}};

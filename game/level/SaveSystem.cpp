@@ -47,7 +47,7 @@ void SaveSystem::AssignIndexForHiddenObjs() {
     for (size_t i = 0; i < hiddenObjects.size(); ++i) {
         HiddenObjects* object = hiddenObjects[i].get();
         if (!object) continue;
-        object->indexNo = std::to_string(i);
+        object->AssignIndex(std::to_string(i));
         if (replay) {
             if (object->item)
                 engine::Prefs::setInt(

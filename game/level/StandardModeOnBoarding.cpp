@@ -4,6 +4,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/runtime.h"
+#include "engine/ui/image.h"
 #include "game/analytics/EventLogger.h"
 #include "game/cloud/FirebaseManager.h"
 #include "game/core/Keys.h"
@@ -35,7 +36,7 @@ void StandardModeOnBoarding::reflect(engine::Fields& f) {
 void StandardModeOnBoarding::start() {
     if (engine::Prefs::hasKey(keys::StandardModeOnBoarding)) {
         gameObject().setActive(false);
-        if (ZoomAndPan::instance) ZoomAndPan::instance->touchEnabled = true;
+        if (ZoomAndPan::instance) ZoomAndPan::instance->enableTouch(true);
         return;
     }
     engine::Prefs::setInt(keys::ONBOARD_REPLAY, engine::Prefs::getInt(keys::ONBOARD_REPLAY, 0));
@@ -63,6 +64,13 @@ void StandardModeOnBoarding::Step2() {
     setShown(StandardModeOnBoard2, true);
 }
 
+void StandardModeOnBoarding::tutorialFindLanded() {
+    engine::GameObject& holder = gameObject();
+    if (holder.childCount() > 0)
+        if (auto* image = holder.child(0)->getComponent<engine::Image>()) image->sprite.clear();
+    Step2();
+}
+
 void StandardModeOnBoarding::Step3() {
     if (ZoomAndPan::instance) startCoroutine(ZoomAndPan::instance->MagnifingOnBoardStop());
     logStep(2);
@@ -87,7 +95,7 @@ void StandardModeOnBoarding::Step4() {
     if (EventLogger* logger = engine::findObjectOfType<EventLogger>())
         logger->OnBoardingCompletedEvent();
     // The cloud's content downloads wait for the tutorial's end.
-    if (auto* cloud = FirebaseMgr::FirebaseManager::instance.get()) cloud->isOnboardingOver = true;
+    if (auto* cloud = FirebaseMgr::FirebaseManager::instance.get()) cloud->onboardingCompleted();
 }
 
 }  // namespace game

@@ -30,6 +30,8 @@ public:
     void Step2();
     void Step3();
     void Step4();
+    // The tutorial's object has landed in the tray: its pointer picture goes and step 2 shows.
+    void tutorialFindLanded();
 };
 
 }  // namespace game

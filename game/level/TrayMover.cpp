@@ -2,7 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
-#include "game/level/UIManager.h"
+#include "game/level/ZoomAndPan.h"
 
 namespace game {
 
@@ -21,11 +21,11 @@ void TrayMover::lateUpdate() {
 }
 
 void TrayMover::onMouseDown() {
-    if (UIManager::instance) UIManager::instance->TrayMoveable(false);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->CanMovable(false);
 }
 
 void TrayMover::onMouseUp() {
-    if (UIManager::instance) UIManager::instance->TrayMoveable(true);
+    if (ZoomAndPan::instance) ZoomAndPan::instance->CanMovable(true);
 }
 
 }  // namespace game

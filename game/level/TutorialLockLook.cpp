@@ -23,7 +23,7 @@ void TutorialLockLook::start() {
 }
 
 void TutorialLockLook::collect(engine::GameObject& object) {
-    if (auto* image = object.getComponent<engine::ui::Image>())
+    if (auto* image = object.getComponent<engine::Image>())
         images_.emplace_back(image, image->color);
     if (auto* text = object.getComponent<engine::Text>()) texts_.emplace_back(text, text->color);
     for (size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i));

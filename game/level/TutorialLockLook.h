@@ -10,11 +10,9 @@
 #include "engine/scene/component.h"
 
 namespace engine {
-class Text;
-}
-namespace engine::ui {
 class Image;
-}
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -31,7 +29,7 @@ private:
     void collect(engine::GameObject& object);
     void apply(bool faded);
 
-    std::vector<std::pair<engine::Ref<engine::ui::Image>, engine::Color>> images_;
+    std::vector<std::pair<engine::Ref<engine::Image>, engine::Color>> images_;
     std::vector<std::pair<engine::Ref<engine::Text>, engine::Color>> texts_;
     bool faded_ = false;
 };

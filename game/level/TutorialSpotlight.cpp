@@ -60,7 +60,8 @@ void TutorialSpotlight::lateUpdate() {
     if (!shownObject || !ring) return;
     if (!placeOverWorldPoint(*ring, shownObject->position().xy())) return;
     layOut(ring->anchoredPosition, kHoleRadius * referencePixelsPerWorldUnit(*ring));
-    pulseSeconds_ += engine::Time::deltaTime();
+    // With reduced motion the ring holds its size.
+    if (!accessibility::reducedMotion()) pulseSeconds_ += engine::Time::deltaTime();
     const float phase = 2 * std::numbers::pi_v<float> * kPulsesPerSecond * pulseSeconds_;
     const float scale = 1 + kPulseScale * std::sin(phase);
     ring->gameObject().setLocalScale({scale, scale});

@@ -10,11 +10,9 @@
 #include <string>
 
 namespace engine {
+class Image;
 class RectTransform;
 }  // namespace engine
-namespace engine::ui {
-class Image;
-}
 
 namespace game {
 
@@ -27,7 +25,7 @@ public:
     engine::Ref<engine::GameObject> cover;  // the bands and the ring, shown while a target is
     engine::Ref<engine::RectTransform> below, above, left, right;
     engine::Ref<engine::RectTransform> ring;
-    engine::Ref<engine::ui::Image> ringPicture;  // stretched over the ring's square
+    engine::Ref<engine::Image> ringPicture;      // stretched over the ring's square
     std::string ringSprite, contrastRingSprite;  // its picture, without and with high contrast
 
     // The object the spotlight shows now; nullptr while no tutorial points at one.

@@ -1,8 +1,9 @@
 #pragma once
 // The level's HUD: overall progress against the level's total, completion and the
-// level-complete panel, play-time counters, the automatic rating prompt, leaving the level,
-// and the flags through which boosters, the tap handler and the hints learn what is going on.
-// Scene singleton.
+// level-complete panel, play-time counters, the automatic rating prompt and leaving the level.
+// Scene singleton. Its fields are the names the HUD's scene file and the tests use; the work is
+// its parts' (game/level/hud/): the boosters, the counters, the panels and the cloud hooks, each
+// of which the rest of the level asks through its own operations.
 //
 // The level HUD (content/hud/level_hud.json) lays the tray out as game/level/TrayLayout.h states,
 // which the tap handler's scroll targets assume. Presses on the HUD's bars and panels land on
@@ -14,15 +15,17 @@
 #include "engine/scene/singleton.h"
 #include "game/core/BoosterKind.h"
 #include "game/core/Tally.h"
+#include "game/level/hud/HudBoosters.h"
+#include "game/level/hud/HudCloudHooks.h"
+#include "game/level/hud/HudPanels.h"
+#include "game/level/hud/HudProgress.h"
 
 namespace engine {
 class Animator;
 class Button;
+class Image;
 class Text;
 }  // namespace engine
-namespace engine::ui {
-class Image;
-}
 
 namespace game {
 
@@ -31,10 +34,7 @@ class Magnet;
 
 class UIManager : public engine::SceneSingleton<UIManager> {
 public:
-    static constexpr float kProgressRate = 3.5f;    // progress bar easing per second
-    static constexpr int kFirstLevelRatingAt = 15;  // counted objects on level 1
-    static constexpr int kRatingBeforeEnd = 5;      // objects before the total
-    static constexpr int kEndScreenChildIndex = 15;
+    static constexpr int kEndScreenChildIndex = 15;  // the level-complete panel's place
     static constexpr float kActivateButtonDrop = 3;  // world units under the magnet
     // What a booster or the home button says when pressed before the tutorial's end.
     static constexpr const char* kTutorialFirstText = "This opens once the tutorial is done.";
@@ -54,7 +54,7 @@ public:
     int maxCountProgressBar = 20;  // the level's total of hidden objects
     int countProgressBar = 0;      // counted in this visit
     engine::Ref<engine::Text> progressBarText;
-    engine::Ref<engine::ui::Image> progressBarImage;
+    engine::Ref<engine::Image> progressBarImage;
     float progressFill = 0;  // the fill the bar eases toward
     std::vector<engine::Ref<Item>> items;
     engine::Ref<engine::Button> expandableButton;
@@ -65,103 +65,71 @@ public:
     Tally totalBoosterDict;  // booster id -> uses over all levels, loaded at start
     engine::Ref<engine::GameObject> settingsPanel;
     engine::Ref<engine::GameObject> endScreen;  // the level-complete panel
+    // A booster's run: active from its use until it is over; used until the run is reported.
     bool isMagnetActive = false, isCompassActive = false, isMagnifierActive = false;
     bool isMagnetUsed = false, isCompassUsed = false, isMagnifierUsed = false;
     engine::Ref<engine::Button> magnetBtn, compassBtn, magnifierBtn;
     engine::Ref<engine::GameObject> forceMagnifierOverlay;  // blocks taps until first use
+    // The current run was paid for by a rewarded ad: the magnet's, and the compass's or
+    // magnifier's.
     bool AdWatchedForMagnet = false, AdWatched = false;
-    std::string magnetSFX, compassSFX, magnifierSFX;  // clips played as each booster starts
-    float sceneStartTime = 0;                         // game time, seconds
-    float initialTime = 0;  // minutes spent in this level before this visit
-    static constexpr float kTimeCounterCommitSeconds = 1;
-    float timeCountersCommittedAt = 0;  // real time, seconds
-    int pauseListener_ = 0;
-    bool isLevelCompleteLoading = false;
+    // Each booster's start clip, as the HUD file names it; nothing plays them yet.
+    std::string magnetSFX, compassSFX, magnifierSFX;
+    float sceneStartTime = 0;             // game time, seconds
+    float initialTime = 0;                // minutes spent in this level before this visit
+    bool isLevelCompleteLoading = false;  // the downloaded completion panel has been asked for
 
     void start() override;
     void update() override;
     void onDestroy() override;
     void reflect(engine::Fields& f) override;
 
+    // What the HUD's buttons and scene name, each done by its part.
     // Counts one more object; the count that reaches the total completes the level.
-    void IncreaseProgressBar();
-    void CloseAllItemsDialogs();
+    void IncreaseProgressBar() { progress_.IncreaseProgressBar(); }
+    void CloseAllItemsDialogs() { panels_.CloseAllItemsDialogs(); }
     // Allows or stops the camera's panning.
     void TrayMoveable(bool result);
-    // An offer, the level-complete panel or a tutorial overlay is open.
-    bool panelOpen() const;
-    void OpenScrollPannel();
-    void CloseScrollPannel();
-    void CloseAdPannelClicked();
-
-    // Booster counts and labels from the store; every frame.
-    void SetEnergyData();
-    // The booster buttons: use one, or open the kind's offer when none is left.
-    void MagnetSpawning();
-    void CompassSpawning();
-    void MagnifierSpawning();
-    // The offers' watch-an-ad buttons; the count comes only from the ad's reward.
-    void MagnetRewarded(int count);
-    void CompassRewarded(int count);
-    void MagnifierRewarded(int count);
-    // The reward: adds count (1 for 0) boosters and closes the offer.
-    void MagnetRewardedWithoutAds(int count);
-    void CompassRewardedWithoutAds(int count);
-    void MagnifierRewardedWithoutAds(int count);
-    // One more shown, in memory only: the next frame's SetEnergyData shows the store again.
-    void MagnetIncreaseCount();
-    void CompassIncreaseCount();
-    void MagnifierIncreaseCount();
-    // Activates the spawned magnet and hides its button.
-    void ActivateMagnet();
-    void backtohome();
-    void NextLevel();
+    void OpenScrollPannel() { panels_.OpenScrollPannel(); }
+    void CloseScrollPannel() { panels_.CloseScrollPannel(); }
+    void CloseAdPannelClicked() { panels_.CloseAdPannelClicked(); }
+    void backtohome() { panels_.backtohome(); }
+    void NextLevel() { panels_.NextLevel(); }
     // The completion panel's doubled reward: asks for a rewarded ad, while this completion's
     // reward is unclaimed.
-    void Claim2x();
-    // Its ad was watched to the end: three of each booster, and the offer goes.
-    void WinRewardWatched();
+    void Claim2x() { panels_.Claim2x(); }
+
+    // Booster counts and labels from the store; every frame.
+    void SetEnergyData() { boosters_.SetEnergyData(); }
+    // The booster buttons: use one, or open the kind's offer when none is left.
+    void MagnetSpawning() { boosters_.MagnetSpawning(); }
+    void CompassSpawning() { boosters_.CompassSpawning(); }
+    void MagnifierSpawning() { boosters_.MagnifierSpawning(); }
+    // The offers' watch-an-ad buttons; the count comes only from the ad's reward.
+    void MagnetRewarded(int) { HudBoosters::askForRewardedAd("Magnet"); }
+    void CompassRewarded(int) { HudBoosters::askForRewardedAd("Compass"); }
+    void MagnifierRewarded(int) { HudBoosters::askForRewardedAd("Magnifier"); }
+    // The reward: adds count (1 for 0) boosters and closes the offer.
+    void MagnetRewardedWithoutAds(int count) { boosters_.earn(BoosterKind::Magnet, count); }
+    void CompassRewardedWithoutAds(int count) { boosters_.earn(BoosterKind::Compass, count); }
+    void MagnifierRewardedWithoutAds(int count) { boosters_.earn(BoosterKind::Magnifier, count); }
+    // One more shown, in memory only: the next frame's SetEnergyData shows the store again.
+    void MagnetIncreaseCount() { boosters_.showOneMore(BoosterKind::Magnet); }
+    void CompassIncreaseCount() { boosters_.showOneMore(BoosterKind::Compass); }
+    void MagnifierIncreaseCount() { boosters_.showOneMore(BoosterKind::Magnifier); }
+    // Activates the spawned magnet and hides its button.
+    void ActivateMagnet() { boosters_.ActivateMagnet(); }
+
+    // The parts, each with one job.
+    HudBoosters& boosters() { return boosters_; }
+    HudProgress& progress() { return progress_; }
+    HudPanels& panels() { return panels_; }
 
 private:
-    struct BoosterSlot {
-        BoosterKind kind;
-        int& count;
-        engine::Ref<engine::Text>& label;
-        engine::Ref<engine::GameObject>& offer;
-        bool& active;
-        bool& used;
-        const std::string& sound;
-    };
-    BoosterSlot slot(BoosterKind kind);
-    bool boostersLocked() const;
-    bool openOfferWhenEmpty(const BoosterSlot& booster);
-    static void askForRewardedAd(const std::string& kind);
-    void spend(const BoosterSlot& booster);
-    void earn(const BoosterSlot& booster, int count);
-    int shownCount(const BoosterSlot& booster) const;
-    engine::Vec2 rewardOrigin(const BoosterSlot& booster) const;
-    engine::GameObject* winRewardButton() const;
-    void markFirstUse(std::string_view firstUseKey);
-    void tallyUse(BoosterKind kind);
-    void spawnMagnet();
-    void forceFirstMagnifier();
-    bool magnifierTargetInReach() const;
-    void flyMagnifier(bool firstUse);
-    void updateProgressText();
-    void openRatingPrompts();
-    void startCloudContent();
-    void loadDownloadedCompletionPanel();
-    void showCompletionPanel(bool withReward);
-    void showWinRewardOffer();
-    void openRatingPanel();
-    void updateTimeCounters();
-    void commitTimeCounters();
-    void easeProgressBar();
-    void placeActivateButton();
-    std::string sceneName() const;
-
-    bool completionPending_ = false;  // the completion panel has been asked for in this visit
-    bool winRewardOffered_ = false;   // its doubled reward is still to be claimed
+    HudBoosters boosters_{*this};
+    HudProgress progress_{*this};
+    HudPanels panels_{*this};
+    HudCloudHooks cloud_{*this};
 };
 
 }  // namespace game

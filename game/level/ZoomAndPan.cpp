@@ -16,7 +16,7 @@
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
 #include "game/level/PowerUpOnBoarding.h"
-#include "game/level/UIManager.h"
+#include "game/level/hud/HudBoosters.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ using engine::Vec3;
 // Value within [lower, upper]. Crossed limits (a view wider than the picture) give their middle,
 // which holds the picture's middle at the view's: sending a value to the limit on its side would
 // leave the camera swinging from one to the other for ever, as it eases to a limit past the other.
-float limit(float value, float lower, float upper) {
+float clampOrMiddle(float value, float lower, float upper) {
     if (lower > upper) return (lower + upper) / 2;
     if (value < lower) return lower;
     if (value > upper) return upper;
@@ -143,7 +143,8 @@ void ZoomAndPan::pan() {
 }
 
 void ZoomAndPan::Zoom(float increment) {
-    cam->orthographicSize = limit(cam->orthographicSize + increment, zoomOutMin, zoomOutMax);
+    cam->orthographicSize =
+        clampOrMiddle(cam->orthographicSize + increment, zoomOutMin, zoomOutMax);
     engine::GameObject& camera = cam->gameObject();
     const Vec3 position = camera.position();
     camera.setPosition(position + (ClampCamera(position) - position) * followFraction());
@@ -152,8 +153,8 @@ void ZoomAndPan::Zoom(float increment) {
 Vec3 ZoomAndPan::ClampCamera(Vec3 p) const {
     const float s = cam->orthographicSize;
     const float halfWidth = s * cam->aspect();
-    return {limit(p.x, backgroundMinX + halfWidth, backgroundMaxX - halfWidth),
-            limit(p.y, backgroundMinY + s - kBottomOverhang, backgroundMaxY - s), p.z};
+    return {clampOrMiddle(p.x, backgroundMinX + halfWidth, backgroundMaxX - halfWidth),
+            clampOrMiddle(p.y, backgroundMinY + s - kBottomOverhang, backgroundMaxY - s), p.z};
 }
 
 // A flight never shows what lies beyond the picture: it zooms out no further than the player
@@ -234,30 +235,9 @@ engine::Routine ZoomAndPan::MagnifingStop(engine::Ref<engine::GameObject> lens,
     firstPhaseOfMagnification = false;
     co_await engine::seconds(kStopFirstWait);
     co_await engine::seconds(kStopSecondWait);
-    if (UIManager::instance) UIManager::instance->isMagnifierActive = false;
-    if (GameManager::instance) GameManager::instance->isUpdate = true;
-    closeHintStagesAfterFind();
-}
-
-// Closes the automatic hint stages as a find does.
-void ZoomAndPan::closeHintStagesAfterFind() const {
-    GameManager* manager = GameManager::instance.get();
-    if (!engine::Prefs::hasKey(keys::ObjectFindOnBoard)) {
-        if (manager && !manager->isSecondObjectFound) {
-            manager->isSecondObjectFound = true;
-            manager->isSecondObjectTimerActive = false;
-            manager->isThirdObjectTimerActive = true;
-            if (manager->FindObjTimer) manager->FindObjTimer->setActive(false);
-        }
-        engine::Prefs::setInt(keys::ObjectFindOnBoard, 1);
-        engine::Prefs::save();
-    }
-    if (manager && !manager->isThirdObjectFound && manager->isSecondObjectFound &&
-        manager->isThird) {
-        manager->isThirdObjectFound = true;
-        manager->isThirdObjectTimerActive = false;
-        if (manager->FindObjTimer) manager->FindObjTimer->setActive(false);
-    }
+    if (HudBoosters* boosters = HudBoosters::current()) boosters->stopped(BoosterKind::Magnifier);
+    if (GameManager::instance) GameManager::instance->boosterRunEnded();
+    GameManager::closeHintStagesAfterMagnifier();
 }
 
 // Unlike MagnifingStop, only the target itself counts, not an object it holds.
@@ -312,6 +292,23 @@ Vec3 ZoomAndPan::pointerWorld() const {
 
 float ZoomAndPan::followFraction() const {
     return easeFraction(smoothness);
+}
+
+bool ZoomAndPan::animatedTutorialShown() const {
+    return animatedOnBoardOverlay && animatedOnBoardOverlay->activeInHierarchy();
+}
+
+void ZoomAndPan::animatedObjectOpening() {
+    firstPhaseOfMagnification = false;
+    if (animatedOnBoardOverlay) animatedOnBoardOverlay->setActive(false);
+    canMove = true;
+}
+
+bool ZoomAndPan::tutorialFindLanded() {
+    if (!isOnBoardActive) return false;
+    isOnBoardActive = false;
+    touchEnabled = true;
+    return true;
 }
 
 }  // namespace game

@@ -54,7 +54,12 @@ public:
     void lateUpdate() override;
     void reflect(engine::Fields& f) override;
 
+    // Allows or holds the drag: a panel, the tray or the magnet holds it while it is pressed.
     void CanMovable(bool result) { canMove = result; }
+    // All pointer handling on or off (a tutorial or a transition holds it).
+    void enableTouch(bool on) { touchEnabled = on; }
+    // A magnifier or an automatic hint flies in; the lens's stop ends it.
+    void markMagnifierActive() { isMagnifierActive = true; }
     // Changes the orthographic size by increment within the limits and eases into the pan limits.
     void Zoom(float increment);
     // p limited to the pan rectangle for the current size and aspect; z unchanged.
@@ -87,6 +92,14 @@ public:
     void AnimatedObjOnboard();
     // The tutorial's flight back out, after its object is in the tray.
     engine::Routine MagnifingOnBoardStop();
+    // The animated-object tutorial's overlay is up, waiting for the tap on its object.
+    bool animatedTutorialShown() const;
+    // An animated object starts to open: a tutorial flight to it ends, its overlay goes and the
+    // drag is free again.
+    void animatedObjectOpening();
+    // A find has landed in the tray: ends the first-level tutorial's flight and gives the pointer
+    // back. False, with nothing changed, when no tutorial flight was on.
+    bool tutorialFindLanded();
 
 private:
     void handlePointer();
@@ -97,7 +110,6 @@ private:
     float followFraction() const;
     void flyTo(engine::GameObject& object, const engine::Ref<engine::GameObject>& effect);
     void startFlightTo(const engine::GameObject& object);
-    void closeHintStagesAfterFind() const;
 
     FullScreenAdGuard adGuard_;
 };

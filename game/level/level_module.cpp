@@ -1,6 +1,7 @@
 #include "game/modules.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/core/HighContrastPicture.h"
 #include "game/core/Toast.h"
 #include "game/level/CelebrationPop.h"
 #include "game/level/CloudTransition.h"
@@ -52,6 +53,7 @@ void addLevelTypes() {
     ComponentRegistry::add<TrayMover>("TrayMover");
     ComponentRegistry::add<TrayArrows>("TrayArrows");
     ComponentRegistry::add<Toast>("Toast");
+    ComponentRegistry::add<HighContrastPicture>("HighContrastPicture");
     ComponentRegistry::add<TutorialSpotlight>("TutorialSpotlight");
     ComponentRegistry::add<TutorialLockLook>("TutorialLockLook");
     ComponentRegistry::add<CelebrationPop>("CelebrationPop");

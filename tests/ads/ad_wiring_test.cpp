@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/archive/archive_loader.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/ads.h"
 #include "engine/services/app_pause.h"
@@ -127,6 +128,27 @@ TEST_F(AdWiringTest, TenSecondsOfTheLevelComeBeforeTheFirstInterstitial) {
     EXPECT_TRUE(showing(AdFormat::Interstitial));
 }
 
+// One lead-in at a time: while the permission stands it slides in at its own speed, never
+// faster frame by frame as further lead-ins join it.
+TEST_F(AdWiringTest, TheLeadInSlidesInAtOneSpeed) {
+    Prefs::setInt(keys::TOTAL_OBJECTS, 20);
+    openLevelFromHome();
+    stepSeconds(9.5f);
+    for (int frame = 0; frame < 120 && !leadInShown(); ++frame) step();
+    ASSERT_TRUE(leadInShown());
+    const auto* rect =
+        ApplovinController::instance->preInterstitialScreen->getComponent<engine::RectTransform>();
+    float x = rect->anchoredPosition.x;
+    step();
+    const float firstMove = x - rect->anchoredPosition.x;
+    ASSERT_GT(firstMove, 0) << "slides in from the right";
+    for (int frame = 0; frame < 3; ++frame) {
+        x = rect->anchoredPosition.x;
+        step();
+        EXPECT_NEAR(x - rect->anchoredPosition.x, firstMove, 0.01f) << "frame " << frame;
+    }
+}
+
 // After the first one, only the countdown permits; a closed interstitial also holds app-open ads
 // back for 6 s.
 TEST_F(AdWiringTest, AfterTheFirstInterstitialTheCountdownPacesAndAppOpenWaits) {
@@ -241,12 +263,8 @@ struct RewardFlightView {
     engine::Vec2 landing;
 };
 
-engine::Vec2 screenCentreOf(const engine::GameObject& object) {
+engine::Vec2 rewardScreenCentreOf(const engine::GameObject& object) {
     return object.getComponent<engine::RectTransform>()->screenRect().center();
-}
-
-float distance(engine::Vec2 a, engine::Vec2 b) {
-    return (a - b).length();
 }
 
 // A granted reward's icon waits for the ad to close, leaves from the offer or the completion
@@ -274,20 +292,20 @@ TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
         const game::RewardFlight& flight = *game::RewardFlight::instance;
         std::vector<RewardFlightView> flights = {
             {"Magnet", flight.magnetIcon, hud.magnetsCountText,
-             screenCentreOf(hud.magnetsCountText->gameObject())}};
+             rewardScreenCentreOf(hud.magnetsCountText->gameObject())}};
         engine::Vec2 source;
         if (c.completionReward) {
             flights.push_back({"Compass", flight.compassIcon, hud.compassCountText,
-                               screenCentreOf(hud.compassCountText->gameObject())});
+                               rewardScreenCentreOf(hud.compassCountText->gameObject())});
             flights.push_back({"Magnifier", flight.magnifierIcon, hud.magnifierCountText,
-                               screenCentreOf(hud.magnifierCountText->gameObject())});
+                               rewardScreenCentreOf(hud.magnifierCountText->gameObject())});
             hud.countProgressBar = hud.maxCountProgressBar - 1;
             hud.IncreaseProgressBar();
-            source = screenCentreOf(*find("Claim2xButton"));
+            source = rewardScreenCentreOf(*find("Claim2xButton"));
             run("press-button Claim2xButton\n");
         } else {
             run("press-button magnetBtn\n");
-            source = screenCentreOf(*hud.magnetAdDialog->findChild("Icon"));
+            source = rewardScreenCentreOf(*hud.magnetAdDialog->findChild("Icon"));
             run("press-button MagnetRewarded\n");
         }
         const int granted = c.completionReward ? 3 : 1;
@@ -310,9 +328,10 @@ TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
         }
         for (const auto& f : flights) {
             ASSERT_TRUE(f.icon->gameObject().activeSelf()) << f.kind;
-            const engine::Vec2 at = screenCentreOf(f.icon->gameObject());
-            EXPECT_LT(distance(at, source), distance(at, f.landing)) << f.kind << " leaves "
-                                                                     << "from the source";
+            const engine::Vec2 at = rewardScreenCentreOf(f.icon->gameObject());
+            EXPECT_LT(engine::Vec2::distance(at, source), engine::Vec2::distance(at, f.landing))
+                << f.kind << " leaves "
+                << "from the source";
         }
         if (!c.completionReward) {
             run("press-button settingsBtn\n");  // fails if the flight took the press
@@ -325,7 +344,7 @@ TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
             for (size_t i = 0; i < flights.size(); ++i) {
                 const engine::GameObject& icon = flights[i].icon->gameObject();
                 if (!icon.activeSelf()) continue;
-                lastSeen[i] = screenCentreOf(icon);
+                lastSeen[i] = rewardScreenCentreOf(icon);
                 EXPECT_EQ(flights[i].label->text, "+") << flights[i].kind << " not landed yet";
             }
             step();
@@ -333,10 +352,44 @@ TEST_F(AdWiringTest, AGrantedRewardFliesFromWhereItCameFromIntoItsButton) {
         for (size_t i = 0; i < flights.size(); ++i) {
             const RewardFlightView& f = flights[i];
             EXPECT_FALSE(f.icon->gameObject().activeSelf()) << f.kind << " landed";
-            EXPECT_LT(distance(lastSeen[i], f.landing), 40) << f.kind << " ends on its count";
+            EXPECT_LT(engine::Vec2::distance(lastSeen[i], f.landing), 40)
+                << f.kind << " ends on its count";
             EXPECT_EQ(f.label->text, grantedText) << f.kind;
         }
     }
+}
+
+// With the template archive loaded the completion panel is the downloaded one, in the HUD's
+// dimmed backdrop: it shows the stars and this level's count of finds and has a way home, a press
+// behind it does nothing, and its reward button asks for the doubled reward.
+TEST_F(AdWiringTest, TheDownloadedCompletionPanelKeepsTheBackdropTheStarsAndTheCount) {
+    ASSERT_TRUE(
+        engine::ArchiveLoader::load(std::string(HOG_BUILD_DIR) + "/store/Prefabs/Android/prefab2"));
+    struct Unload {
+        ~Unload() { engine::ArchiveLoader::unload("prefab2"); }
+    } unload;
+    Prefs::setInt(keys::RatingGiven, 1);  // no rating prompt over the panel
+    openLevelFromHome();
+    game::UIManager& hud = *game::UIManager::instance;
+    ASSERT_TRUE(hud.isLevelCompleteLoading) << "the cloud data were loaded";
+    step();
+    const engine::GameObject* panel = hud.endScreen->findChild("Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->findChild("NextLevelImage")) << "the downloaded panel, not the HUD's";
+    hud.countProgressBar = hud.maxCountProgressBar - 1;
+    hud.IncreaseProgressBar();
+    step();
+    ASSERT_TRUE(panel->activeInHierarchy());
+    ASSERT_TRUE(panel->findChild("Stars"));
+    EXPECT_TRUE(panel->findChild("Stars")->activeInHierarchy());
+    ASSERT_TRUE(panel->findChild("Found"));
+    EXPECT_EQ(panel->findChild("Found")->getComponent<engine::Text>()->text,
+              "You found all " + std::to_string(hud.maxCountProgressBar) + " objects");
+    EXPECT_TRUE(panel->findChild("HomeButton"));
+    EXPECT_FALSE(runScript("press-button settingsBtn\n").ok) << "the backdrop takes the press";
+    EXPECT_FALSE(hud.settingsPanel->activeInHierarchy());
+    run("press-button Panel/Claim2xButton\n");
+    EXPECT_TRUE(showing(AdFormat::Rewarded));
 }
 
 // The network goes while the ad plays and comes back before its countdown ends: the service

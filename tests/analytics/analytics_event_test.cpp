@@ -63,4 +63,24 @@ TEST(AnalyticsLimits, ParametersKeepTheirKindsAndNonFiniteNumbersBecomeNull) {
               "[[\"T\",\"\xEF\xBF\xBD\"],[\"I\",-5],[\"D\",0.25],[\"N\",null]]");
 }
 
+// A later event's id sorts after an earlier one's whatever the random bits, up to the last
+// millisecond 48 bits hold; a clock before 1970 counts as 1970.
+TEST(AnalyticsEventIds, SortByTheTimeOfLoggingAndHold32HexDigits) {
+    const std::string ids[] = {
+        engine::timeOrderedEventId(-5, ~0ull, 0xFFFF),
+        engine::timeOrderedEventId(1, 0, 0),
+        engine::timeOrderedEventId(1'767'225'600'000, ~0ull, 0xFFFF),
+        engine::timeOrderedEventId(1'767'225'600'001, 0, 0),
+        engine::timeOrderedEventId(0xFFFF'FFFF'FFFF, 0, 1),
+    };
+    EXPECT_EQ(ids[0], std::string(12, '0') + std::string(20, 'f'));
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        EXPECT_EQ(ids[i].size(), 32u);
+        EXPECT_EQ(ids[i].find_first_not_of("0123456789abcdef"), std::string::npos) << ids[i];
+        if (i > 0) {
+            EXPECT_LT(ids[i - 1], ids[i]);
+        }
+    }
+}
+
 }  // namespace

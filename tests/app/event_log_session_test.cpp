@@ -196,7 +196,7 @@ protected:
         const HogRun found = play(
             "finish.script",
             findScript(1, left,
-                       "dump-state done.json\npress-button HomeButton\nwait 4\n"
+                       "dump-state done.json\npress-button Panel/HomeButton\nwait 4\n"
                        "press-button quickFireBtn\nframes 2\npress-button Level5/LevelLocked\n"
                        "wait 2.5\npress-button settingsBtn\nwait 1\npress-button SettingsClose\n"
                        "wait 1\nquit\n"));

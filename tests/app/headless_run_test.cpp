@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "engine/prefs/prefs.h"
 #include "tests/app/hog_process.h"
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/wav_file.h"
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "tests/app/hog_process.h"
 #include "tests/archive/zip_fixture.h"
 
@@ -204,7 +204,7 @@ std::vector<archive_fixture::ZipMember> archiveNaming(const std::string& compone
     auto members =
         archiveWith(R"({"name": "Named", "components": [)" + component + "]}", kGoodTemplate);
     members.push_back({"pictures/atlas0.png",
-                       archive_fixture::pngText(engine::encodePng(engine::Image(64, 32))), true});
+                       archive_fixture::pngText(engine::encodePng(engine::Bitmap(64, 32))), true});
     members.push_back({"sounds/ok.wav", engine::encodeWav(std::vector<int16_t>(100), 8000, 1)});
     members.push_back({"sounds/broken.wav", "RIFF but nothing after it"});
     return members;

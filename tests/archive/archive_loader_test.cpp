@@ -27,7 +27,7 @@ using engine::Log;
 using engine::LogLevel;
 
 std::string pictureOf(int width, int height, uint8_t red) {
-    engine::Image image(width, height);
+    engine::Bitmap image(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             uint8_t* p = image.pixel(x, y);

@@ -146,7 +146,7 @@ TEST_F(LevelListTest, AStartedLevelsButtonSaysContinueWithItsProgress) {
 TEST_F(LevelListTest, ALockedTilesCoverIsOpaque) {
     comeBackFromALevel();
     openHome();
-    const auto* cover = entry(2)->LevelLocked->getComponent<engine::ui::Image>();
+    const auto* cover = entry(2)->LevelLocked->getComponent<engine::Image>();
     ASSERT_TRUE(cover);
     EXPECT_FLOAT_EQ(cover->color.a, 1);
 }

@@ -21,7 +21,7 @@ protected:
         openHome();
     }
     engine::Color colour(std::string_view tab) const {
-        return findComponent<engine::ui::Image>(tab)->color;
+        return findComponent<engine::Image>(tab)->color;
     }
     void tap(std::string_view tab) { findComponent<engine::Button>(tab)->click(); }
 };

@@ -182,12 +182,8 @@ TEST_F(SettingsPanelsTest, StarsShowTheChoiceSendingThanksAndEmptyFeedbackIsNotS
     EXPECT_EQ(ratingPanels(), 0u);
 
     run("press-button FeedbackButton\nwait 1\n");
-    for (const auto* label : rt->findObjectsOfType<engine::Text>()) {
-        const auto* button = label->gameObject().parent();
-        if (button && button->name() == "SendFeedback") {
-            EXPECT_EQ(label->text, "Send") << "no star lights over the send button";
-        }
-    }
+    EXPECT_EQ(find("SendFeedback")->child(0)->getComponent<engine::Text>()->text, "Send")
+        << "the stars' light leaves the feedback form's words alone";
     run("press-button SendFeedback\nframes 2\n");
     EXPECT_FALSE(engine::Log::contains("Feedback sent"));
     EXPECT_EQ(toast(), "Type your feedback first.");

@@ -7,13 +7,20 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/audio/silent_audio_device.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Keys.h"
+#include "game/level/CelebrationPop.h"
+#include "game/level/CompassUI.h"
+#include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
 #include "game/level/HiddenObjects.h"
 #include "game/level/Item.h"
@@ -37,14 +44,24 @@ protected:
         std::ifstream in(file);
         return json::parse(in);
     }
+    // The script line that taps a listed object.
+    static std::string tapLine(const json& object) {
+        return "tap-object " + object["group"].get<std::string>() + " " +
+               std::to_string(object["index"].get<int>()) + "\n";
+    }
     // Taps each listed object once, pausing between taps; short pauses keep several finds in
     // flight together.
     static std::string tapEveryObject(const json& objects, const std::string& pause = "2") {
         std::string script;
-        for (const auto& o : objects)
-            script += "tap-object " + o["group"].get<std::string>() + " " +
-                      std::to_string(o["index"].get<int>()) + "\nwait " + pause + "\n";
+        for (const auto& o : objects) script += tapLine(o) + "wait " + pause + "\n";
         return script + "wait 4\n";
+    }
+    // Level 1 on a fresh store for a player past the tutorial, with one setting on or off.
+    void openPastTheTutorialWith(std::string_view setting, bool on) {
+        engine::Prefs::deleteAll();
+        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);
+        engine::Prefs::setInt(setting, on ? 1 : 0);
+        openLevel();
     }
 };
 
@@ -172,10 +189,7 @@ TEST_F(LevelOneTest, ACompletedGroupsCardCelebratesAsItMoves) {
 TEST_F(LevelOneTest, FindsSparkleAndPopTheirCardUnlessMotionIsReduced) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced motion" : "normal motion");
-        engine::Prefs::deleteAll();
-        engine::Prefs::setInt(keys::StandardModeOnBoarding, 1);  // past the tutorial
-        engine::Prefs::setInt(keys::ReducedMotion, reduced ? 1 : 0);
-        openLevel();
+        openPastTheTutorialWith(keys::ReducedMotion, reduced);
         const json objects = listObjects();
         const std::string group = objects[0]["group"];
         game::Item* card = nullptr;
@@ -186,9 +200,7 @@ TEST_F(LevelOneTest, FindsSparkleAndPopTheirCardUnlessMotionIsReduced) {
         float largestCount = 0, largestTick = 0, widestSwing = 0;
         for (const auto& o : objects) {
             if (o["group"] != group) continue;
-            ASSERT_TRUE(runScript("tap-object " + group + " " +
-                                  std::to_string(o["index"].get<int>()) + "\n")
-                            .ok);
+            ASSERT_TRUE(runScript(tapLine(o)).ok);
             ++finds;
             sparkles += find("FindSparkle") != nullptr;
             for (int frame = 0; frame < 150; ++frame) {
@@ -214,6 +226,95 @@ TEST_F(LevelOneTest, FindsSparkleAndPopTheirCardUnlessMotionIsReduced) {
             EXPECT_GT(largestTick, 1.2f);
             EXPECT_GT(widestSwing, 3.0f);
         }
+    }
+}
+
+// Reduced motion holds still what moves only for show: the swaying tree, the cards' pop as the
+// level opens and as a find lands on one, the completion panel's stars; the find lands the same.
+TEST_F(LevelOneTest, ReducedMotionHoldsTheDecorationsCardsAndCelebrationStill) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "normal motion");
+        openPastTheTutorialWith(keys::ReducedMotion, reduced);
+        engine::GameObject* tree = find("sway");
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(game::CrossPosition::instance, nullptr);
+        std::vector<engine::GameObject*> cards;
+        for (const auto& slot : game::CrossPosition::instance->collectionAreaItems)
+            if (slot) cards.push_back(&slot->gameObject());
+        ASSERT_FALSE(cards.empty());
+        const engine::Vec3 treeStart = tree->position();
+        std::vector<float> smallest, largest;
+        for (auto* card : cards) {
+            smallest.push_back(card->localScale().x);
+            largest.push_back(card->localScale().x);
+        }
+        float treeTravel = 0;
+        auto watch = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame) {
+                step();
+                treeTravel = std::max(treeTravel, (tree->position() - treeStart).length());
+                for (size_t i = 0; i < cards.size(); ++i) {
+                    smallest[i] = std::min(smallest[i], cards[i]->localScale().x);
+                    largest[i] = std::max(largest[i], cards[i]->localScale().x);
+                }
+            }
+        };
+        watch(60);
+        const float introSwing = largest[0] - smallest[0];
+        const json objects = listObjects();
+        ASSERT_TRUE(runScript(tapLine(objects[0])).ok);
+        const float shrunkBefore = *std::min_element(smallest.begin(), smallest.end());
+        watch(150);
+        EXPECT_EQ(rt->findObjectsOfType<game::HiddenObjects>().size(), objects.size() - 1);
+        const float shrunkAtLanding = *std::min_element(smallest.begin(), smallest.end());
+
+        auto stars = rt->findObjectsOfType<game::CelebrationPop>(true);
+        ASSERT_EQ(stars.size(), 1u);
+        engine::GameObject& star = stars[0]->gameObject();
+        const float restingStar = star.localScale().x;
+        star.setActive(true);
+        for (engine::GameObject* p = star.parent(); p; p = p->parent()) p->setActive(true);
+        step();
+        const float starAfterAFrame = star.localScale().x;
+        if (reduced) {
+            EXPECT_EQ(treeTravel, 0.0f);
+            EXPECT_EQ(introSwing, 0.0f);
+            EXPECT_EQ(shrunkAtLanding, shrunkBefore);
+            EXPECT_EQ(starAfterAFrame, restingStar);
+        } else {
+            EXPECT_GT(treeTravel, 0.01f);
+            EXPECT_GT(introSwing, 0.1f);
+            EXPECT_LT(shrunkAtLanding, shrunkBefore - 0.05f);
+            EXPECT_LT(starAfterAFrame, restingStar);
+        }
+    }
+}
+
+// High contrast changes the shape of the lens and the compass, not only their colour: they show
+// their notched contrast pictures. Without it they keep their own pictures and colours.
+TEST_F(LevelOneTest, HighContrastGivesTheLensAndTheCompassTheirContrastPictures) {
+    for (const bool contrast : {false, true}) {
+        SCOPED_TRACE(contrast ? "high contrast" : "plain");
+        openPastTheTutorialWith(keys::HighContrast, contrast);
+        run("press-button magnifierBtn\nframes 3\n");
+        const auto& lens = game::ZoomAndPan::instance->PS;
+        ASSERT_TRUE(lens);
+        const auto* lensPicture = lens->getComponent<engine::SpriteRenderer>();
+        ASSERT_NE(lensPicture, nullptr);
+        EXPECT_EQ(lensPicture->sprite, contrast ? "lens_contrast.png" : "lens.png");
+
+        openLevel();  // afresh: a booster waits while another works
+        run("press-button compassBtn\nframes 3\n");
+        const auto compasses = rt->findObjectsOfType<game::CompassUI>(true);
+        ASSERT_EQ(compasses.size(), 1u);
+        engine::GameObject* compass = &compasses[0]->gameObject();
+        ASSERT_TRUE(compass->activeInHierarchy());
+        const auto* ring = compass->child(0)->getComponent<engine::Image>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->sprite,
+                  contrast ? "hud/compass_ring_contrast.png" : "hud/compass_ring.png");
+        const engine::Color ringColour = ring->color;
+        EXPECT_EQ(ringColour.b, contrast ? game::accessibility::kHighlight.b : 1.0f);
     }
 }
 

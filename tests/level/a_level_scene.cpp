@@ -31,7 +31,7 @@ std::string cardId(size_t index) {
 }  // namespace
 
 void MemoryAssets::addPicture(const std::string& name, int width, int height) {
-    auto image = std::make_shared<engine::Image>(width, height);
+    auto image = std::make_shared<engine::Bitmap>(width, height);
     for (size_t i = 0; i < image->rgba.size(); i += 4) {
         image->rgba[i] = 200;
         image->rgba[i + 3] = 255;
@@ -39,7 +39,7 @@ void MemoryAssets::addPicture(const std::string& name, int width, int height) {
     pictures_[name] = std::move(image);
 }
 
-std::shared_ptr<const engine::Image> MemoryAssets::picture(std::string_view name) {
+std::shared_ptr<const engine::Bitmap> MemoryAssets::picture(std::string_view name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second;
     engine::Log::error("test pictures: no picture '" + std::string(name) + "'");

@@ -29,12 +29,12 @@ constexpr float kObjectRadius = 0.2f;
 class MemoryAssets final : public engine::AssetSource {
 public:
     void addPicture(const std::string& name, int width, int height);
-    std::shared_ptr<const engine::Image> picture(std::string_view name) override;
+    std::shared_ptr<const engine::Bitmap> picture(std::string_view name) override;
     std::optional<std::string> text(std::string_view name) override;
     std::string label() const override { return "test pictures"; }
 
 private:
-    std::map<std::string, std::shared_ptr<const engine::Image>, std::less<>> pictures_;
+    std::map<std::string, std::shared_ptr<const engine::Bitmap>, std::less<>> pictures_;
 };
 
 struct PlacedObject {

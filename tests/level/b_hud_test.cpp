@@ -102,7 +102,7 @@ TEST_F(HudTest, LastCountedObjectCompletesTheLevelAndAReplaysEndShowsThePanelAga
     EXPECT_TRUE(Prefs::hasKey(keys::rewarded("Level 1")));
     EXPECT_EQ(findComponent<engine::Text>("Progress")->text, "60 / 60");
     stepSeconds(3);
-    EXPECT_NEAR(findComponent<engine::ui::Image>("Bar")->fillAmount, 1, 1e-3);
+    EXPECT_NEAR(findComponent<engine::Image>("Bar")->fillAmount, 1, 1e-3);
 
     open();  // a later visit of the same scene, counted again from 0
     EXPECT_EQ(findComponent<engine::Text>("Progress")->text, "0 / 60");
@@ -221,7 +221,7 @@ TEST_F(HudTest, CompletionPanelShowsTheNextLevelsPictureAndName) {
         open();
         endScreen().setActive(true);
         EXPECT_EQ(findComponent<engine::Text>("NextName")->text, c.name);
-        EXPECT_EQ(findComponent<engine::ui::Image>("NextPicture")->sprite, c.picture);
+        EXPECT_EQ(findComponent<engine::Image>("NextPicture")->sprite, c.picture);
     }
 }
 

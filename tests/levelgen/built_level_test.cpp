@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <set>
 
 #include "game/level/TrayLayout.h"
@@ -28,8 +30,8 @@ std::string source(const std::string& relative) {
 
 // Stand-ins for the thumbnails of levels 1 and 3: the builder ships bytes, it does not read them.
 std::vector<LevelThumbnail> someThumbnails() {
-    return {{1, engine::encodePng(engine::Image(4, 2))},
-            {3, engine::encodePng(engine::Image(2, 4))}};
+    return {{1, engine::encodePng(engine::Bitmap(4, 2))},
+            {3, engine::encodePng(engine::Bitmap(2, 4))}};
 }
 
 // Level 2 from the shipped description: it has animated holders. Built once for the suite.
@@ -192,14 +194,15 @@ TEST_F(BuiltLevelTest, SameSeedGivesTheSameArchiveBytes) {
     };
     EXPECT_EQ(read(dir / "a"), read(dir / "b"));
 
-    // Pictures are stored, JSON deflated; the manifest carries the archive's name.
+    // Pictures and sounds are stored, JSON deflated; the manifest carries the archive's name.
     zip_t* zip = zip_open((dir / "a").c_str(), ZIP_RDONLY, nullptr);
     ASSERT_TRUE(zip);
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
         zip_stat_t st;
         ASSERT_EQ(zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st), 0);
         const std::string name = st.name;
-        EXPECT_EQ(st.comp_method, name.ends_with(".png") ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << name;
+        const bool media = name.ends_with(".png") || name.ends_with(".wav");
+        EXPECT_EQ(st.comp_method, media ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << name;
     }
     zip_file_t* manifest = zip_fopen(zip, "manifest.json", 0);
     ASSERT_TRUE(manifest);
@@ -302,9 +305,56 @@ TEST_F(BuiltLevelTest, CompletePanelNamesEachShippedThumbnailOneLevelAhead) {
 }
 
 TEST_F(BuiltLevelTest, ThumbnailIsTheWholeLevelShrunkToSixteenByNine) {
-    const engine::Image thumbnail = renderThumbnail(level_->art, level_->layout);
+    const engine::Bitmap thumbnail = renderThumbnail(level_->art, level_->layout);
     EXPECT_EQ(thumbnail.width, 256);
     EXPECT_EQ(thumbnail.height, 144);
+}
+
+namespace {
+
+// Runs of opaque pixels met going once round the circle of `radius` about the picture's centre.
+int opaqueRunsRound(const engine::Bitmap& picture, float radius) {
+    constexpr int kSteps = 1440;
+    const float c = static_cast<float>(picture.width) / 2;
+    int runs = 0;
+    bool first = false, previous = false;
+    for (int i = 0; i < kSteps; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSteps;
+        const int x = static_cast<int>(c + radius * std::cos(a)),
+                  y = static_cast<int>(c + radius * std::sin(a));
+        const bool opaque = picture.pixel(x, y)[3] >= 200;
+        if (i == 0) first = opaque;
+        if (opaque && !previous && i > 0) ++runs;
+        previous = opaque;
+    }
+    if (first && !previous) ++runs;                // a run that starts at the first step
+    if (first && previous && runs == 0) runs = 1;  // opaque all the way round
+    return runs;
+}
+
+}  // namespace
+
+// Under high contrast the lens (and the hint's glow) and the compass change shape: round the
+// middle of the notched band the contrast pictures show the twelve notches, where the plain
+// ones show a glow, a continuous ring or nothing.
+TEST_F(BuiltLevelTest, TheContrastLensAndCompassGainANotchedBandTheirOwnPicturesLack) {
+    const struct {
+        const char *plain, *contrast;
+        float bandMiddle;  // pixels from the centre
+    } cases[] = {{"pictures/lens.png", "pictures/lens_contrast.png", 116},
+                 {"pictures/hud/compass_ring.png", "pictures/hud/compass_ring_contrast.png", 96}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contrast);
+        const auto* plainBytes = file(c.plain);
+        const auto* contrastBytes = file(c.contrast);
+        ASSERT_TRUE(plainBytes && contrastBytes);
+        const auto plain = engine::decodePng(*plainBytes);
+        const auto contrast = engine::decodePng(*contrastBytes);
+        ASSERT_TRUE(plain && contrast);
+        EXPECT_EQ(contrast->width, plain->width);
+        EXPECT_EQ(opaqueRunsRound(*contrast, c.bandMiddle), kContrastNotches);
+        EXPECT_LE(opaqueRunsRound(*plain, c.bandMiddle), 4);
+    }
 }
 
 TEST(LevelThumbnails, LoadsLevelPicturesByNumberAndIgnoresOtherFiles) {
@@ -325,7 +375,7 @@ TEST(LevelThumbnails, LoadsLevelPicturesByNumberAndIgnoresOtherFiles) {
 }
 
 TEST(ColliderOutline, IsConvexWithAtMostEightCornersAroundTheOpaquePixels) {
-    engine::Image disc(100, 60);
+    engine::Bitmap disc(100, 60);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 100; ++x)
             if ((x - 50) * (x - 50) / 2500.0 + (y - 30) * (y - 30) / 900.0 <= 1)

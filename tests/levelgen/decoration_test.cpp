@@ -85,7 +85,7 @@ TEST(Decorations, APathCrossingAnObjectBetweenItsMarkersIsRefused) {
     const LevelDescription level =
         parseLevelDescription(twelveGroups() + "decor fish 1F41F 1.5 1 -6 0 6 0\n", "small.txt");
     LevelArt art;
-    art.background = engine::Image(400, 400);
+    art.background = engine::Bitmap(400, 400);
     for (auto& p : art.background.rgba) p = 255;  // white, opaque
     art.sprites.push_back(font.render(0x1F511, 128));
     const std::vector<Decoration> decorations = planDecorations(level, art, font);

@@ -2,15 +2,15 @@
 // What several generator tests build their levels and pictures from.
 #include <cstdint>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 namespace levelgen_test {
 
 inline constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 // A w x h picture of one opaque colour.
-inline engine::Image solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    engine::Image image(w, h);
+inline engine::Bitmap solidImage(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    engine::Bitmap image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = image.pixel(x, y);

@@ -37,7 +37,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    FileDownloadResult download(const std::string& url, int64_t expected, double timeout = 5) {
+    // The default timeout only ends a run that hangs: a loaded machine may take seconds.
+    FileDownloadResult download(const std::string& url, int64_t expected, double timeout = 60) {
         std::optional<FileDownloadResult> result;
         engine::downloadFile(
             url, destination, expected, [&](const FileDownloadResult& r) { result = r; }, timeout);
@@ -73,6 +74,7 @@ TEST_F(FileDownloadTest, OnlyACompleteBodyOfTheExpectedLengthBecomesTheFile) {
         int64_t expected;
         bool ok, wrongLength;
         std::string error;
+        double timeout = 60;
     } cases[] = {
         {"exact", server.url("/bytes/5000"), 5000, true, false, ""},
         {"exact, no length header", server.url("/chunked/3000"), 3000, true, false, ""},
@@ -84,11 +86,12 @@ TEST_F(FileDownloadTest, OnlyACompleteBodyOfTheExpectedLengthBecomesTheFile) {
          false, false, "above"},
         {"404", server.url("/missing"), 0, false, false, "HTTP status 404"},
         {"refused", refusedUrl, 10, false, false, "onnect"},
-        {"timeout", server.url("/slow/3000"), 4, false, false, "timed out"},
+        // The server answers only when it stops, so the timeout alone ends the download.
+        {"timeout", server.url("/slow/600000"), 4, false, false, "timed out", 0.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FileDownloadResult result = download(c.url, c.expected, 0.5);
+        const FileDownloadResult result = download(c.url, c.expected, c.timeout);
         EXPECT_EQ(result.ok, c.ok) << result.error;
         EXPECT_EQ(result.wrongLength, c.wrongLength);
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;

@@ -20,6 +20,9 @@ using engine::HttpResponse;
 using engine::PollMode;
 
 constexpr size_t kTestBodyCap = 1024;
+// The timeout of a request meant to be answered: it only ends a run that hangs, as a loaded
+// machine may take seconds to answer on loopback.
+constexpr double kAnswerTimeout = 60;
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -33,7 +36,7 @@ protected:
         return answer;
     }
     std::shared_ptr<std::optional<HttpResponse>> get(const std::string& path) {
-        return start({HttpMethod::Get, server.url(path), {}, {}, 5});
+        return start({HttpMethod::Get, server.url(path), {}, {}, kAnswerTimeout});
     }
 
     LoopbackServer server;
@@ -53,43 +56,67 @@ TEST_F(HttpClientTest, EveryRequestMadeBeforeAHeadlessPollIsAnsweredByIt) {
         std::string errorPart;  // "" when an answer must come
     };
     const Case cases[] = {
-        {"GET", {HttpMethod::Get, server.url("/hello"), {}, {}, 5}, 200, "hello", 5, ""},
-        {"HEAD", {HttpMethod::Head, server.url("/hello"), {}, {}, 5}, 200, "", 5, ""},
+        {"GET",
+         {HttpMethod::Get, server.url("/hello"), {}, {}, kAnswerTimeout},
+         200,
+         "hello",
+         5,
+         ""},
+        {"HEAD", {HttpMethod::Head, server.url("/hello"), {}, {}, kAnswerTimeout}, 200, "", 5, ""},
         {"POST echo",
-         {HttpMethod::Post, server.url("/echo"), {{"Content-Type", "text/x-test"}}, posted, 5},
+         {HttpMethod::Post,
+          server.url("/echo"),
+          {{"Content-Type", "text/x-test"}},
+          posted,
+          kAnswerTimeout},
          200,
          posted,
          posted.size(),
          ""},
-        {"404", {HttpMethod::Get, server.url("/missing"), {}, {}, 5}, 404, "", 0, ""},
-        {"refused", {HttpMethod::Get, refusedUrl, {}, {}, 5}, 0, "", std::nullopt, "connect"},
+        {"404", {HttpMethod::Get, server.url("/missing"), {}, {}, kAnswerTimeout}, 404, "", 0, ""},
+        {"refused",
+         {HttpMethod::Get, refusedUrl, {}, {}, kAnswerTimeout},
+         0,
+         "",
+         std::nullopt,
+         "connect"},
         {"timeout",
-         {HttpMethod::Get, server.url("/slow/3000"), {}, {}, 0.2},
+         // The server answers only when it stops, so the timeout alone ends the request.
+         {HttpMethod::Get, server.url("/slow/600000"), {}, {}, 0.2},
          0,
          "",
          {},
          "timed out"},
         {"body over the cap",
-         {HttpMethod::Get, server.url("/bytes/" + std::to_string(kTestBodyCap + 1)), {}, {}, 5},
+         {HttpMethod::Get,
+          server.url("/bytes/" + std::to_string(kTestBodyCap + 1)),
+          {},
+          {},
+          kAnswerTimeout},
          0,
          "",
          std::nullopt,
          "larger than 1024 bytes"},
         {"chunked body over the cap",
-         {HttpMethod::Get, server.url("/chunked/4096"), {}, {}, 5},
+         {HttpMethod::Get, server.url("/chunked/4096"), {}, {}, kAnswerTimeout},
          0,
          "",
          std::nullopt,
          "larger than 1024 bytes"},
         {"body at the cap",
-         {HttpMethod::Get, server.url("/chunked/1024"), {}, {}, 5},
+         {HttpMethod::Get, server.url("/chunked/1024"), {}, {}, kAnswerTimeout},
          200,
          std::string(kTestBodyCap, 'x'),
          std::nullopt,
          ""},
-        {"not http", {HttpMethod::Get, "file:///etc/hostname", {}, {}, 5}, 0, "", {}, "file"},
+        {"not http",
+         {HttpMethod::Get, "file:///etc/hostname", {}, {}, kAnswerTimeout},
+         0,
+         "",
+         {},
+         "file"},
         {"header with a line break",
-         {HttpMethod::Get, server.url("/hello"), {{"X-A", "1\r\nX-B: 2"}}, {}, 5},
+         {HttpMethod::Get, server.url("/hello"), {{"X-A", "1\r\nX-B: 2"}}, {}, kAnswerTimeout},
          0,
          "",
          std::nullopt,
@@ -118,7 +145,7 @@ TEST_F(HttpClientTest, EveryRequestMadeBeforeAHeadlessPollIsAnsweredByIt) {
 TEST_F(HttpClientTest, AHeadlessPollWaitsForASlowAnswerAndLeavesNewRequestsToTheNext) {
     std::shared_ptr<std::optional<HttpResponse>> second;
     auto first = std::make_shared<std::optional<HttpResponse>>();
-    client.request({HttpMethod::Get, server.url("/slow/200"), {}, {}, 5},
+    client.request({HttpMethod::Get, server.url("/slow/200"), {}, {}, kAnswerTimeout},
                    [&](const HttpResponse& r) {
                        *first = r;
                        second = get("/hello");
@@ -154,15 +181,16 @@ TEST_F(HttpClientTest, ACancelledRequestIsNeverAnswered) {
     const auto answer = [&](const char* name) {
         return [&answered, name](const HttpResponse&) { answered.push_back(name); };
     };
-    client.cancel(client.request({HttpMethod::Get, server.url("/slow/200"), {}, {}, 5},
+    client.cancel(client.request({HttpMethod::Get, server.url("/slow/200"), {}, {}, kAnswerTimeout},
                                  answer("cancelled before the poll")));
     // Both answers come in one poll; the first one's callback cancels the second.
     engine::HttpRequestId second = 0;
-    client.request({HttpMethod::Get, server.url("/hello"), {}, {}, 5}, [&](const HttpResponse&) {
-        answered.push_back("first");
-        client.cancel(second);
-    });
-    second = client.request({HttpMethod::Get, server.url("/hello"), {}, {}, 5},
+    client.request({HttpMethod::Get, server.url("/hello"), {}, {}, kAnswerTimeout},
+                   [&](const HttpResponse&) {
+                       answered.push_back("first");
+                       client.cancel(second);
+                   });
+    second = client.request({HttpMethod::Get, server.url("/hello"), {}, {}, kAnswerTimeout},
                             answer("cancelled by the first"));
     client.poll(PollMode::WaitForPending);
     EXPECT_EQ(answered, std::vector<std::string>{"first"});

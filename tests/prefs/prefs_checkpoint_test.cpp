@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <thread>
 
 #include "engine/prefs/prefs_store.h"
@@ -17,6 +19,18 @@ protected:
         std::error_code ec;
         const auto size = std::filesystem::file_size(dir.path / "prefs.sqlite-wal", ec);
         return ec ? 0 : size;
+    }
+    // Whether the worker has copied every frame of the log into the database, as the shared
+    // wal-index holds it: its header's mxFrame (byte 16) equals the checkpoint's nBackfill
+    // (byte 96), both native 32-bit numbers. The next commit then starts the log over.
+    bool logFullyCopied() const {
+        std::ifstream shm(dir.path / "prefs.sqlite-shm", std::ios::binary);
+        std::uint32_t frames = 0, copied = 0;
+        shm.seekg(16);
+        shm.read(reinterpret_cast<char*>(&frames), sizeof frames);
+        shm.seekg(96);
+        shm.read(reinterpret_cast<char*>(&copied), sizeof copied);
+        return shm && frames > 0 && copied == frames;
     }
     TempDir dir;
 };
@@ -35,10 +49,15 @@ TEST_F(PrefsCheckpoint, WorkerLetsTheLogStartOverBetweenFrames) {
     PrefsStore store(dir.path);
     saveManyFrames(store, 300);
     const auto afterFirstBurst = walBytes();
-    for (int frame = 0; frame < 25; ++frame) {
+    // Frames, the first with a save, until the worker has copied the log, however long a
+    // loaded machine takes to schedule it; the bound, in real time, only ends a run that would
+    // otherwise hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         saveManyFrames(store, 1);
-    }
+    } while (!logFullyCopied() && std::chrono::steady_clock::now() < deadline);
+    ASSERT_TRUE(logFullyCopied()) << "the worker never copied the log between frames";
     saveManyFrames(store, 300);
     EXPECT_LT(walBytes(), afterFirstBurst + 100 * kFrameBytes)
         << "the second burst was appended to the first instead of starting the log over";

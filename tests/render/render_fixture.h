@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "engine/scene/asset_source.h"
 #include "tests/support/scene_harness.h"
 
@@ -22,7 +22,7 @@ class RenderHarness : public SceneHarness {
 protected:
     // A picture of one colour under the folder's pictures/.
     void writePicture(const std::string& name, int w, int h, const uint8_t (&rgba)[4]) {
-        engine::Image image(w, h);
+        engine::Bitmap image(w, h);
         for (size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = rgba[i % 4];
         std::filesystem::create_directories(tempDir() / "pictures");
         ASSERT_TRUE(engine::writePngFile(image, (tempDir() / "pictures" / name).string()));

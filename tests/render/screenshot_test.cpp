@@ -15,14 +15,14 @@ protected:
         engine::Frontend::close();
         RenderHarness::TearDown();
     }
-    engine::Image shoot() {
+    engine::Bitmap shoot() {
         auto path = (tempDir() / "shot.png").string();
         EXPECT_TRUE(engine::saveScreenshot(path));
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
         auto image = engine::decodePng(bytes);
         EXPECT_TRUE(image.has_value());
-        return image.value_or(engine::Image{});
+        return image.value_or(engine::Bitmap{});
     }
     static bool near(const uint8_t* px, int r, int g, int b) {
         return std::abs(px[0] - r) < 8 && std::abs(px[1] - g) < 8 && std::abs(px[2] - b) < 8;
@@ -45,7 +45,7 @@ TEST_F(ScreenshotTest, HeadlessShotShowsSpritesAndUiWhereThePlayerSeesThem) {
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
              "sizeDelta": [20, 10]},
             {"type": "Image", "color": "#00ff00"}]}]}])"));
-    engine::Image shot = shoot();
+    engine::Bitmap shot = shoot();
     ASSERT_EQ(shot.width, 160);
     ASSERT_EQ(shot.height, 90);
     // Camera size 0.45: 100 px per unit. The sprite spans x 0.3..0.7, y 0..0.4 in world units,
@@ -60,20 +60,20 @@ TEST_F(ScreenshotTest, HeadlessShotShowsSpritesAndUiWhereThePlayerSeesThem) {
 // A source that hands out one decoded picture, as each ArchiveAssets of one archive does.
 class OnePicture : public engine::AssetSource {
 public:
-    explicit OnePicture(std::shared_ptr<const engine::Image> image) : image_(std::move(image)) {}
-    std::shared_ptr<const engine::Image> picture(std::string_view) override { return image_; }
+    explicit OnePicture(std::shared_ptr<const engine::Bitmap> image) : image_(std::move(image)) {}
+    std::shared_ptr<const engine::Bitmap> picture(std::string_view) override { return image_; }
     std::optional<std::string> text(std::string_view) override { return std::nullopt; }
     std::string label() const override { return "one picture"; }
 
 private:
-    std::shared_ptr<const engine::Image> image_;
+    std::shared_ptr<const engine::Bitmap> image_;
 };
 
 // Every template made from an archive has a source of its own; the picture they share is
 // uploaded once however many copies are on the scene.
 TEST_F(ScreenshotTest, SourcesSharingAPictureShareItsTexture) {
     ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
-    auto image = std::make_shared<engine::Image>(8, 8);
+    auto image = std::make_shared<engine::Bitmap>(8, 8);
     const char* sprite = R"({"name": "Copy", "components": [
         {"type": "SpriteRenderer", "sprite": "atlas.png#0,0,4,4"}]})";
     loadScene(hogtest::sceneWith(R"([{"name": "Main Camera", "tag": "MainCamera",
@@ -123,7 +123,7 @@ TEST_F(ScreenshotTest, CameraCanvasSortsAmongSpritesAndOverlayCoversThem) {
             {"type": "SpriteRenderer", "sprite": "yellow.png", "sortingOrder": 10,
              "sortingLayer": ")" + c.spriteLayer +
                                                R"("}]}])"));
-        engine::Image shot = shoot();
+        engine::Bitmap shot = shoot();
         // The sprite covers screen x 0..40 and rows 60..90; the panel x 0..20, rows 80..90.
         EXPECT_TRUE(near(shot.pixel(30, 70), 255, 255, 0)) << c.what << ": the sprite shows";
         if (c.spriteOnTop)
@@ -138,7 +138,7 @@ TEST_F(ScreenshotTest, CameraCanvasSortsAmongSpritesAndOverlayCoversThem) {
 // (stretched, it would be 73 px wide) and reaches 10 px past the panel.
 TEST_F(ScreenshotTest, ASlicedPictureKeepsItsBorderAtItsOwnSizeAndOverhangs) {
     ASSERT_TRUE(engine::Frontend::openHeadless(320, 180));
-    engine::Image framed(30, 30);
+    engine::Bitmap framed(30, 30);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) {
             const bool edge = x < 10 || x >= 20 || y < 10 || y >= 20;
@@ -156,7 +156,7 @@ TEST_F(ScreenshotTest, ASlicedPictureKeepsItsBorderAtItsOwnSizeAndOverhangs) {
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
              "anchoredPosition": [40, 40], "sizeDelta": [200, 100]},
             {"type": "Image", "sprite": "framed.png", "sliceBorder": 10, "overhang": 10}]}]}])"));
-    engine::Image shot = shoot();
+    engine::Bitmap shot = shoot();
     // Drawn over x 30..250 and rows 30..150 (top-left origin).
     struct Probe {
         int x, y;
@@ -190,13 +190,38 @@ TEST_F(ScreenshotTest, ASlicedPicturesOverhangFromAFileIsKeptInBounds) {
              "anchoredPosition": [40, 40], "sizeDelta": [200, 100]},
             {"type": "Image", "sprite": "red.png", "sliceBorder": 10, "overhang": )") +
                                                overhang + "}]}]}]"));
-        engine::Image shot = shoot();
+        engine::Bitmap shot = shoot();
         EXPECT_TRUE(near(shot.pixel(140, 90), 255, 0, 0)) << overhang;
         if (std::string(overhang) == "-50") {
             EXPECT_TRUE(near(shot.pixel(45, 90), 255, 0, 0)) << "the panel keeps its rectangle";
             EXPECT_TRUE(near(shot.pixel(35, 90), 0, 0, 0)) << "and reaches no further";
         }
     }
+}
+
+// The benchmarks' floor holds one SDL call per drawn command (the camera's sprite, the panel,
+// the label) and draws only on the front end whose textures it holds: after a reopen, its
+// textures are gone and replaying it draws nothing.
+TEST_F(ScreenshotTest, AFloorFrameReplaysItsCallsOnlyOnTheFrontEndItWasMadeOn) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    const uint8_t red[4] = {255, 0, 0, 255};
+    writePicture("red.png", 40, 40, red);
+    loadSceneWithAssets(hogtest::sceneWith(R"([
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 0.45}]},
+        {"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "red.png"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [160, 90]}],
+         "children": [{"name": "Panel", "components": [{"type": "RectTransform"},
+            {"type": "Image", "color": "#00ff00"}]},
+           {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [100, 30]},
+            {"type": "Text", "text": "Level 1"}]}]}])"));
+    engine::Frontend::drawFrame();
+    engine::Frontend::FloorFrame floor = engine::Frontend::prepareFloorFrame();
+    EXPECT_EQ(floor.callCount(), 3u);
+    EXPECT_TRUE(floor.replay());
+
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    EXPECT_FALSE(floor.replay());
 }
 
 TEST_F(ScreenshotTest, NoFrontEndMeansNoShotAndAnError) {

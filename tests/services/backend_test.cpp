@@ -55,8 +55,22 @@ protected:
         return activated.value_or(false);
     }
 
+    // Steps of 0.25 s until `done`, pausing `pause` of real time after each, so that a window
+    // run's polls, which never wait, see the answers come. The bound, in real time, only ends a
+    // run that would otherwise hang: a loaded machine may take long.
+    template <class Predicate>
+    bool pumpUntil(Predicate done, std::chrono::milliseconds pause) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            stepSeconds(0.25f);
+            std::this_thread::sleep_for(pause);
+        }
+        return done();
+    }
+
+    // The default timeout only ends a run that hangs.
     engine::FileDownloadResult download(const std::string& url, int64_t expected,
-                                        double timeout = 10) {
+                                        double timeout = 60) {
         std::optional<engine::FileDownloadResult> result;
         engine::downloadFile(
             url, data / "level2", expected,
@@ -282,13 +296,7 @@ TEST_P(PushTest, PostedMessagesReachTheHandlers) {
     messaging.start([&](std::string token) { tokens.push_back(std::move(token)); },
                     [&](engine::PushMessaging::Message m) { received.push_back(std::move(m)); });
     const auto pump = [&](auto done) {
-        // The bound only ends a run that would otherwise hang; a loaded machine may take long.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            stepSeconds(0.25f);
-            if (!headless) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
+        return pumpUntil(done, std::chrono::milliseconds(headless ? 0 : 5));
     };
     ASSERT_TRUE(pump([&] { return !tokens.empty(); }));
     EXPECT_TRUE(tokens[0].starts_with("hog-backend-"));
@@ -375,21 +383,19 @@ TEST_F(BackendTest, AWindowRunWaitsTheRetryAfterOfABusyServer) {
     auto& messaging = engine::backend().messaging();
     messaging.start([&](std::string token) { tokens.push_back(std::move(token)); },
                     [&](engine::PushMessaging::Message m) { received.push_back(std::move(m)); });
-    const auto pumpFor = [&](float seconds, auto done) {
-        for (float t = 0; t < seconds && !done(); t += 0.25f) {
-            stepSeconds(0.25f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return done();
-    };
+    constexpr auto kPause = std::chrono::milliseconds(20);
     // The first poll is not held, so it brings the token; the long poll after it is turned away.
-    ASSERT_TRUE(pumpFor(10, [&] { return !tokens.empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !tokens.empty(); }, kPause));
     std::optional<engine::HttpResponse> posted;
     engine::Http::post(server->url() + "/messages", R"({"from": "team", "body": "hello"})",
                        "application/json", [&](const engine::HttpResponse& r) { posted = r; });
-    EXPECT_FALSE(pumpFor(4, [&] { return !received.empty(); }))
-        << "asked again before the Retry-After";
-    EXPECT_TRUE(pumpFor(10, [&] { return !received.empty(); }));
+    // 4 s of the client's clock: it must not ask again before the 5 s it was told.
+    for (int quarter = 0; quarter < 16 && received.empty(); ++quarter) {
+        stepSeconds(0.25f);
+        std::this_thread::sleep_for(kPause);
+    }
+    EXPECT_TRUE(received.empty()) << "asked again before the Retry-After";
+    EXPECT_TRUE(pumpUntil([&] { return !received.empty(); }, kPause));
     EXPECT_TRUE(posted && posted->ok());
     messaging.stop();
 }

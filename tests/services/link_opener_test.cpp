@@ -93,7 +93,10 @@ TEST_F(LinkOpenerTest, TheLinkIsTheOpenersOneArgumentAndNoShellReadsIt) {
 
     engine::LinkOpener opener(program.string());
     ASSERT_TRUE(opener.open(link));
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+    // The bound only ends a run that would otherwise hang: a loaded machine may take seconds to
+    // start the program.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(record);
     std::stringstream seen;

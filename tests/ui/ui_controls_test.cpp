@@ -157,7 +157,7 @@ TEST_F(UiControlsTest, ToggleFlipsAndShowsItsGraphic) {
     toggle->addListener([&](bool on) { seen.push_back(on); });
     tap({20, 700});
     EXPECT_FALSE(toggle->isOn);
-    EXPECT_FALSE(findComponent<engine::ui::Image>("Check")->enabled());
+    EXPECT_FALSE(findComponent<engine::Image>("Check")->enabled());
     tap({20, 700});
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }

@@ -42,7 +42,7 @@ protected:
             {"name": "Label", "components": [
               {"type": "RectTransform", "sizeDelta": [400, 200]},
               {"type": "Text", "text": "ab<br>abcd<br>", "fontSize": 20, "alignment": "center"}]}]}])"));
-        image = findComponent<engine::ui::Image>("Bar");
+        image = findComponent<engine::Image>("Bar");
         text = findComponent<engine::Text>("Label");
     }
     DrawList compose() {
@@ -53,7 +53,7 @@ protected:
     const DrawTriangles& imageBatch(const DrawList& list) {
         return std::get<DrawTriangles>(list.commands.front());
     }
-    engine::ui::Image* image = nullptr;
+    engine::Image* image = nullptr;
     engine::Text* text = nullptr;
 };
 
@@ -76,13 +76,13 @@ TEST_F(UiDrawTest, ATurnedImageTurnsAboutItsCentre) {
 }
 
 struct FillCase {
-    engine::ui::FillMethod method;
+    engine::FillMethod method;
     float amount;
     float area;  // of 200 x 100
 };
 
 TEST_F(UiDrawTest, FillAmountShowsThatShareOfTheImage) {
-    using engine::ui::FillMethod;
+    using engine::FillMethod;
     const FillCase cases[] = {
         {FillMethod::Horizontal, 0.25f, 5000},
         {FillMethod::Vertical, 0.5f, 10000},
@@ -117,7 +117,7 @@ TEST_F(UiDrawTest, HorizontalFillKeepsTheLeftOfThePictureAndVerticalTheBottom) {
         return hi;
     };
     EXPECT_NEAR(xs(imageBatch(compose())), 100, 1e-3);
-    image->fillMethod = engine::ui::FillMethod::Vertical;
+    image->fillMethod = engine::FillMethod::Vertical;
     float top = 720;
     DrawList list = compose();
     for (auto& v : imageBatch(list).vertices) top = std::min(top, v.position.y);

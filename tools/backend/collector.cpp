@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <ctime>
-#include <set>
 
 #include "engine/core/json_text.h"
 #include "engine/prefs/sqlite_statement.h"
@@ -242,17 +241,10 @@ constexpr const char* kMigrationFromVersion0[] = {
     "ALTER TABLE events_v1 RENAME TO events",
 };
 
-// The one statement that inserts a batch of `rows` events, eight parameters an event, and
-// names the ids it stored (so the dashboard's facts count those once). They are anonymous:
-// SQLite looks numbered ones up in a list, which grows slow with thousands.
-constexpr int kColumnsPerEvent = 8;
-std::string insertEventsSql(size_t rows) {
-    std::string sql =
-        "INSERT INTO events(id, seq, name, params_json, received_at, device, time_ms, session) "
-        "VALUES";
-    for (size_t i = 0; i < rows; ++i) sql += i ? ",(?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?)";
-    return sql + " ON CONFLICT(id) DO NOTHING RETURNING id";
-}
+// One event; an id already stored is skipped, which sqlite3_changes() then tells.
+constexpr const char* kInsertEvent =
+    "INSERT INTO events(id, seq, name, params_json, received_at, device, time_ms, session) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(id) DO NOTHING";
 
 // Files from before batches named their device and times gain the columns, empty and 0, and
 // the dashboard's fact tables.
@@ -295,6 +287,12 @@ bool Collector::open(const std::filesystem::path& database, std::string* error) 
         *error = "Collector database " + database.string() + " " + *error;
         return false;
     }
+    insertEvent_ = SqliteStatement(db_.handle(), kInsertEvent);
+    if (!insertEvent_.valid()) {
+        *error = "Collector database " + database.string() + " " + failure("cannot insert events");
+        return false;
+    }
+    facts_ = std::make_unique<SqliteSession>(db_.handle(), SqliteSession::Statements::Kept);
     checkpointer_ = std::make_unique<engine::WalCheckpointer>(database);
     sqlite3_wal_hook(db_.handle(), &Collector::onWalCommit, this);
     return true;
@@ -344,32 +342,30 @@ std::optional<size_t> Collector::store(const CollectBatch& batch, std::string* e
     bool ok = true;
     size_t stored = 0;
     const std::int64_t receivedMs = nowMs();
-    SqliteSession facts(db_.handle());
+    SqliteSession& facts = *facts_;
     if (!batch.events.empty()) {
-        SqliteStatement insertEvents(db_.handle(), insertEventsSql(batch.events.size()));
-        ok = insertEvents.valid();
+        // One insert an event, prepared once: a statement of all the batch's rows could only
+        // name the new ones through RETURNING, which cost a third of its time.
+        BatchFacts newFacts(facts, batch.device, receivedMs);
         for (size_t i = 0; ok && i < batch.events.size(); ++i) {
             const CollectedEvent& event = batch.events[i];
-            const int first = 1 + kColumnsPerEvent * static_cast<int>(i);
-            insertEvents.bind(first, std::string_view(event.id));
-            insertEvents.bind(first + 1, event.seq);
-            insertEvents.bind(first + 2, std::string_view(event.name));
-            insertEvents.bind(first + 3, std::string_view(event.paramsJson));
-            insertEvents.bind(first + 4, std::string_view(now));
-            insertEvents.bind(first + 5, std::string_view(batch.device));
-            insertEvents.bind(first + 6, eventTimeMs(event, receivedMs));
-            insertEvents.bind(first + 7, std::string_view(event.session));
+            insertEvent_.bind(1, std::string_view(event.id));
+            insertEvent_.bind(2, event.seq);
+            insertEvent_.bind(3, std::string_view(event.name));
+            insertEvent_.bind(4, std::string_view(event.paramsJson));
+            insertEvent_.bind(5, std::string_view(now));
+            insertEvent_.bind(6, std::string_view(batch.device));
+            insertEvent_.bind(7, eventTimeMs(event, receivedMs));
+            insertEvent_.bind(8, std::string_view(event.session));
+            ok = insertEvent_.run() == SQLITE_DONE;
+            // Facts only for events stored now, in the batch's order, so a retried batch counts
+            // once.
+            if (ok && sqlite3_changes(db_.handle()) == 1) {
+                ++stored;
+                ok = newFacts.add(event, error);
+            }
         }
-        std::set<std::string> fresh;
-        int rc = SQLITE_ROW;
-        while (ok && (rc = insertEvents.step()) == SQLITE_ROW)
-            fresh.insert(insertEvents.columnText(0));
-        ok = ok && rc == SQLITE_DONE;
-        stored = fresh.size();
-        // Facts only for events stored now, in the batch's order, so a retried batch counts once.
-        for (size_t i = 0; ok && i < batch.events.size(); ++i)
-            if (fresh.erase(batch.events[i].id))
-                ok = recordFacts(facts, batch.device, batch.events[i], receivedMs, error);
+        ok = ok && newFacts.write(error);
     }
     SqliteStatement upsertProperty(
         db_.handle(),

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/prefs/sqlite_connection.h"
+#include "engine/prefs/sqlite_statement.h"
 #include "tools/backend/event_store.h"
 
 namespace engine {
@@ -35,6 +36,8 @@ class WalCheckpointer;
 }
 
 namespace backend {
+
+class SqliteSession;
 
 struct CollectedEvent {
     std::string id;
@@ -98,6 +101,9 @@ private:
 
     std::mutex mutex_;  // the server answers on several threads; SQLite is used by one at a time
     engine::SqliteConnection db_;
+    engine::SqliteStatement insertEvent_;  // goes before db_
+    // The fact tables' statements, kept prepared from one batch to the next; goes before db_.
+    std::unique_ptr<SqliteSession> facts_;
     std::unique_ptr<engine::WalCheckpointer> checkpointer_;
 };
 

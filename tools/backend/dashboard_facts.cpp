@@ -74,9 +74,12 @@ double doubleParam(const CollectedEvent& event, std::string_view name) {
     return 0;
 }
 
-class Writer {
+}  // namespace
+
+// Runs the statements of a batch's facts until one fails.
+class FactWriter {
 public:
-    Writer(SqlSession& session, std::string* error) : session_(session), error_(error) {}
+    FactWriter(SqlSession& session, std::string* error) : session_(session), error_(error) {}
     bool operator()(const std::string& sql, const std::vector<SqlValue>& params) {
         return ok_ && (ok_ = session_.run(sql, params, error_).has_value());
     }
@@ -90,128 +93,6 @@ private:
     std::string* error_;
     bool ok_ = true;
 };
-
-void recordDevice(Writer& write, const std::string& device, const CollectedEvent& event,
-                  std::int64_t time) {
-    write(
-        "INSERT INTO dash_devices(device, first_ms) VALUES($1, $2) ON CONFLICT(device) DO "
-        "UPDATE SET first_ms = " +
-            write.least() + "(dash_devices.first_ms, excluded.first_ms)",
-        {device, time});
-    write("INSERT INTO dash_device_days(device, day) VALUES($1, $2) ON CONFLICT DO NOTHING",
-          {device, time / kDayMs});
-    if (!event.session.empty())
-        write(
-            "INSERT INTO dash_sessions(device, session, start_ms, end_ms) VALUES($1, $2, $3, "
-            "$3) ON CONFLICT(device, session) DO UPDATE SET start_ms = " +
-                write.least() + "(dash_sessions.start_ms, excluded.start_ms), end_ms = " +
-                write.greatest() + "(dash_sessions.end_ms, excluded.end_ms)",
-            {device, event.session, time});
-}
-
-// started, finds and completion are each the most any event has shown.
-void recordLevel(Writer& write, const std::string& device, const std::string& level,
-                 std::int64_t time, std::int64_t started, std::int64_t finds,
-                 const SqlValue& completed) {
-    write(
-        "INSERT INTO dash_device_levels(level, device, first_ms, started, max_finds, "
-        "completed_ms) VALUES($1, $2, $3, $4, $5, $6) ON CONFLICT(level, device) DO UPDATE SET "
-        "first_ms = " +
-            write.least() +
-            "(dash_device_levels.first_ms, excluded.first_ms), started = " + write.greatest() +
-            "(dash_device_levels.started, excluded.started), max_finds = " + write.greatest() +
-            "(dash_device_levels.max_finds, excluded.max_finds), completed_ms = "
-            "COALESCE(" +
-            write.least() +
-            "(dash_device_levels.completed_ms, excluded.completed_ms), "
-            "dash_device_levels.completed_ms, excluded.completed_ms)",
-        {level, device, time, started, finds, completed});
-}
-
-void addDaily(Writer& write, std::int64_t time, const std::string& level, const std::string& metric,
-              double amount) {
-    write(
-        "INSERT INTO dash_daily(day, level, metric, n, amount) VALUES($1, $2, $3, 1, $4) "
-        "ON CONFLICT(day, level, metric) DO UPDATE SET n = dash_daily.n + 1, "
-        "amount = dash_daily.amount + excluded.amount",
-        {time / kDayMs, level, metric, amount});
-}
-
-void addObjectDaily(Writer& write, const std::string& level, const std::string& object,
-                    std::int64_t time, const char* metric) {
-    write(
-        "INSERT INTO dash_object_daily(level, object, day, metric, n) VALUES($1, $2, $3, $4, 1) "
-        "ON CONFLICT(level, day, object, metric) DO UPDATE SET n = dash_object_daily.n + 1",
-        {level, object, time / kDayMs, std::string(metric)});
-}
-
-void addFindTime(Writer& write, const std::string& level, const std::string& object,
-                 std::int64_t time, const char* kind, double seconds) {
-    write(
-        "INSERT INTO dash_find_times(level, object, day, kind, seconds, n) VALUES($1, $2, $3, $4, "
-        "$5, 1) ON CONFLICT(level, day, object, kind, seconds) DO UPDATE SET "
-        "n = dash_find_times.n + 1",
-        {level, object, time / kDayMs, std::string(kind), findTimeBucket(seconds)});
-}
-
-// The wait since the player's previous find in the level, from the level's clock at each find
-// (MAP_TIME): the device's batches come in the order it logged them, so its previous find is
-// stored already. A first find (MAP_OBJECTS 1, also after a replay reset the count) waits since
-// the level's start; so does one that arrives after a later find of the same player.
-std::optional<double> sincePreviousFind(Writer& write, SqlSession& session,
-                                        const std::string& device, const std::string& level,
-                                        const std::string& object, std::int64_t finds, double clock,
-                                        std::string* error) {
-    const auto last = session.run(
-        "SELECT last_finds, last_clock FROM dash_device_levels WHERE level = $1 AND device = $2",
-        {level, device}, error);
-    if (!last || last->empty()) return std::nullopt;
-    const std::int64_t lastFinds = sqlInt((*last)[0][0]);
-    const double lastClock = sqlDouble((*last)[0][1]);
-    if (finds != 1 && finds <= lastFinds) return clock;
-    write(
-        "UPDATE dash_device_levels SET last_finds = $3, last_clock = $4, last_object = $5 WHERE "
-        "level = $1 AND device = $2",
-        {level, device, finds, clock, object});
-    return finds == 1 || clock < lastClock ? clock : clock - lastClock;
-}
-
-void recordFind(Writer& write, SqlSession& session, const std::string& device,
-                const CollectedEvent& event, std::int64_t time, std::string* error) {
-    const std::string level = textParam(event, "MAP_ID");
-    const std::string object = textParam(event, "OBJECT_ID");
-    const std::int64_t finds = intParam(event, "MAP_OBJECTS");
-    const double clock = doubleParam(event, "MAP_TIME") * 60;
-    addObjectDaily(write, level, object, time, "find");
-    static const char* kBoosters[] = {nullptr, "magnet", "compass", "magnifier"};
-    if (const std::int64_t booster = intParam(event, "BOOSTER_ID"); booster >= 1 && booster <= 3)
-        addObjectDaily(write, level, object, time, kBoosters[booster]);
-    // A batch of the older form names no device, so no previous find of the player is known.
-    if (device.empty() || !write.ok()) return;
-    recordLevel(write, device, level, time, 0, finds, nullptr);
-    addFindTime(write, level, object, time, "start", clock);
-    if (!write.ok()) return;
-    if (const auto wait =
-            sincePreviousFind(write, session, device, level, object, finds, clock, error))
-        addFindTime(write, level, object, time, "previous", *wait);
-}
-
-// A first completion: the player's last find was the last object left.
-void recordCompletion(Writer& write, SqlSession& session, const std::string& device,
-                      const CollectedEvent& event, std::int64_t time, std::string* error) {
-    const std::string level = textParam(event, "MAP_ID");
-    const auto before = session.run(
-        "SELECT completed_ms, last_object FROM dash_device_levels WHERE level = $1 AND device = "
-        "$2",
-        {level, device}, error);
-    if (!before) return write.fail();
-    recordLevel(write, device, level, time, 0, intParam(event, "MAP_OBJECTS"), time);
-    if (before->empty() || !std::holds_alternative<std::nullptr_t>((*before)[0][0])) return;
-    if (const std::string last = sqlText((*before)[0][1]); !last.empty())
-        addObjectDaily(write, level, last, time, "last");
-}
-
-}  // namespace
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -236,35 +117,211 @@ bool migrateForDashboard(SqlSession& session, std::string* error) {
     return true;
 }
 
-bool recordFacts(SqlSession& session, const std::string& device, const CollectedEvent& event,
-                 std::int64_t receivedMs, std::string* error) {
-    Writer write(session, error);
-    const std::int64_t time = eventTimeMs(event, receivedMs);
+BatchFacts::BatchFacts(SqlSession& session, std::string device, std::int64_t receivedMs)
+    : session_(session), device_(std::move(device)), receivedMs_(receivedMs) {}
+
+bool BatchFacts::add(const CollectedEvent& event, std::string* error) {
+    const std::int64_t time = eventTimeMs(event, receivedMs_);
     const std::string level = textParam(event, "MAP_ID");
     // A batch of the older form names no device: its events count in the per-day totals only.
-    const bool known = !device.empty();
-    if (known) recordDevice(write, device, event, time);
-    if (event.name == "MAP_STARTED" && known && !level.empty())
-        recordLevel(write, device, level, time, 1, 0, nullptr);
-    else if (event.name == "MAP_COMPLETED" && known && !level.empty())
-        recordCompletion(write, session, device, event, time, error);
-    else if (event.name == "OBJECT_FOUND" && !level.empty())
-        recordFind(write, session, device, event, time, error);
-    else if (event.name == "AUTO_HINT" && !level.empty())
-        addObjectDaily(write, level, textParam(event, "OBJECT_ID"), time, "hint");
+    const bool known = !device_.empty();
+    if (known) noteDevice(event, time);
+    if (event.name == "MAP_STARTED" && known && !level.empty()) {
+        LevelProgress* progress = progressIn(level, error);
+        if (progress) raise(*progress, time, 1, 0, std::nullopt);
+        return progress != nullptr;
+    }
+    if (event.name == "MAP_COMPLETED" && known && !level.empty())
+        return addCompletion(event, level, time, error);
+    if (event.name == "OBJECT_FOUND" && !level.empty()) return addFind(event, level, time, error);
+    if (event.name == "AUTO_HINT" && !level.empty())
+        ++objectDaily_[{level, textParam(event, "OBJECT_ID"), time / kDayMs, "hint"}];
     else if (event.name == "BOOSTER_USED")
-        addDaily(write, time, level, "booster" + std::to_string(intParam(event, "BOOSTER_ID")),
+        addDaily(time, level, "booster" + std::to_string(intParam(event, "BOOSTER_ID")),
                  static_cast<double>(intParam(event, "BOOSTER_OBJECTS")));
     else if (event.name == "AD_WATCHED")
-        addDaily(write, time, "", "ad:" + textParam(event, "AD_TYPE"),
-                 doubleParam(event, "REVENUE"));
+        addDaily(time, "", "ad:" + textParam(event, "AD_TYPE"), doubleParam(event, "REVENUE"));
+    return true;
+}
+
+void BatchFacts::noteDevice(const CollectedEvent& event, std::int64_t time) {
+    firstMs_ = std::min(firstMs_.value_or(time), time);
+    days_.insert(time / kDayMs);
+    if (event.session.empty()) return;
+    auto [span, fresh] = sessions_.try_emplace(event.session, time, time);
+    span->second.first = std::min(span->second.first, time);
+    span->second.second = std::max(span->second.second, time);
+}
+
+void BatchFacts::addDaily(std::int64_t time, const std::string& level, const std::string& metric,
+                          double amount) {
+    Count& count = daily_[{time / kDayMs, level, metric}];
+    ++count.n;
+    count.amount += amount;
+}
+
+// The player's progress in the level as the events so far leave it, read the first time the
+// batch touches the level.
+BatchFacts::LevelProgress* BatchFacts::progressIn(const std::string& level, std::string* error) {
+    if (auto it = levels_.find(level); it != levels_.end()) return &it->second;
+    const auto rows = session_.run(
+        "SELECT first_ms, started, max_finds, completed_ms, last_finds, last_clock, last_object "
+        "FROM dash_device_levels WHERE level = $1 AND device = $2",
+        {level, device_}, error);
+    if (!rows) return nullptr;
+    LevelProgress progress;
+    if (!rows->empty()) {
+        const SqlRow& row = rows->front();
+        progress.stored = true;
+        progress.firstMs = sqlInt(row[0]);
+        progress.started = sqlInt(row[1]);
+        progress.maxFinds = sqlInt(row[2]);
+        if (!std::holds_alternative<std::nullptr_t>(row[3])) progress.completedMs = sqlInt(row[3]);
+        progress.lastFinds = sqlInt(row[4]);
+        progress.lastClock = sqlDouble(row[5]);
+        progress.lastObject = sqlText(row[6]);
+    }
+    return &levels_.emplace(level, std::move(progress)).first->second;
+}
+
+// The first time, and started, finds and completion each the most any event has shown.
+void BatchFacts::raise(LevelProgress& progress, std::int64_t time, std::int64_t started,
+                       std::int64_t finds, std::optional<std::int64_t> completedMs) {
+    progress.changed = true;
+    if (!progress.stored) {
+        progress.stored = true;
+        progress.firstMs = time;
+        progress.started = started;
+        progress.maxFinds = finds;
+        progress.completedMs = completedMs;
+        return;
+    }
+    progress.firstMs = std::min(progress.firstMs, time);
+    progress.started = std::max(progress.started, started);
+    progress.maxFinds = std::max(progress.maxFinds, finds);
+    if (completedMs)
+        progress.completedMs = std::min(progress.completedMs.value_or(*completedMs), *completedMs);
+}
+
+// The wait since the player's previous find in the level, from the level's clock at each find
+// (MAP_TIME): the device's batches come in the order it logged them, so its previous find is
+// known already. A first find (MAP_OBJECTS 1, also after a replay reset the count) waits since
+// the level's start; so does one that arrives after a later find of the same player.
+double BatchFacts::sincePreviousFind(LevelProgress& progress, const std::string& object,
+                                     std::int64_t finds, double clock) {
+    if (finds != 1 && finds <= progress.lastFinds) return clock;
+    const double lastClock = progress.lastClock;
+    progress.lastFinds = finds;
+    progress.lastClock = clock;
+    progress.lastObject = object;
+    return finds == 1 || clock < lastClock ? clock : clock - lastClock;
+}
+
+bool BatchFacts::addFind(const CollectedEvent& event, const std::string& level, std::int64_t time,
+                         std::string* error) {
+    const std::string object = textParam(event, "OBJECT_ID");
+    const std::int64_t day = time / kDayMs;
+    ++objectDaily_[{level, object, day, "find"}];
+    static const char* kBoosters[] = {nullptr, "magnet", "compass", "magnifier"};
+    if (const std::int64_t booster = intParam(event, "BOOSTER_ID"); booster >= 1 && booster <= 3)
+        ++objectDaily_[{level, object, day, kBoosters[booster]}];
+    // A batch of the older form names no device, so no previous find of the player is known.
+    if (device_.empty()) return true;
+    LevelProgress* progress = progressIn(level, error);
+    if (!progress) return false;
+    const std::int64_t finds = intParam(event, "MAP_OBJECTS");
+    const double clock = doubleParam(event, "MAP_TIME") * 60;
+    raise(*progress, time, 0, finds, std::nullopt);
+    ++findTimes_[{level, object, day, "start", findTimeBucket(clock)}];
+    const double wait = sincePreviousFind(*progress, object, finds, clock);
+    ++findTimes_[{level, object, day, "previous", findTimeBucket(wait)}];
+    return true;
+}
+
+// A first completion: the player's last find was the last object left.
+bool BatchFacts::addCompletion(const CollectedEvent& event, const std::string& level,
+                               std::int64_t time, std::string* error) {
+    LevelProgress* progress = progressIn(level, error);
+    if (!progress) return false;
+    const bool firstCompletion = progress->stored && !progress->completedMs;
+    const std::string lastObject = progress->lastObject;
+    raise(*progress, time, 0, intParam(event, "MAP_OBJECTS"), time);
+    if (firstCompletion && !lastObject.empty())
+        ++objectDaily_[{level, lastObject, time / kDayMs, "last"}];
+    return true;
+}
+
+bool BatchFacts::write(std::string* error) {
+    FactWriter write(session_, error);
+    if (firstMs_) writeDevice(write);
+    for (const auto& [level, progress] : levels_)
+        if (progress.changed) writeProgress(write, level, progress);
+    for (const auto& [key, n] : objectDaily_) {
+        const auto& [level, object, day, metric] = key;
+        write(
+            "INSERT INTO dash_object_daily(level, object, day, metric, n) VALUES($1, $2, $3, $4, "
+            "$5) ON CONFLICT(level, day, object, metric) DO UPDATE SET "
+            "n = dash_object_daily.n + excluded.n",
+            {level, object, day, metric, n});
+    }
+    for (const auto& [key, n] : findTimes_) {
+        const auto& [level, object, day, kind, seconds] = key;
+        write(
+            "INSERT INTO dash_find_times(level, object, day, kind, seconds, n) VALUES($1, $2, $3, "
+            "$4, $5, $6) ON CONFLICT(level, day, object, kind, seconds) DO UPDATE SET "
+            "n = dash_find_times.n + excluded.n",
+            {level, object, day, kind, seconds, n});
+    }
+    for (const auto& [key, count] : daily_) {
+        const auto& [day, level, metric] = key;
+        write(
+            "INSERT INTO dash_daily(day, level, metric, n, amount) VALUES($1, $2, $3, $4, $5) "
+            "ON CONFLICT(day, level, metric) DO UPDATE SET n = dash_daily.n + excluded.n, "
+            "amount = dash_daily.amount + excluded.amount",
+            {day, level, metric, count.n, count.amount});
+    }
     return write.ok();
+}
+
+void BatchFacts::writeDevice(FactWriter& write) const {
+    write(
+        "INSERT INTO dash_devices(device, first_ms) VALUES($1, $2) ON CONFLICT(device) DO "
+        "UPDATE SET first_ms = " +
+            write.least() + "(dash_devices.first_ms, excluded.first_ms)",
+        {device_, *firstMs_});
+    for (const std::int64_t day : days_)
+        write("INSERT INTO dash_device_days(device, day) VALUES($1, $2) ON CONFLICT DO NOTHING",
+              {device_, day});
+    for (const auto& [session, span] : sessions_)
+        write(
+            "INSERT INTO dash_sessions(device, session, start_ms, end_ms) VALUES($1, $2, $3, "
+            "$4) ON CONFLICT(device, session) DO UPDATE SET start_ms = " +
+                write.least() + "(dash_sessions.start_ms, excluded.start_ms), end_ms = " +
+                write.greatest() + "(dash_sessions.end_ms, excluded.end_ms)",
+            {device_, session, span.first, span.second});
+}
+
+// The row as this batch leaves it: it was read in the same transaction, so it replaces the
+// stored one.
+void BatchFacts::writeProgress(FactWriter& write, const std::string& level,
+                               const LevelProgress& progress) const {
+    SqlValue completed = nullptr;
+    if (progress.completedMs) completed = *progress.completedMs;
+    write(
+        "INSERT INTO dash_device_levels(level, device, first_ms, started, max_finds, "
+        "completed_ms, last_finds, last_clock, last_object) VALUES($1, $2, $3, $4, $5, $6, $7, "
+        "$8, $9) ON CONFLICT(level, device) DO UPDATE SET first_ms = excluded.first_ms, "
+        "started = excluded.started, max_finds = excluded.max_finds, "
+        "completed_ms = excluded.completed_ms, last_finds = excluded.last_finds, "
+        "last_clock = excluded.last_clock, last_object = excluded.last_object",
+        {level, device_, progress.firstMs, progress.started, progress.maxFinds, completed,
+         progress.lastFinds, progress.lastClock, progress.lastObject});
 }
 
 bool recordUserProperties(SqlSession& session, const std::string& device,
                           const std::vector<std::pair<std::string, std::string>>& properties,
                           std::int64_t receivedMs, std::string* error) {
-    Writer write(session, error);
+    FactWriter write(session, error);
     for (const auto& [name, value] : properties)
         write(
             "INSERT INTO dash_user_properties(device, name, value, updated_ms) VALUES($1, $2, "

@@ -125,6 +125,7 @@ std::optional<size_t> PgEventStore::storeOnce(const CollectBatch& batch, std::in
     if (!db.run("BEGIN", {}, error)) return std::nullopt;
     size_t stored = 0;
     bool ok = true;
+    BatchFacts facts(db, batch.device, receivedMs);
     for (size_t i = 0; ok && i < batch.events.size(); ++i) {
         const CollectedEvent& event = batch.events[i];
         const std::int64_t time = eventTimeMs(event, receivedMs);
@@ -139,9 +140,10 @@ std::optional<size_t> PgEventStore::storeOnce(const CollectBatch& batch, std::in
                  {time / kDayMs, event.id, event.seq, event.name, event.params.dump(), received,
                   batch.device, time, event.session},
                  error) &&
-             recordFacts(db, batch.device, event, receivedMs, error);
+             facts.add(event, error);
         stored += ok ? 1 : 0;
     }
+    ok = ok && facts.write(error);
     for (size_t i = 0; ok && i < batch.userProperties.size(); ++i)
         ok = db.run(
                    "INSERT INTO user_properties(name, value, updated_at) VALUES($1, $2, $3) ON "

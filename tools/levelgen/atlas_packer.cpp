@@ -10,7 +10,7 @@ namespace levelgen {
 
 namespace {
 
-std::optional<std::vector<PixelRect>> shelfPack(const std::vector<engine::Image>& sprites,
+std::optional<std::vector<PixelRect>> shelfPack(const std::vector<engine::Bitmap>& sprites,
                                                 const std::vector<size_t>& order, int width,
                                                 int height) {
     std::vector<PixelRect> rects(sprites.size());
@@ -38,14 +38,14 @@ std::string Atlas::spriteName(const std::string& file, size_t i) const {
            std::to_string(r.w) + "," + std::to_string(r.h);
 }
 
-Atlas packAtlas(const std::vector<engine::Image>& sprites) {
+Atlas packAtlas(const std::vector<engine::Bitmap>& sprites) {
     std::vector<size_t> order(sprites.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return sprites[a].height > sprites[b].height; });
     for (int width = 256, height = 256; height <= kMaxAtlasSize;) {
         if (auto rects = shelfPack(sprites, order, width, height)) {
-            Atlas atlas{engine::Image(width, height), std::move(*rects)};
+            Atlas atlas{engine::Bitmap(width, height), std::move(*rects)};
             for (size_t i = 0; i < sprites.size(); ++i)
                 blit(atlas.picture, sprites[i], atlas.rects[i].x, atlas.rects[i].y);
             return atlas;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "tools/levelgen/picture_ops.h"
 
 namespace levelgen {
 
 struct Atlas {
-    engine::Image picture;
+    engine::Bitmap picture;
     std::vector<PixelRect> rects;  // one per input sprite, in input order
 
     // "atlas0.png#x,y,w,h" for sprite i when the picture is stored as `file`.
@@ -21,6 +21,6 @@ inline constexpr int kMaxAtlasSize = 2048;
 inline constexpr int kAtlasGutter = 2;  // pixels between sprites
 
 // Throws ContentError when the sprites do not fit into kMaxAtlasSize squared.
-Atlas packAtlas(const std::vector<engine::Image>& sprites);
+Atlas packAtlas(const std::vector<engine::Bitmap>& sprites);
 
 }  // namespace levelgen

@@ -13,7 +13,7 @@ namespace {
 
 class BackdropPainter {
 public:
-    BackdropPainter(const BackgroundTheme& theme, uint64_t seed, engine::Image& target)
+    BackdropPainter(const BackgroundTheme& theme, uint64_t seed, engine::Bitmap& target)
         : theme_(theme),
           rng_(seed),
           noise_(seed * 31 + 7),
@@ -198,9 +198,9 @@ private:
 
 }  // namespace
 
-engine::Image paintBackground(const BackgroundTheme& theme, uint64_t seed, int width, int height,
-                              engine::Vec2* celestialCentre) {
-    engine::Image picture(width, height);
+engine::Bitmap paintBackground(const BackgroundTheme& theme, uint64_t seed, int width, int height,
+                               engine::Vec2* celestialCentre) {
+    engine::Bitmap picture(width, height);
     BackdropPainter painter(theme, seed, picture);
     painter.run();
     if (celestialCentre) *celestialCentre = painter.celestialCentre();

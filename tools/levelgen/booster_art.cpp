@@ -20,12 +20,13 @@ constexpr Rgb kGold{255, 204, 64};
 constexpr Rgb kGoldShine{255, 244, 190};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kNeedleRed{230, 56, 48};
+constexpr Rgb kContrastEdge{0, 0, 0};
 
 }  // namespace
 
 // A horseshoe opening downward: red arch and legs, steel poles, on a pale glow.
-engine::Image paintMagnet() {
-    engine::Image image(192, 192);
+engine::Bitmap paintMagnet() {
+    engine::Bitmap image(192, 192);
     constexpr float cx = 96, cy = 82, radius = 50, half = 21, legEnd = 138, poleEnd = 176;
     const Shape arch = above(ring(cx, cy, radius, half), cy);
     const Shape legs = unite(box(cx - radius - half, cy, cx - radius + half, legEnd),
@@ -50,8 +51,8 @@ engine::Image paintMagnet() {
 
 // A golden ring with a soft glow round it and four sparkles, clear in the middle so the
 // object inside stays visible.
-engine::Image paintLens() {
-    engine::Image image(256, 256);
+engine::Bitmap paintLens() {
+    engine::Bitmap image(256, 256);
     constexpr float c = 128, radius = 100;
     halo(image, ring(c, c, radius, 7), kGoldShine, 0.55f, 18);
     paint(image, ring(c, c, radius, 9), kOutline);
@@ -67,9 +68,32 @@ engine::Image paintLens() {
     return image;
 }
 
+void paintContrastMark(engine::Bitmap& image, float cx, float cy, float radius, float band) {
+    constexpr float kRingHalfWidth = 6, kEdge = 4, kNotchHalfWidth = 2.5f;
+    const float ringOuter = radius + kRingHalfWidth + kEdge;
+    const float from = ringOuter + kNotchHalfWidth, to = ringOuter + band - kEdge - kNotchHalfWidth;
+    for (int k = 0; k < kContrastNotches; ++k) {
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kContrastNotches;
+        const float c = std::cos(a), s = std::sin(a);
+        const Shape notch =
+            capsule(cx + from * c, cy + from * s, cx + to * c, cy + to * s, kNotchHalfWidth);
+        paint(image, grown(notch, kEdge), kContrastEdge);
+        paint(image, notch, kWhite);
+    }
+    paint(image, ring(cx, cy, radius, kRingHalfWidth + kEdge), kContrastEdge);
+    paint(image, ring(cx, cy, radius, kRingHalfWidth), kWhite);
+}
+
+// The lens's ring at its place in the picture, as the high-contrast mark.
+engine::Bitmap paintLensContrast() {
+    engine::Bitmap image(256, 256);
+    paintContrastMark(image, 128, 128, 96, 20);  // to 126 px from the centre
+    return image;
+}
+
 // An arrow pointing down, red with a white rim, readable on any background.
-engine::Image paintNeedle() {
-    engine::Image image(96, 160);
+engine::Bitmap paintNeedle() {
+    engine::Bitmap image(96, 160);
     const Shape head = triangle(8, 72, 88, 72, 48, 152);
     const Shape shaft = box(34, 10, 62, 76);
     const Shape arrow = unite(head, shaft);
@@ -82,6 +106,7 @@ engine::Image paintNeedle() {
 std::vector<NamedPicture> paintBoosterArt() {
     return {{kMagnetPicture, paintMagnet()},
             {kLensPicture, paintLens()},
+            {kLensContrastPicture, paintLensContrast()},
             {kNeedlePicture, paintNeedle()}};
 }
 

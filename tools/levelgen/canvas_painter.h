@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 namespace levelgen {
 
@@ -17,7 +17,7 @@ Rgb scaled(Rgb c, float factor);
 
 class CanvasPainter {
 public:
-    explicit CanvasPainter(engine::Image& target) : target_(target) {}
+    explicit CanvasPainter(engine::Bitmap& target) : target_(target) {}
 
     void blend(int x, int y, Rgb colour, float alpha);
     void fillEllipse(float cx, float cy, float rx, float ry, Rgb colour, float alpha = 1);
@@ -34,7 +34,7 @@ public:
     int height() const { return target_.height; }
 
 private:
-    engine::Image& target_;
+    engine::Bitmap& target_;
 };
 
 }  // namespace levelgen

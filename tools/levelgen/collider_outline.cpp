@@ -52,7 +52,7 @@ void thin(std::vector<engine::Vec2>& polygon, size_t maxPoints) {
 
 }  // namespace
 
-std::vector<engine::Vec2> convexOutline(const engine::Image& sprite, size_t maxPoints) {
+std::vector<engine::Vec2> convexOutline(const engine::Bitmap& sprite, size_t maxPoints) {
     const float halfW = static_cast<float>(sprite.width) / 2,
                 halfH = static_cast<float>(sprite.height) / 2;
     std::vector<engine::Vec2> corners;

@@ -120,7 +120,7 @@ engine::Vec2 startOf(const DecorSpec& spec, const LevelArt& art) {
     return point(spec, 0);
 }
 
-int addSprite(LevelArt& art, engine::Image picture) {
+int addSprite(LevelArt& art, engine::Bitmap picture) {
     art.sprites.push_back(std::move(picture));
     return static_cast<int>(art.sprites.size()) - 1;
 }
@@ -197,8 +197,8 @@ std::vector<DecorationSweep> sweepsOf(const std::vector<Decoration>& decorations
     return sweeps;
 }
 
-engine::Image paintGlare(int diameter) {
-    engine::Image picture(diameter, diameter);
+engine::Bitmap paintGlare(int diameter) {
+    engine::Bitmap picture(diameter, diameter);
     const float r = static_cast<float>(diameter) / 2;
     for (int y = 0; y < diameter; ++y)
         for (int x = 0; x < diameter; ++x) {
@@ -214,8 +214,8 @@ engine::Image paintGlare(int diameter) {
     return picture;
 }
 
-engine::Image paintWheel(int diameter, int spokes) {
-    engine::Image picture(diameter, diameter);
+engine::Bitmap paintWheel(int diameter, int spokes) {
+    engine::Bitmap picture(diameter, diameter);
     const float r = static_cast<float>(diameter) / 2, rim = r * 0.93f;
     const float width = std::max(2.0f, r * 0.05f);
     for (int y = 0; y < diameter; ++y)

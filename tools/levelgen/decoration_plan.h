@@ -42,8 +42,8 @@ std::vector<Decoration> planDecorations(const LevelDescription& level, LevelArt&
                                         const EmojiFont& font);
 
 // The glare of a sun: white, opaque at its centre, fading to nothing at its rim.
-engine::Image paintGlare(int diameter);
+engine::Bitmap paintGlare(int diameter);
 // A fair wheel's rim with spokes and hub.
-engine::Image paintWheel(int diameter, int spokes);
+engine::Bitmap paintWheel(int diameter, int spokes);
 
 }  // namespace levelgen

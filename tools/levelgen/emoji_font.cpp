@@ -41,7 +41,7 @@ EmojiFont::~EmojiFont() {
     FT_Done_FreeType(lib(library_));
 }
 
-engine::Image EmojiFont::renderStrike(uint32_t codepoint) const {
+engine::Bitmap EmojiFont::renderStrike(uint32_t codepoint) const {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", codepoint);
     FT_Face f = face(face_);
@@ -51,7 +51,7 @@ engine::Image EmojiFont::renderStrike(uint32_t codepoint) const {
         f->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_BGRA)
         throw ContentError(path_ + ": no colour bitmap for " + hex);
     const FT_Bitmap& bm = f->glyph->bitmap;
-    engine::Image out(static_cast<int>(bm.width), static_cast<int>(bm.rows));
+    engine::Bitmap out(static_cast<int>(bm.width), static_cast<int>(bm.rows));
     for (int y = 0; y < out.height; ++y) {
         const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
         for (int x = 0; x < out.width; ++x) {
@@ -67,8 +67,8 @@ engine::Image EmojiFont::renderStrike(uint32_t codepoint) const {
     return out;
 }
 
-engine::Image EmojiFont::render(uint32_t codepoint, int box) const {
-    engine::Image scaled = resizeToFit(renderStrike(codepoint), box);
+engine::Bitmap EmojiFont::render(uint32_t codepoint, int box) const {
+    engine::Bitmap scaled = resizeToFit(renderStrike(codepoint), box);
     return crop(scaled, opaqueBounds(scaled, 0));
 }
 

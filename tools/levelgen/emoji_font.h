@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 namespace levelgen {
 
@@ -17,10 +17,10 @@ public:
     EmojiFont& operator=(const EmojiFont&) = delete;
 
     // The emoji fitted into a box of `box` pixels (aspect kept), transparent borders trimmed.
-    engine::Image render(uint32_t codepoint, int box) const;
+    engine::Bitmap render(uint32_t codepoint, int box) const;
 
 private:
-    engine::Image renderStrike(uint32_t codepoint) const;
+    engine::Bitmap renderStrike(uint32_t codepoint) const;
 
     std::string path_;
     void* library_ = nullptr;  // FT_Library; kept opaque so callers need no FreeType headers

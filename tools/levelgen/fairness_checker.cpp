@@ -51,7 +51,7 @@ ObjectFairness FairnessChecker::measure(size_t index) const {
     const WorldWindow window = windowAround(box, kClosestZoomPixelsPerUnit);
     const size_t pixels = static_cast<size_t>(window.width) * static_cast<size_t>(window.height);
     std::vector<float> above(pixels, 0.0f);
-    engine::Image behind(window.width, window.height), self(window.width, window.height);
+    engine::Bitmap behind(window.width, window.height), self(window.width, window.height);
     drawColour(behind, window, backgroundPose(art_));
     drawColour(self, window, pose);
 
@@ -103,33 +103,24 @@ ObjectFairness FairnessChecker::measure(size_t index) const {
 
 // Decorations draw above every object, so they only cover: each one's pose that covers the most
 // of the object's opaque pixels joins what is drawn above it.
-void FairnessChecker::addWorstDecorationPoses(std::vector<float>& above, const engine::Image& self,
+void FairnessChecker::addWorstDecorationPoses(std::vector<float>& above, const engine::Bitmap& self,
                                               const WorldWindow& window,
                                               const WorldBox& box) const {
     if (!decorations_) return;
-    std::vector<size_t> opaque;
+    std::vector<uint8_t> opaque(above.size(), 0);
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x)
-            if (self.pixel(x, y)[3] > kOpaqueAlpha)
-                opaque.push_back(static_cast<size_t>(y) * static_cast<size_t>(window.width) +
-                                 static_cast<size_t>(x));
-    auto coveredBy = [&](const std::vector<float>& mask) {
-        size_t count = 0;
-        for (size_t i : opaque) count += mask[i] > 0.5f ? 1 : 0;
-        return count;
-    };
-    std::vector<float> trial(above.size());
+            opaque[static_cast<size_t>(y) * static_cast<size_t>(window.width) +
+                   static_cast<size_t>(x)] = self.pixel(x, y)[3] > kOpaqueAlpha;
     for (const DecorationSweep& sweep : *decorations_) {
         std::optional<SpritePose> worst;
-        size_t worstCovered = coveredBy(above);
+        size_t worstNewlyCovered = 0;
         for (const SpriteInstance& s : sweep) {
             const SpritePose pose = poseOf(art_, s);
             if (!pose.bounds().overlaps(box)) continue;
-            trial = above;
-            drawAlpha(trial, window, pose);
-            const size_t covered = coveredBy(trial);
-            if (covered > worstCovered) {
-                worstCovered = covered;
+            const size_t newlyCovered = countNewlyCovered(above, opaque, window, pose);
+            if (newlyCovered > worstNewlyCovered) {
+                worstNewlyCovered = newlyCovered;
                 worst = pose;
             }
         }

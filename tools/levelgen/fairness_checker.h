@@ -63,7 +63,7 @@ private:
     FairnessRules rules_;
     const std::vector<DecorationSweep>* decorations_;
 
-    void addWorstDecorationPoses(std::vector<float>& above, const engine::Image& self,
+    void addWorstDecorationPoses(std::vector<float>& above, const engine::Bitmap& self,
                                  const WorldWindow& window, const WorldBox& box) const;
 };
 

@@ -63,13 +63,13 @@ void wave(CanvasPainter& paint, Prng& rng, Rgb water, float box) {
 
 }  // namespace
 
-std::vector<engine::Image> paintForegroundPieces(const BackgroundTheme& theme, uint64_t seed,
-                                                 int box) {
+std::vector<engine::Bitmap> paintForegroundPieces(const BackgroundTheme& theme, uint64_t seed,
+                                                  int box) {
     Prng rng(seed * 131 + 17);
-    std::vector<engine::Image> pieces;
+    std::vector<engine::Bitmap> pieces;
     const float size = static_cast<float>(box);
     for (int v = 0; v < kVariants; ++v) {
-        engine::Image piece(box, box);
+        engine::Bitmap piece(box, box);
         CanvasPainter paint(piece);
         switch (theme.foreground) {
             case ForegroundKind::Grass:

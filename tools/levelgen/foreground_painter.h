@@ -4,13 +4,13 @@
 // fairness rule allows (the checker measures them like any other sprite drawn above).
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "tools/levelgen/background_theme.h"
 
 namespace levelgen {
 
 // A few variants of the theme's foreground piece, each within a box of `box` pixels.
-std::vector<engine::Image> paintForegroundPieces(const BackgroundTheme& theme, uint64_t seed,
-                                                 int box);
+std::vector<engine::Bitmap> paintForegroundPieces(const BackgroundTheme& theme, uint64_t seed,
+                                                  int box);
 
 }  // namespace levelgen

@@ -25,7 +25,7 @@ struct Colour {
     float r = 0, g = 0, b = 0;
 };
 
-std::vector<Colour> averagedFoot(const engine::Image& background) {
+std::vector<Colour> averagedFoot(const engine::Bitmap& background) {
     const int rows = std::min(kAverageRows, background.height);
     std::vector<Colour> columns(static_cast<size_t>(background.width));
     for (int x = 0; x < background.width; ++x)
@@ -58,8 +58,8 @@ uint8_t shade(float channel, float factor) {
 
 }  // namespace
 
-engine::Image paintGround(const engine::Image& background, uint64_t seed, int height) {
-    engine::Image ground(background.width, std::max(height, 1));
+engine::Bitmap paintGround(const engine::Bitmap& background, uint64_t seed, int height) {
+    engine::Bitmap ground(background.width, std::max(height, 1));
     if (background.width <= 0 || background.height <= 0) return ground;
     const ValueNoise mottle(seed ^ kSeedSalt);
     const ValueNoise pebbles(seed ^ (kSeedSalt << 1));

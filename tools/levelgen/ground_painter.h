@@ -4,13 +4,13 @@
 // mottling and a few pebbles, so the seam does not show.
 #include <cstdint>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 namespace levelgen {
 
 // The view may end this many world units below the backdrop.
 inline constexpr float kGroundWorldHeight = 6.0f;
 
-engine::Image paintGround(const engine::Image& background, uint64_t seed, int height);
+engine::Bitmap paintGround(const engine::Bitmap& background, uint64_t seed, int height);
 
 }  // namespace levelgen

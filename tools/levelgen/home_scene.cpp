@@ -48,7 +48,7 @@ json topBar() {
 json modeTab(const std::string& name, const std::string& id, float x, const std::string& caption,
              json press, bool locked) {
     json tab = captionButton(name, rect({0.5, 0.5}, {0.5, 0.5}, {x, 0}, {250, 74}), "#2d5f7f",
-                             caption, 26, std::move(press));
+                             caption, 22, std::move(press));
     tab["id"] = id;
     if (locked) {
         tab["components"].push_back({{"type", "ButtonScaler"}});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tools/levelgen/booster_art.h"
 #include "tools/levelgen/canvas_painter.h"
 
 namespace levelgen {
@@ -13,8 +14,8 @@ constexpr uint32_t kMagnetEmoji = 0x1F9F2, kCompassEmoji = 0x1F9ED, kMagnifierEm
 constexpr int kRingSize = 220, kNeedleWidth = 56, kNeedleHeight = 200;
 
 // A thin light ring with a dark rim and four ticks, empty inside so the scene shows through.
-engine::Image compassRing() {
-    engine::Image picture(kRingSize, kRingSize);
+engine::Bitmap compassRing() {
+    engine::Bitmap picture(kRingSize, kRingSize);
     CanvasPainter paint(picture);
     const float c = kRingSize / 2.0f;
     paint.fillEllipse(c, c, c - 2, c - 2, {40, 30, 20}, 0.85f);
@@ -32,10 +33,18 @@ engine::Image compassRing() {
     return picture;
 }
 
+// The ring as the high-contrast mark, inside the same picture.
+engine::Bitmap compassContrastRing() {
+    engine::Bitmap picture(kRingSize, kRingSize);
+    const float c = kRingSize / 2.0f;
+    paintContrastMark(picture, c, c, c - 34, 20);  // to 106 px of 110
+    return picture;
+}
+
 // An arrow whose tip is at the top; its lower half is empty, so turning it about the picture's
 // centre swings the tip around the ring's middle.
-engine::Image compassNeedle() {
-    engine::Image picture(kNeedleWidth, kNeedleHeight);
+engine::Bitmap compassNeedle() {
+    engine::Bitmap picture(kNeedleWidth, kNeedleHeight);
     CanvasPainter paint(picture);
     const float w = kNeedleWidth, mid = kNeedleHeight / 2.0f;
     paint.fillTriangle(w / 2, 2, w - 4, 46, 4, 46, {40, 30, 20});
@@ -55,6 +64,7 @@ std::vector<ArchiveMember> paintBoosterPictures(const EmojiFont& font) {
         {"pictures/hud/compass.png", engine::encodePng(font.render(kCompassEmoji, kIconBox))},
         {"pictures/hud/magnifier.png", engine::encodePng(font.render(kMagnifierEmoji, kIconBox))},
         {"pictures/hud/compass_ring.png", engine::encodePng(compassRing())},
+        {"pictures/hud/compass_ring_contrast.png", engine::encodePng(compassContrastRing())},
         {"pictures/hud/compass_needle.png", engine::encodePng(compassNeedle())}};
 }
 

@@ -24,12 +24,12 @@ float keyArtShade(float u, float v) {
 
 }  // namespace
 
-engine::Image paintKeyArt(const LevelArt& art, const SceneLayout& shown) {
+engine::Bitmap paintKeyArt(const LevelArt& art, const SceneLayout& shown) {
     const float worldWidth = static_cast<float>(art.background.width) / 100 * art.backgroundScale;
     const float pixelsPerUnit = kKeyArtWidth / (kKeyArtShownWidth * worldWidth);
-    const engine::Image scene = renderPreview(art, shown, pixelsPerUnit, false);
+    const engine::Bitmap scene = renderPreview(art, shown, pixelsPerUnit, false);
     const int w = std::min(kKeyArtWidth, scene.width), h = std::min(kKeyArtHeight, scene.height);
-    engine::Image out = crop(scene, {(scene.width - w) / 2, (scene.height - h) / 2, w, h});
+    engine::Bitmap out = crop(scene, {(scene.width - w) / 2, (scene.height - h) / 2, w, h});
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
             const float shade = keyArtShade(static_cast<float>(x) / static_cast<float>(out.width),

@@ -2,7 +2,7 @@
 // The loading screen's and the level transition's backdrop: the middle of level 1's own scene,
 // closer than its thumbnail, darkened towards the edges and behind the title and the bar so the
 // game's name and the words over it read on any part of the art.
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "tools/levelgen/scene_layout.h"
 
 namespace levelgen {
@@ -12,6 +12,6 @@ inline constexpr const char* kKeyArtPicture = "hud/key_art.png";
 // on the home scene's cold start short, and the softer backdrop sets the title off.
 inline constexpr int kKeyArtWidth = 640, kKeyArtHeight = 360;
 
-engine::Image paintKeyArt(const LevelArt& art, const SceneLayout& shown);
+engine::Bitmap paintKeyArt(const LevelArt& art, const SceneLayout& shown);
 
 }  // namespace levelgen

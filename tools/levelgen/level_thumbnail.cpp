@@ -31,7 +31,7 @@ std::optional<int> levelNumberOf(const std::string& file) {
 
 }  // namespace
 
-engine::Image renderThumbnail(const LevelArt& art, const SceneLayout& layout) {
+engine::Bitmap renderThumbnail(const LevelArt& art, const SceneLayout& layout) {
     return resizeToFit(renderPreview(art, layout, kRenderPixelsPerUnit, false), kThumbnailWidth);
 }
 

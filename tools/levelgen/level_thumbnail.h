@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "tools/levelgen/scene_layout.h"
 
 namespace levelgen {
@@ -18,7 +18,7 @@ struct LevelThumbnail {
     std::vector<uint8_t> png;
 };
 
-engine::Image renderThumbnail(const LevelArt& art, const SceneLayout& layout);
+engine::Bitmap renderThumbnail(const LevelArt& art, const SceneLayout& layout);
 
 // Picture name inside a level's pictures: "thumbs/level<n>.png".
 std::string thumbnailPicture(int levelNumber);

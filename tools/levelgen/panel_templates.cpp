@@ -76,14 +76,24 @@ json label(const std::string& content, int fontSize, const std::string& colour =
     return object("Label", {stretch(), text(content, fontSize, colour)});
 }
 
+// A button's caption keeps this far from the button's sides (reference pixels), so large text,
+// which grows a label as far as its box holds, never runs into the button's edge.
+constexpr float kCaptionSideRoom = 12;
+
+json caption(const std::string& content, int fontSize) {
+    json box = stretch();
+    box["sizeDelta"] = {-2 * kCaptionSideRoom, 0};
+    return object("Label", {std::move(box), text(content, fontSize, "#ffffff")});
+}
+
 // A button at the top centre of its parent, `y` down from the top.
-json button(const std::string& name, const std::string& caption, json position, json size,
-            json calls, const std::string& colour = kButtonColour) {
+json button(const std::string& name, const std::string& words, json position, json size, json calls,
+            const std::string& colour = kButtonColour, int fontSize = 30) {
     return object(name,
                   {rect({0.5, 1}, {0.5, 1}, std::move(position), std::move(size)),
                    ui::roundedPanel(colour, true),
                    {{"type", "Button"}, {"onClick", std::move(calls)}}},
-                  json::array({label(caption, 30)}));
+                  json::array({caption(words, fontSize)}));
 }
 
 json closeButton(const std::string& name, const std::string& panel, const std::string& method) {
@@ -185,14 +195,16 @@ json settingsPanel() {
         rows.push_back(settingRow(s.caption, y));
         rows.push_back(toggle(s.name, s.id, s.method, y));
     }
-    for (json link : {button("SocialLink", "Follow us", {-264, kLinkRowY}, {168, 60},
-                             json::array({call("settingsDriver", "OpenLink1")})),
-                      button("ContactLink", "Contact us", {-88, kLinkRowY}, {168, 60},
-                             json::array({call("settingsDriver", "OpenLink2")})),
-                      button("RateUsButton", "Rate us", {88, kLinkRowY}, {168, 60},
-                             json::array({call("settingsDriver", "RateUs")})),
-                      button("FeedbackButton", "Feedback", {264, kLinkRowY}, {168, 60},
-                             json::array({call("settingsDriver", "Feedback")}))})
+    // Four in a row: their captions are smaller than other buttons' so the longest fits.
+    constexpr int kLinkFontSize = 22;
+    const auto linkButton = [&](const char* name, const char* words, float x, const char* method) {
+        return button(name, words, {x, kLinkRowY}, {168, 60},
+                      json::array({call("settingsDriver", method)}), kButtonColour, kLinkFontSize);
+    };
+    for (json link : {linkButton("SocialLink", "Follow us", -264, "OpenLink1"),
+                      linkButton("ContactLink", "Contact us", -88, "OpenLink2"),
+                      linkButton("RateUsButton", "Rate us", 88, "RateUs"),
+                      linkButton("FeedbackButton", "Feedback", 264, "Feedback")})
         rows.push_back(std::move(link));
     json driver = {{"type", "Settings"}, {"id", "settingsDriver"}};
     for (const Switch& s : kSwitches) driver[s.id] = std::string("#") + s.id;
@@ -234,7 +246,7 @@ json starButton(int stars) {
                   {rect({0.5, 1}, {0.5, 1}, {x, 0}, {84, 84}),
                    image("#00000000"),
                    {{"type", "Button"}, {"onClick", {call("ratingDriver", "StarsGiven", stars)}}}},
-                  {object("Label", {stretch(), text("\u2605", 64, kStarColour)})});
+                  {object("Label", {stretch(), text("\u2605", 60, kStarColour)})});
 }
 
 // The row that answers the chosen number of stars.

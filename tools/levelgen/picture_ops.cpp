@@ -6,12 +6,12 @@
 
 namespace levelgen {
 
-engine::Image resizeToFit(const engine::Image& source, int box) {
+engine::Bitmap resizeToFit(const engine::Bitmap& source, int box) {
     const float factor = std::min(static_cast<float>(box) / static_cast<float>(source.width),
                                   static_cast<float>(box) / static_cast<float>(source.height));
     const int w = std::max(1, static_cast<int>(static_cast<float>(source.width) * factor + 0.5f));
     const int h = std::max(1, static_cast<int>(static_cast<float>(source.height) * factor + 0.5f));
-    engine::Image out(w, h);
+    engine::Bitmap out(w, h);
     const float stepX = static_cast<float>(source.width) / static_cast<float>(w);
     const float stepY = static_cast<float>(source.height) / static_cast<float>(h);
     for (int y = 0; y < h; ++y) {
@@ -37,7 +37,7 @@ engine::Image resizeToFit(const engine::Image& source, int box) {
     return out;
 }
 
-PixelRect opaqueBounds(const engine::Image& image, uint8_t threshold) {
+PixelRect opaqueBounds(const engine::Bitmap& image, uint8_t threshold) {
     int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
@@ -51,15 +51,15 @@ PixelRect opaqueBounds(const engine::Image& image, uint8_t threshold) {
     return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-engine::Image crop(const engine::Image& image, PixelRect rect) {
-    engine::Image out(rect.w, rect.h);
+engine::Bitmap crop(const engine::Bitmap& image, PixelRect rect) {
+    engine::Bitmap out(rect.w, rect.h);
     for (int y = 0; y < rect.h; ++y)
         std::memcpy(out.pixel(0, y), image.pixel(rect.x, rect.y + y),
                     static_cast<size_t>(rect.w) * 4);
     return out;
 }
 
-void blit(engine::Image& target, const engine::Image& source, int x, int y) {
+void blit(engine::Bitmap& target, const engine::Bitmap& source, int x, int y) {
     for (int row = 0; row < source.height; ++row)
         std::memcpy(target.pixel(x, y + row), source.pixel(0, row),
                     static_cast<size_t>(source.width) * 4);

@@ -1,6 +1,6 @@
 #pragma once
 // Small operations on RGBA pictures used while making sprites and atlases.
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 namespace levelgen {
 
@@ -9,11 +9,11 @@ struct PixelRect {
 };
 
 // Area-averaged resize with premultiplied colour, so transparent edges stay clean.
-engine::Image resizeToFit(const engine::Image& source, int box);
+engine::Bitmap resizeToFit(const engine::Bitmap& source, int box);
 // The smallest rectangle holding every pixel whose alpha exceeds `threshold`.
-PixelRect opaqueBounds(const engine::Image& image, uint8_t threshold);
-engine::Image crop(const engine::Image& image, PixelRect rect);
+PixelRect opaqueBounds(const engine::Bitmap& image, uint8_t threshold);
+engine::Bitmap crop(const engine::Bitmap& image, PixelRect rect);
 // Copies `source` into `target` with its top-left at (x, y); no blending.
-void blit(engine::Image& target, const engine::Image& source, int x, int y);
+void blit(engine::Bitmap& target, const engine::Bitmap& source, int x, int y);
 
 }  // namespace levelgen

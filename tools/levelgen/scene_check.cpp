@@ -15,7 +15,7 @@ void checkSceneDocument(const nlohmann::json& document, const std::string& label
     std::string error;
     auto roots = engine::SceneBuilder::build(engine::Json(document), label, nullptr, &error);
     if (!roots) throw ContentError("refused by the game's scene loader: " + error);
-    for (auto& root : *roots) runtime.freeSubtree(std::move(root), false);
+    for (auto& root : *roots) engine::SceneBuilder::discard(std::move(root));
 }
 
 }  // namespace levelgen

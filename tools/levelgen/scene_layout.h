@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "engine/core/math.h"
 #include "tools/levelgen/scene_light.h"
 
@@ -27,14 +27,14 @@ struct SpriteInstance {
 };
 
 struct LevelArt {
-    engine::Image background;
+    engine::Bitmap background;
     float backgroundScale = 1;  // world units = pixels / kPixelsPerUnit * backgroundScale
-    engine::Image ground;       // under the backdrop, at the backdrop's scale
+    engine::Bitmap ground;      // under the backdrop, at the backdrop's scale
     engine::Vec2 skyLight;      // world position of the backdrop's sun or moon
     SceneLight light;           // how every sprite is graded and shaded
     // Groups' sprites first, then the decoys', then `foregroundCount` foreground pieces (and
     // whatever the decorations add after them).
-    std::vector<engine::Image> sprites;
+    std::vector<engine::Bitmap> sprites;
     int foregroundFirst = 0, foregroundCount = 0;
 };
 

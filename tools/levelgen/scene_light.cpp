@@ -7,10 +7,10 @@ namespace levelgen {
 
 namespace {
 
-constexpr float kShadowAlpha = 0.42f;     // peak; well under the fairness opacity threshold
+constexpr float kShadowAlpha = 0.42f;    // peak; well under the fairness opacity threshold
 constexpr float kShadowPadShare = 0.1f;  // canvas added below the sprite for its shadow
-constexpr float kFarDimming = 0.18f;      // how much dimmer the farthest sprite is
-constexpr float kFarHaze = 0.22f;         // how much of the haze colour the farthest one takes
+constexpr float kFarDimming = 0.18f;     // how much dimmer the farthest sprite is
+constexpr float kFarHaze = 0.22f;        // how much of the haze colour the farthest one takes
 
 uint8_t byteOf(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
@@ -42,10 +42,10 @@ SceneLight sceneLightOf(const BackgroundTheme& theme, float sunX) {
     return light;
 }
 
-engine::Image litSprite(const engine::Image& sprite, const SceneLight& light) {
+engine::Bitmap litSprite(const engine::Bitmap& sprite, const SceneLight& light) {
     const int pad =
         std::max(4, static_cast<int>(static_cast<float>(sprite.height) * kShadowPadShare));
-    engine::Image out(sprite.width, sprite.height + pad);
+    engine::Bitmap out(sprite.width, sprite.height + pad);
     // The shadow: a soft ellipse at the foot of the opaque part, shifted away from the light.
     int foot = 0;
     for (int y = 0; y < sprite.height; ++y)

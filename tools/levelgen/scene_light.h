@@ -2,7 +2,7 @@
 // The one light of a level scene: every sprite, object or decoy alike, is graded to the theme's
 // light and gets a soft contact shadow thrown away from the sun or moon, so a hidden object
 // belongs to the picture instead of standing out as the one unlit sticker.
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "tools/levelgen/background_theme.h"
 
 namespace levelgen {
@@ -22,7 +22,7 @@ SceneLight sceneLightOf(const BackgroundTheme& theme, float sunX);
 // The sprite graded to the light, on a canvas taller at the bottom for its contact shadow.
 // The opaque pixels stay where they are relative to one another; only alpha below the
 // fairness threshold is added, so size and cover figures are those of the emoji itself.
-engine::Image litSprite(const engine::Image& sprite, const SceneLight& light);
+engine::Bitmap litSprite(const engine::Bitmap& sprite, const SceneLight& light);
 
 // Tint of a sprite at `nearness` (0 far, at the horizon of the ground; 1 at the front): far
 // sprites are dimmer and take the haze's colour.

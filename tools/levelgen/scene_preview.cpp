@@ -11,7 +11,7 @@ namespace levelgen {
 
 namespace {
 
-void ring(engine::Image& canvas, const WorldWindow& window, const SpritePose& pose) {
+void ring(engine::Bitmap& canvas, const WorldWindow& window, const SpritePose& pose) {
     CanvasPainter paint(canvas);
     const float cx = (pose.position.x - window.left) * window.pixelsPerUnit;
     const float cy = (window.top - pose.position.y) * window.pixelsPerUnit;
@@ -24,15 +24,15 @@ void ring(engine::Image& canvas, const WorldWindow& window, const SpritePose& po
 
 }  // namespace
 
-engine::Image renderPreview(const LevelArt& art, const SceneLayout& layout, float pixelsPerUnit,
-                            bool markHidden) {
+engine::Bitmap renderPreview(const LevelArt& art, const SceneLayout& layout, float pixelsPerUnit,
+                             bool markHidden) {
     const SpritePose bg = backgroundPose(art);
     const float halfW = static_cast<float>(art.background.width) / 200 * art.backgroundScale;
     const float halfH = static_cast<float>(art.background.height) / 200 * art.backgroundScale;
     const WorldWindow view{-halfW, halfH, pixelsPerUnit,
                            static_cast<int>(halfW * 2 * pixelsPerUnit),
                            static_cast<int>(halfH * 2 * pixelsPerUnit)};
-    engine::Image canvas(view.width, view.height);
+    engine::Bitmap canvas(view.width, view.height);
     drawColour(canvas, view, bg);
     std::vector<size_t> order(layout.size());
     std::iota(order.begin(), order.end(), size_t{0});

@@ -19,7 +19,7 @@ void blendOver(uint8_t* p, Rgb colour, float a) {
 }
 
 // Paints alpha(distance to the shape) over every pixel.
-void paintBy(engine::Image& image, const Shape& shape, Rgb colour,
+void paintBy(engine::Bitmap& image, const Shape& shape, Rgb colour,
              const std::function<float(float)>& alphaAt) {
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
@@ -79,12 +79,12 @@ Shape above(Shape s, float limit) {
     return [=](float x, float y) { return std::max(s(x, y), y - limit); };
 }
 
-void paint(engine::Image& image, const Shape& shape, Rgb colour, float alpha) {
+void paint(engine::Bitmap& image, const Shape& shape, Rgb colour, float alpha) {
     paintBy(image, shape, colour,
             [alpha](float d) { return alpha * std::clamp(0.5f - d, 0.f, 1.f); });
 }
 
-void halo(engine::Image& image, const Shape& shape, Rgb colour, float alpha, float reach) {
+void halo(engine::Bitmap& image, const Shape& shape, Rgb colour, float alpha, float reach) {
     paintBy(image, shape, colour, [=](float d) {
         if (d >= reach) return 0.0f;
         const float fall = d <= 0 ? 1 : 1 - d / reach;

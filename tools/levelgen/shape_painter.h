@@ -4,7 +4,7 @@
 // art and of the UI kit.
 #include <functional>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "tools/levelgen/canvas_painter.h"
 
 namespace levelgen {
@@ -27,8 +27,8 @@ Shape above(Shape s, float limit);
 Shape shifted(Shape s, float dx, float dy);
 
 // The shape with a one-pixel soft edge, "over" what is there.
-void paint(engine::Image& image, const Shape& shape, Rgb colour, float alpha = 1);
+void paint(engine::Bitmap& image, const Shape& shape, Rgb colour, float alpha = 1);
 // A soft glow along a shape, fading out over `reach` pixels outside it.
-void halo(engine::Image& image, const Shape& shape, Rgb colour, float alpha, float reach);
+void halo(engine::Bitmap& image, const Shape& shape, Rgb colour, float alpha, float reach);
 
 }  // namespace levelgen

@@ -2,9 +2,10 @@
 // A software stand-in for the renderer: draws sprites with position, rotation, scale, flip and
 // tint into a window of the world, either as colour (previews, the backdrop behind an object) or
 // as an alpha mask (what covers an object).
+#include <cstdint>
 #include <vector>
 
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 #include "engine/core/math.h"
 #include "tools/levelgen/scene_layout.h"
 
@@ -26,7 +27,7 @@ struct WorldBox {
 };
 
 struct SpritePose {
-    const engine::Image* picture = nullptr;
+    const engine::Bitmap* picture = nullptr;
     engine::Vec2 position;
     float rotation = 0;
     float scale = 1;
@@ -42,8 +43,13 @@ SpritePose backgroundPose(const LevelArt& art);
 // The window around a pose's bounds at the given scale.
 WorldWindow windowAround(const WorldBox& box, float pixelsPerUnit);
 
-void drawColour(engine::Image& canvas, const WorldWindow& window, const SpritePose& pose);
+void drawColour(engine::Bitmap& canvas, const WorldWindow& window, const SpritePose& pose);
 // mask[i] = coverage of pixel i, combined as "over": m + a * (1 - m).
 void drawAlpha(std::vector<float>& mask, const WorldWindow& window, const SpritePose& pose);
+// How many pixels flagged in `counted` a drawAlpha of the pose would take from at most 0.5 of
+// coverage to more, without drawing it. A draw only adds coverage, so these are all the counted
+// pixels it takes above 0.5; the others are not sampled.
+size_t countNewlyCovered(const std::vector<float>& mask, const std::vector<uint8_t>& counted,
+                         const WorldWindow& window, const SpritePose& pose);
 
 }  // namespace levelgen

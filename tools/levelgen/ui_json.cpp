@@ -69,8 +69,11 @@ json button(const std::string& target, const std::string& method, json argument)
 
 json captionButton(const std::string& name, json placement, const std::string& colour,
                    const std::string& caption, float fontSize, json press) {
+    // The caption keeps 8 px from the button's sides, however large the text is drawn.
+    json words = fill();
+    words["sizeDelta"] = {-16, 0};
     return object(name, {std::move(placement), panel(colour, true), std::move(press)},
-                  {object("Caption", {fill(), label(caption, fontSize)})});
+                  {object("Caption", {std::move(words), label(caption, fontSize)})});
 }
 
 }  // namespace levelgen::ui

@@ -24,7 +24,7 @@ constexpr float kRingCentre = kRingPictureSize / 2.0f;
 constexpr float kRingRadius = 106;
 
 // The pill with its shadow and a thin warm rim; returns the pill's shape.
-Shape pillOn(engine::Image& image) {
+Shape pillOn(engine::Bitmap& image) {
     const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
     const Shape pill = roundedBox(4, 4, w - 4, h - 10, (h - 14) / 2);
     halo(image, shifted(pill, 0, 5), kShadow, 0.35f, 6);
@@ -36,8 +36,8 @@ Shape pillOn(engine::Image& image) {
 }  // namespace
 
 // A house: a roof over a body with a door.
-engine::Image paintHomeButton() {
-    engine::Image image(240, 112);
+engine::Bitmap paintHomeButton() {
+    engine::Bitmap image(240, 112);
     pillOn(image);
     constexpr float cx = 120, top = 22, eaves = 54, foot = 86;
     const Shape roof = triangle(cx - 40, eaves, cx, top, cx + 40, eaves);
@@ -48,8 +48,8 @@ engine::Image paintHomeButton() {
 }
 
 // A gear: a toothed wheel with a hole.
-engine::Image paintSettingsButton() {
-    engine::Image image(280, 112);
+engine::Bitmap paintSettingsButton() {
+    engine::Bitmap image(280, 112);
     pillOn(image);
     constexpr float cx = 140, cy = 51, radius = 24;
     Shape gear = disc(cx, cy, radius);
@@ -64,8 +64,8 @@ engine::Image paintSettingsButton() {
 }
 
 // A cross on a round button, with the pills' shadow and rim.
-engine::Image paintCloseButton() {
-    engine::Image image(128, 128);
+engine::Bitmap paintCloseButton() {
+    engine::Bitmap image(128, 128);
     constexpr float cx = 64, cy = 61, radius = 54, arm = 22;
     const Shape face = disc(cx, cy, radius);
     halo(image, shifted(face, 0, 4), kShadow, 0.35f, 6);
@@ -79,10 +79,10 @@ engine::Image paintCloseButton() {
 }
 
 // The shadow falls a little below the body, as from a light above the screen.
-engine::Image paintPanel() {
+engine::Bitmap paintPanel() {
     constexpr int kSize = 112;
     constexpr float kCornerRadius = 22;
-    engine::Image image(kSize, kSize);
+    engine::Bitmap image(kSize, kSize);
     const float far = kSize - kPanelOverhang;
     const Shape body = roundedBox(kPanelOverhang, kPanelOverhang, far, far, kCornerRadius);
     halo(image, shifted(body, 0, 5), kShadow, 0.3f, 17);
@@ -90,8 +90,8 @@ engine::Image paintPanel() {
     return image;
 }
 
-engine::Image paintTrayArrow(bool pointsRight) {
-    engine::Image image(60, 144);
+engine::Bitmap paintTrayArrow(bool pointsRight) {
+    engine::Bitmap image(60, 144);
     const Shape tab = roundedBox(2, 2, 58, 142, 14);
     paint(image, tab, kRim, 0.8f);
     paint(image, grown(tab, -3), kPill, 0.85f);
@@ -101,16 +101,16 @@ engine::Image paintTrayArrow(bool pointsRight) {
     return image;
 }
 
-engine::Image paintSpotlightRing() {
-    engine::Image image(kRingPictureSize, kRingPictureSize);
+engine::Bitmap paintSpotlightRing() {
+    engine::Bitmap image(kRingPictureSize, kRingPictureSize);
     halo(image, ring(kRingCentre, kRingCentre, kRingRadius, 6), kShadow, 0.45f, 8);
     paint(image, ring(kRingCentre, kRingCentre, kRingRadius, 6), kRingGold);
     return image;
 }
 
 // Two rings, each yellow inside a black edge, so one of the two colours stands out on any scene.
-engine::Image paintSpotlightContrastRing() {
-    engine::Image image(kRingPictureSize, kRingPictureSize);
+engine::Bitmap paintSpotlightContrastRing() {
+    engine::Bitmap image(kRingPictureSize, kRingPictureSize);
     for (const auto& [radius, halfWidth] :
          {std::pair{kRingRadius, 9.0f}, {kRingRadius - 26, 6.0f}}) {
         paint(image, ring(kRingCentre, kRingCentre, radius, halfWidth + 4), kContrastEdge);

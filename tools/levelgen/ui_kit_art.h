@@ -29,13 +29,13 @@ inline constexpr float kPanelSliceBorder = 48;
 inline constexpr const char* kSpotlightRingPicture = "hud/spotlight_ring.png";  // 256 x 256
 inline constexpr const char* kSpotlightContrastRingPicture = "hud/spotlight_ring_contrast.png";
 
-engine::Image paintHomeButton();
-engine::Image paintSettingsButton();
-engine::Image paintCloseButton();
-engine::Image paintPanel();
-engine::Image paintTrayArrow(bool pointsRight);
-engine::Image paintSpotlightRing();
-engine::Image paintSpotlightContrastRing();
+engine::Bitmap paintHomeButton();
+engine::Bitmap paintSettingsButton();
+engine::Bitmap paintCloseButton();
+engine::Bitmap paintPanel();
+engine::Bitmap paintTrayArrow(bool pointsRight);
+engine::Bitmap paintSpotlightRing();
+engine::Bitmap paintSpotlightContrastRing();
 
 std::vector<NamedPicture> paintUiKit();
 

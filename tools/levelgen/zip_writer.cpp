@@ -40,8 +40,10 @@ void writeZip(const std::string& path, const std::vector<ArchiveMember>& members
             failWith(path, archive, "cannot add " + member.name);
         }
         const auto i = static_cast<zip_uint64_t>(index);
-        const bool picture = member.name.ends_with(".png");
-        if (zip_set_file_compression(archive, i, picture ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9) != 0 ||
+        // PNG is compressed already and a sound's samples deflate by a few per cent: both are
+        // stored, so opening a level does not inflate them.
+        const bool stored = member.name.ends_with(".png") || member.name.ends_with(".wav");
+        if (zip_set_file_compression(archive, i, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9) != 0 ||
             zip_file_set_dostime(archive, i, kFixedDosTime, kFixedDosDate, 0) != 0)
             failWith(path, archive, "cannot set up " + member.name);
     }

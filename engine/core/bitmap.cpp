@@ -1,4 +1,4 @@
-#include "engine/core/image.h"
+#include "engine/core/bitmap.h"
 
 #include <png.h>
 
@@ -7,11 +7,11 @@
 
 namespace engine {
 
-std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* error) {
+std::optional<Bitmap> decodePng(std::span<const uint8_t> bytes, std::string* error) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    auto fail = [&]() -> std::optional<Image> {
+    auto fail = [&]() -> std::optional<Bitmap> {
         if (error) *error = png.message[0] ? png.message : "not a PNG picture";
         png_image_free(&png);
         return std::nullopt;
@@ -25,13 +25,13 @@ std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* erro
                       png.height);
         return fail();
     }
-    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+    Bitmap image(static_cast<int>(png.width), static_cast<int>(png.height));
     if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) return fail();
     png_image_free(&png);
     return image;
 }
 
-std::vector<uint8_t> encodePng(const Image& image) {
+std::vector<uint8_t> encodePng(const Bitmap& image) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -48,7 +48,7 @@ std::vector<uint8_t> encodePng(const Image& image) {
     return out;
 }
 
-bool writePngFile(const Image& image, const std::string& path) {
+bool writePngFile(const Bitmap& image, const std::string& path) {
     auto bytes = encodePng(image);
     if (bytes.empty()) return false;
     std::FILE* f = std::fopen(path.c_str(), "wb");
