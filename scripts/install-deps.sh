@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libzip-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libfreetype-dev
-  fonts-dejavu-core fonts-noto-color-emoji xvfb xauth
+  fonts-dejavu-core fonts-open-sans fonts-comfortaa fonts-noto-color-emoji xvfb xauth
   nginx
   # The backend's dashboard (Chart.js), its PostgreSQL store, and the dashboard's browser test.
   libjs-chart.js postgresql libpq-dev chromium chromium-driver python3-selenium

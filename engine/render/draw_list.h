@@ -12,6 +12,7 @@
 #include "engine/core/bitmap.h"
 #include "engine/core/math.h"
 #include "engine/scene/asset_source.h"
+#include "engine/ui/font_face.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ struct DrawTriangles {
 struct DrawText {
     std::string line;  // UTF-8, one line
     int pixelSize = 16;
+    FontFace face = FontFace::Text;
     Color color;
     Vec2 topLeft;  // target pixels
     std::optional<PixelRect> clip;

@@ -19,9 +19,10 @@
 // The game view has the size given at opening (engine::Screen reports it); a window may be
 // resized freely and shows the view scaled to fit, letterboxed to keep its aspect. A frame draws,
 // for Camera::main(), every active SpriteRenderer and camera-mode Canvas sorted by layer, order
-// and hierarchy, then lights, lines and particles, then the overlay canvases' UI. Text uses DejaVu
-// Sans through SDL_ttf, which also measures Text while the front end is open. Failures (no display,
-// a picture that will not upload) are logged and leave the program running.
+// and hierarchy, then lights, lines and particles, then the overlay canvases' UI. Text is drawn in
+// its face's font through SDL_ttf (sdl_text_renderer.h), which also measures Text while the front
+// end is open. Failures (no display, a picture that will not upload, a missing font) are logged
+// and leave the program running.
 #include <cstddef>
 #include <memory>
 #include <string>

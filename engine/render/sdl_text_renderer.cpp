@@ -5,33 +5,45 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/ui/utf8_text.h"
 
 namespace engine {
+namespace {
+const char* fontFaceName(FontFace face) {
+    return face == FontFace::Display ? "display" : "text";
+}
+int fontFaceSlot(FontFace face) {
+    return face == FontFace::Display ? 1 : 0;
+}
+int fontPixelSize(float fontSize) {
+    return std::max(1, static_cast<int>(std::lround(fontSize)));
+}
+}  // namespace
+
+SdlTextRenderer::SdlTextRenderer(SDL_Renderer* renderer, std::string textFontPath,
+                                 std::string displayFontPath)
+    : renderer_(renderer), facePaths_{std::move(textFontPath), std::move(displayFontPath)} {}
 
 SdlTextRenderer::~SdlTextRenderer() {
     for (auto& [key, line] : lines_)
         if (line.texture) SDL_DestroyTexture(line.texture);
-    for (auto& [size, f] : fonts_)
+    for (auto& [key, f] : fonts_)
         if (f.font) TTF_CloseFont(f.font);
 }
 
-TTF_Font* SdlTextRenderer::font(int pixelSize) {
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
+TTF_Font* SdlTextRenderer::open(const std::string& path, int pixelSize) {
+    auto key = std::make_pair(path, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
         it->second.lastUsed = frame_;
         return it->second.font;
     }
-    TTF_Font* f = TTF_OpenFont(kFontPath, pixelSize);
-    if (!f && !reportedMissingFont_) {
-        reportedMissingFont_ = true;
-        Log::error(std::string("Cannot open the font ") + kFontPath + ": " + TTF_GetError() +
-                   "; text is measured by estimate and not drawn");
-    }
-    fonts_.emplace(pixelSize, Font{f, frame_});
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    fonts_.emplace(std::move(key), Font{f, frame_});
     return f;
 }
 
 void SdlTextRenderer::closeIdleFonts() {
-    const auto close = [this](std::map<int, Font>::iterator it) {
+    const auto close = [this](std::map<FontKey, Font>::iterator it) {
         if (it->second.font) TTF_CloseFont(it->second.font);
         return fonts_.erase(it);
     };
@@ -44,25 +56,61 @@ void SdlTextRenderer::closeIdleFonts() {
         }));
 }
 
-float SdlTextRenderer::lineWidth(std::string_view utf8Line, float fontSize) {
-    TTF_Font* f = font(std::max(1, static_cast<int>(std::lround(fontSize))));
+const std::string& SdlTextRenderer::fileOf(FontFace face) {
+    const int slot = fontFaceSlot(face);
+    return faceFallsBack_[slot] ? fallbackPath_ : facePaths_[slot];
+}
+
+TTF_Font* SdlTextRenderer::font(FontFace face, int pixelSize) {
+    const int slot = fontFaceSlot(face);
+    if (TTF_Font* f = open(fileOf(face), pixelSize); f || faceFallsBack_[slot]) {
+        if (!f && !reportedMissingFallback_) {
+            reportedMissingFallback_ = true;
+            Log::error("Cannot open the font " + fallbackPath_ + ": " + TTF_GetError() +
+                       "; text is measured by estimate and not drawn");
+        }
+        return f;
+    }
+    // A missing face's file is not looked for again: the fallback draws it from now on.
+    faceFallsBack_[slot] = true;
+    Log::warning(std::string("Cannot open the ") + fontFaceName(face) + " font " +
+                 facePaths_[slot] + ": " + TTF_GetError() + "; drawing it in " + fallbackPath_ +
+                 " instead");
+    return font(face, pixelSize);
+}
+
+TTF_Font* SdlTextRenderer::fontFor(std::string_view utf8Line, FontFace face, int pixelSize) {
+    TTF_Font* f = font(face, pixelSize);
+    if (!f || faceFallsBack_[fontFaceSlot(face)] ||
+        std::all_of(utf8Line.begin(), utf8Line.end(), [](char c) { return (c & 0x80) == 0; }))
+        return f;
+    for (char32_t code : utf8::codePoints(utf8Line))
+        if (!TTF_GlyphIsProvided32(f, code)) {
+            TTF_Font* fallback = open(fallbackPath_, pixelSize);
+            return fallback ? fallback : f;
+        }
+    return f;
+}
+
+float SdlTextRenderer::lineWidth(std::string_view utf8Line, float fontSize, FontFace face) {
+    TTF_Font* f = fontFor(utf8Line, face, fontPixelSize(fontSize));
     int w = 0, h = 0;
     if (!f || TTF_SizeUTF8(f, std::string(utf8Line).c_str(), &w, &h) != 0)
-        return fallback_.lineWidth(utf8Line, fontSize);
+        return estimate_.lineWidth(utf8Line, fontSize, face);
     return static_cast<float>(w);
 }
 
-float SdlTextRenderer::lineHeight(float fontSize) {
-    TTF_Font* f = font(std::max(1, static_cast<int>(std::lround(fontSize))));
-    return f ? static_cast<float>(TTF_FontHeight(f)) : fallback_.lineHeight(fontSize);
+float SdlTextRenderer::lineHeight(float fontSize, FontFace face) {
+    TTF_Font* f = font(face, fontPixelSize(fontSize));
+    return f ? static_cast<float>(TTF_FontHeight(f)) : estimate_.lineHeight(fontSize, face);
 }
 
 std::optional<SdlTextRenderer::PlacedLine> SdlTextRenderer::place(const DrawText& text) {
-    auto key = std::make_pair(text.line, text.pixelSize);
+    auto key = std::make_tuple(text.line, text.face, text.pixelSize);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         Line line;
-        if (TTF_Font* f = font(text.pixelSize)) {
+        if (TTF_Font* f = fontFor(text.line, text.face, text.pixelSize)) {
             SDL_Surface* surface =
                 TTF_RenderUTF8_Blended(f, text.line.c_str(), SDL_Color{255, 255, 255, 255});
             if (surface) {

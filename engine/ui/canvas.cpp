@@ -1,8 +1,7 @@
 #include "engine/ui/canvas.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/screen.h"
+#include "engine/scene/enum_names.h"
 #include "engine/ui/ui_composer.h"
 
 namespace engine {
@@ -12,19 +11,11 @@ constexpr const char* kRenderModeNames[] = {"overlay", "camera"};
 
 void FieldCodec<CanvasRenderMode>::read(const Json& in, CanvasRenderMode& value, LoadContext& ctx,
                                         const char* name) {
-    if (in.is_string()) {
-        for (int i = 0; i < 2; ++i) {
-            if (in.get<std::string>() == kRenderModeNames[i]) {
-                value = static_cast<CanvasRenderMode>(i);
-                return;
-            }
-        }
-    }
-    detail::typeError(ctx, name, "\"overlay\" or \"camera\"");
+    detail::readEnumName(in, value, kRenderModeNames, ctx, name, "\"overlay\" or \"camera\"");
 }
 
 void FieldCodec<CanvasRenderMode>::write(Json& out, const CanvasRenderMode& value, SaveContext&) {
-    out = kRenderModeNames[static_cast<int>(value)];
+    detail::writeEnumName(out, value, kRenderModeNames);
 }
 
 float Canvas::scaleFactor() const {

@@ -1,6 +1,6 @@
 #include "engine/ui/image.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/scene/enum_names.h"
 
 namespace engine {
 
@@ -17,7 +17,9 @@ void Image::reflect(Fields& f) {
         .field("color", color)
         .field("fillAmount", fillAmount)
         .field("fillMethod", fillMethod)
-        .field("raycastTarget", raycastTarget);
+        .field("raycastTarget", raycastTarget)
+        .field("sliceBorder", sliceBorder)
+        .field("overhang", overhang);
 }
 
 namespace {
@@ -26,19 +28,12 @@ constexpr const char* kFillNames[] = {"horizontal", "vertical", "radial"};
 
 void FieldCodec<FillMethod>::read(const Json& in, FillMethod& value, LoadContext& ctx,
                                   const char* name) {
-    if (in.is_string()) {
-        for (int i = 0; i < 3; ++i) {
-            if (in.get<std::string>() == kFillNames[i]) {
-                value = static_cast<FillMethod>(i);
-                return;
-            }
-        }
-    }
-    detail::typeError(ctx, name, "\"horizontal\", \"vertical\" or \"radial\"");
+    detail::readEnumName(in, value, kFillNames, ctx, name,
+                         "\"horizontal\", \"vertical\" or \"radial\"");
 }
 
 void FieldCodec<FillMethod>::write(Json& out, const FillMethod& value, SaveContext&) {
-    out = kFillNames[static_cast<int>(value)];
+    detail::writeEnumName(out, value, kFillNames);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 // A UI picture (or a plain panel when it names no picture) stretched over its RectTransform.
-// (The decoded pixels of a picture are an engine::Bitmap.)
+// A sliced picture keeps its `sliceBorder` edges at their own size and stretches only its middle,
+// so one small rounded panel picture serves panels of every size; `overhang` lets the picture
+// reach past the rectangle (for the shadow drawn in it) while hits and children keep the
+// rectangle. (The decoded pixels of a picture are an engine::Bitmap.)
 #include <string>
 
 #include "engine/render/sprite_picture.h"
@@ -18,6 +21,10 @@ public:
     // Horizontal fills from the left, Vertical from the bottom, Radial clockwise from the top.
     FillMethod fillMethod = FillMethod::Horizontal;
     bool raycastTarget = true;  // takes pointer hits (and so hides what lies below)
+    // Picture pixels at each edge drawn unstretched, one picture pixel to a reference pixel;
+    // 0 stretches the whole picture. Only a full fill is sliced.
+    float sliceBorder = 0;
+    float overhang = 0;  // reference pixels the picture reaches past the rectangle on every side
 
     const SpritePicture* picture();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/scene/enum_names.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/text_scale.h"
 
@@ -57,6 +58,19 @@ void FieldCodec<TextAlignment>::write(Json& out, const TextAlignment& value, Sav
     out = "upperLeft";
 }
 
+namespace {
+constexpr const char* kFontFaceNames[] = {"text", "display"};
+}  // namespace
+
+void FieldCodec<FontFace>::read(const Json& in, FontFace& value, LoadContext& ctx,
+                                const char* name) {
+    detail::readEnumName(in, value, kFontFaceNames, ctx, name, "\"text\" or \"display\"");
+}
+
+void FieldCodec<FontFace>::write(Json& out, const FontFace& value, SaveContext&) {
+    detail::writeEnumName(out, value, kFontFaceNames);
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> out;
     size_t start = 0;
@@ -91,18 +105,20 @@ float textScale() {
 float Text::preferredWidth() const {
     float widest = 0;
     for (auto line : lines())
-        widest = std::max(widest, TextMetrics::current().lineWidth(line, fontSize * textScale()));
+        widest =
+            std::max(widest, TextMetrics::current().lineWidth(line, fontSize * textScale(), face));
     return widest;
 }
 
 float Text::preferredHeight() const {
-    return TextMetrics::current().lineHeight(fontSize * textScale()) *
+    return TextMetrics::current().lineHeight(fontSize * textScale(), face) *
            static_cast<float>(lines().size());
 }
 
 void Text::reflect(Fields& f) {
     f.field("text", text)
         .field("fontSize", fontSize)
+        .field("face", face)
         .field("color", color)
         .field("alignment", alignment)
         .field("raycastTarget", raycastTarget);

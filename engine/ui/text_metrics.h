@@ -1,28 +1,32 @@
 #pragma once
-// How wide a line of text is, in pixels at a font size in pixels. The front end installs one
-// that measures with DejaVu Sans through SDL_ttf; without a front end the fallback estimates
-// DejaVu Sans from per-character average advances (0.32 em for a space, 0.64 em for digits and
-// capitals, 0.55 em for anything else; a line is 1.164 em tall), so layout stays close.
+// How wide a line of text is, in pixels at a font size in pixels, in one of the two faces. The
+// front end installs one that measures the font files it draws with through SDL_ttf; without a
+// front end the fallback estimates each face from its average advances (a space, a digit, a
+// capital and anything else, in em, and its line height), so layout stays close.
 #include <string_view>
+
+#include "engine/ui/font_face.h"
 
 namespace engine {
 
 class TextMetrics {
 public:
     virtual ~TextMetrics() = default;
-    virtual float lineWidth(std::string_view utf8Line, float fontSize) = 0;
-    virtual float lineHeight(float fontSize) = 0;
+    virtual float lineWidth(std::string_view utf8Line, float fontSize, FontFace face) = 0;
+    virtual float lineHeight(float fontSize, FontFace face) = 0;
 
     // The installed metrics, or the fallback.
     static TextMetrics& current();
-    // nullptr restores the fallback. The caller keeps the object alive while installed.
+    // For the whole process, whatever context is current: the front end installs its own when
+    // it opens, before the game makes its context. nullptr restores the fallback. The caller
+    // keeps the object alive while installed.
     static void install(TextMetrics* metrics);
 };
 
 class EstimatedTextMetrics final : public TextMetrics {
 public:
-    float lineWidth(std::string_view utf8Line, float fontSize) override;
-    float lineHeight(float fontSize) override { return 1.164f * fontSize; }
+    float lineWidth(std::string_view utf8Line, float fontSize, FontFace face) override;
+    float lineHeight(float fontSize, FontFace face) override;
 };
 
 }  // namespace engine

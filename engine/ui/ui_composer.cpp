@@ -68,6 +68,36 @@ void addRect(DrawList& out, const TextureRef& tex, const std::optional<PixelRect
     out.addQuad(tex, BlendMode::Alpha, clip, corners, uvs, color);
 }
 
+// Nine pieces: the corners at their picture size, the edges stretched along, the middle both
+// ways. `border` is in target pixels, `uvBorder` in picture pixels; a rectangle narrower than two
+// borders shrinks them alike.
+void addSliced(DrawList& out, const TextureRef& tex, const std::optional<PixelRect>& clip,
+               const Rect& r, const Rect& uv, float border, float uvBorder, Color color,
+               const Turn& turn) {
+    border = std::min({border, r.w / 2, r.h / 2});
+    uvBorder = std::min({uvBorder, uv.w / 2, uv.h / 2});
+    const float xs[4] = {r.x, r.x + border, r.x + r.w - border, r.x + r.w};
+    const float ys[4] = {r.y, r.y + border, r.y + r.h - border, r.y + r.h};
+    const float us[4] = {uv.x, uv.x + uvBorder, uv.x + uv.w - uvBorder, uv.x + uv.w};
+    // Picture rows run top-down, screen rows bottom-up.
+    const float vs[4] = {uv.y + uv.h, uv.y + uv.h - uvBorder, uv.y + uvBorder, uv.y};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const Rect piece{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (piece.w <= 0 || piece.h <= 0) continue;
+            const UvMap map{piece,
+                            {us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]}};
+            addRect(out, tex, clip, piece, map, color, turn);
+        }
+}
+
+// A scene file's overhang, kept to what a shadow needs: a negative or non-finite one is none,
+// and none reaches further than a screen is tall.
+float sliceOverhang(float overhang) {
+    constexpr float kMaxSliceOverhang = 720;  // reference pixels
+    return std::isfinite(overhang) ? std::clamp(overhang, 0.0f, kMaxSliceOverhang) : 0;
+}
+
 // The point of the rectangle's edge in the direction `angle` (radians clockwise from up).
 Vec2 edgePoint(const Rect& r, float angle) {
     Vec2 c = r.center();
@@ -137,6 +167,14 @@ void UiComposer::drawImage(Image& image, const UiNode& node, DrawList& out) {
     Rect r = node.rect;
     // A turned image (a needle) turns about its rectangle's centre; radial fills stay upright.
     const Turn turn{r.center(), node.object->rotation()};
+    if (image.sliceBorder > 0 && tex.source && fill >= 1) {
+        const float pixels = node.scaleFactor * std::fabs(node.scale.y);
+        const float reach = sliceOverhang(image.overhang) * pixels;
+        const Rect grown{r.x - reach, r.y - reach, r.w + 2 * reach, r.h + 2 * reach};
+        addSliced(out, tex, clip, grown, map.uv, image.sliceBorder * pixels, image.sliceBorder,
+                  image.color, turn);
+        return;
+    }
     switch (image.fillMethod) {
         case FillMethod::Horizontal:
             addRect(out, tex, clip, {r.x, r.y, r.w * fill, r.h}, map, image.color, turn);
@@ -155,16 +193,17 @@ void UiComposer::drawImage(Image& image, const UiNode& node, DrawList& out) {
 
 namespace {
 
-float widestLine(const std::vector<std::string_view>& lines, float size, TextMetrics& metrics) {
+float widestLine(const std::vector<std::string_view>& lines, float size, FontFace face,
+                 TextMetrics& metrics) {
     float widest = 0;
-    for (auto line : lines) widest = std::max(widest, metrics.lineWidth(line, size));
+    for (auto line : lines) widest = std::max(widest, metrics.lineWidth(line, size, face));
     return widest;
 }
 
-bool fitsBox(const std::vector<std::string_view>& lines, float size, const Rect& box,
+bool fitsBox(const std::vector<std::string_view>& lines, float size, FontFace face, const Rect& box,
              TextMetrics& metrics) {
-    const float height = metrics.lineHeight(size) * static_cast<float>(lines.size());
-    return (box.w <= 0 || widestLine(lines, size, metrics) <= box.w) &&
+    const float height = metrics.lineHeight(size, face) * static_cast<float>(lines.size());
+    return (box.w <= 0 || widestLine(lines, size, face, metrics) <= box.w) &&
            (box.h <= 0 || height <= box.h);
 }
 
@@ -172,19 +211,19 @@ bool fitsBox(const std::vector<std::string_view>& lines, float size, const Rect&
 // the size asked for): large text stays inside its box. Glyph widths do not grow in proportion
 // to the size (hinting, whole pixels), so the grown size is measured again and stepped down to
 // one that fits.
-int scaledToFit(float size, const std::vector<std::string_view>& lines, const Rect& box,
-                TextMetrics& metrics) {
+int scaledToFit(float size, FontFace face, const std::vector<std::string_view>& lines,
+                const Rect& box, TextMetrics& metrics) {
     const int asked = std::max(1, static_cast<int>(std::lround(size)));
     const float scale = textScale();
     if (scale <= 1) return asked;
-    const float widest = widestLine(lines, size, metrics);
-    const float height = metrics.lineHeight(size) * static_cast<float>(lines.size());
+    const float widest = widestLine(lines, size, face, metrics);
+    const float height = metrics.lineHeight(size, face) * static_cast<float>(lines.size());
     float room = scale;
     if (widest > 0 && box.w > 0) room = std::min(room, box.w / widest);
     if (height > 0 && box.h > 0) room = std::min(room, box.h / height);
     int grown = std::max(asked, static_cast<int>(std::lround(size * std::max(1.0f, room))));
     // At most the text scale's span of sizes (2x, the scale's cap) is tried.
-    while (grown > asked && !fitsBox(lines, static_cast<float>(grown), box, metrics)) --grown;
+    while (grown > asked && !fitsBox(lines, static_cast<float>(grown), face, box, metrics)) --grown;
     return grown;
 }
 
@@ -196,8 +235,8 @@ void UiComposer::drawText(const Text& text, const UiNode& node, DrawList& out) {
     if (text.text.empty() || text.color.a <= 0 || size < 0.5f) return;
     auto& metrics = TextMetrics::current();
     auto lines = text.lines();
-    const int pixelSize = scaledToFit(size, lines, node.rect, metrics);
-    float lineHeight = metrics.lineHeight(static_cast<float>(pixelSize));
+    const int pixelSize = scaledToFit(size, text.face, lines, node.rect, metrics);
+    float lineHeight = metrics.lineHeight(static_cast<float>(pixelSize), text.face);
     float blockHeight = lineHeight * static_cast<float>(lines.size());
     const Rect& r = node.rect;
     float top = r.y + r.h;  // bottom-left coordinates
@@ -207,14 +246,14 @@ void UiComposer::drawText(const Text& text, const UiNode& node, DrawList& out) {
     auto clip = toPixelClip(node.clip);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        float width = metrics.lineWidth(lines[i], static_cast<float>(pixelSize));
+        float width = metrics.lineWidth(lines[i], static_cast<float>(pixelSize), text.face);
         float x = r.x;
         using HAlign = TextAlignment::Horizontal;
         if (text.alignment.horizontal == HAlign::Center) x = r.x + (r.w - width) / 2;
         if (text.alignment.horizontal == HAlign::Right) x = r.x + r.w - width;
         Vec2 topLeft{std::round(x),
                      std::round(screenHeight() - top + lineHeight * static_cast<float>(i))};
-        out.addText({std::string(lines[i]), pixelSize, text.color, topLeft, clip});
+        out.addText({std::string(lines[i]), pixelSize, text.face, text.color, topLeft, clip});
     }
 }
 

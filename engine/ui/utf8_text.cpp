@@ -61,6 +61,25 @@ std::string clean(std::string_view text) {
     return out;
 }
 
+std::u32string codePoints(std::string_view text) {
+    std::u32string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t bytes = sequenceLength(text, at);
+        if (bytes == 0) {
+            ++at;
+            continue;
+        }
+        // The lead byte's value bits, then six from each continuation byte.
+        constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+        auto code = static_cast<char32_t>(static_cast<unsigned char>(text[at]) & kLeadBits[bytes]);
+        for (size_t i = 1; i < bytes; ++i)
+            code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        out.push_back(code);
+        at += bytes;
+    }
+    return out;
+}
+
 size_t length(std::string_view text) {
     size_t count = 0;
     for (char byte : text)

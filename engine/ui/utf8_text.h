@@ -15,6 +15,8 @@ std::string clean(std::string_view text);
 size_t length(std::string_view text);
 // The first `count` code points of well-formed text (all of it when shorter).
 std::string_view prefix(std::string_view text, size_t count);
+// The code points of the text; malformed bytes are skipped.
+std::u32string codePoints(std::string_view text);
 // Removes the last code point of well-formed text; nothing happens to an empty one.
 void popBack(std::string& text);
 

@@ -80,7 +80,8 @@ protected:
             const auto* text = std::get_if<engine::DrawText>(&list.commands[i]);
             if (!text) continue;
             const auto size = static_cast<float>(text->pixelSize);
-            const float w = metrics.lineWidth(text->line, size), h = metrics.lineHeight(size);
+            const float w = metrics.lineWidth(text->line, size, text->face),
+                        h = metrics.lineHeight(size, text->face);
             const engine::Rect topDown{text->topLeft.x, text->topLeft.y, w, h};
             if (clippedAway(topDown, text->clip) || coveredLater(list, i, topDown)) continue;
             lines.push_back({text->line, {text->topLeft.x, 720 - text->topLeft.y - h, w, h}});

@@ -133,6 +133,72 @@ TEST_F(ScreenshotTest, CameraCanvasSortsAmongSpritesAndOverlayCoversThem) {
     }
 }
 
+// A 30x30 picture with a red 10 px frame round a blue middle, sliced by its 10 px border over a
+// 200x100 panel at (40, 40) that it overhangs by 10: the frame stays 10 px wide on every side
+// (stretched, it would be 73 px wide) and reaches 10 px past the panel.
+TEST_F(ScreenshotTest, ASlicedPictureKeepsItsBorderAtItsOwnSizeAndOverhangs) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(320, 180));
+    engine::Bitmap framed(30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool edge = x < 10 || x >= 20 || y < 10 || y >= 20;
+            uint8_t* px = framed.pixel(x, y);
+            px[0] = edge ? 255 : 0;
+            px[1] = 0;
+            px[2] = edge ? 0 : 255;
+            px[3] = 255;
+        }
+    std::filesystem::create_directories(tempDir() / "pictures");
+    ASSERT_TRUE(engine::writePngFile(framed, (tempDir() / "pictures" / "framed.png").string()));
+    loadSceneWithAssets(hogtest::sceneWith(R"([
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [320, 180]}],
+         "children": [{"name": "Panel", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [40, 40], "sizeDelta": [200, 100]},
+            {"type": "Image", "sprite": "framed.png", "sliceBorder": 10, "overhang": 10}]}]}])"));
+    engine::Bitmap shot = shoot();
+    // Drawn over x 30..250 and rows 30..150 (top-left origin).
+    struct Probe {
+        int x, y;
+        bool red;
+    };
+    for (const Probe p : {Probe{35, 90, true},
+                          {45, 90, false},
+                          {245, 90, true},
+                          {235, 90, false},
+                          {140, 35, true},
+                          {140, 45, false},
+                          {140, 145, true},
+                          {140, 135, false}})
+        EXPECT_TRUE(p.red ? near(shot.pixel(p.x, p.y), 255, 0, 0)
+                          : near(shot.pixel(p.x, p.y), 0, 0, 255))
+            << p.x << "," << p.y;
+    EXPECT_TRUE(near(shot.pixel(25, 90), 0, 0, 0)) << "nothing beyond the overhang";
+}
+
+// An archive's overhang is untrusted: a negative one draws none, a huge one reaches no
+// further than the screen, and the frame is drawn either way.
+TEST_F(ScreenshotTest, ASlicedPicturesOverhangFromAFileIsKeptInBounds) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(320, 180));
+    const uint8_t red[4] = {255, 0, 0, 255};
+    writePicture("red.png", 30, 30, red);
+    for (const char* overhang : {"-50", "1e30"}) {
+        loadSceneWithAssets(hogtest::sceneWith(std::string(R"([
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [320, 180]}],
+         "children": [{"name": "Panel", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [40, 40], "sizeDelta": [200, 100]},
+            {"type": "Image", "sprite": "red.png", "sliceBorder": 10, "overhang": )") +
+                                               overhang + "}]}]}]"));
+        engine::Bitmap shot = shoot();
+        EXPECT_TRUE(near(shot.pixel(140, 90), 255, 0, 0)) << overhang;
+        if (std::string(overhang) == "-50") {
+            EXPECT_TRUE(near(shot.pixel(45, 90), 255, 0, 0)) << "the panel keeps its rectangle";
+            EXPECT_TRUE(near(shot.pixel(35, 90), 0, 0, 0)) << "and reaches no further";
+        }
+    }
+}
+
 // The benchmarks' floor holds one SDL call per drawn command (the camera's sprite, the panel,
 // the label) and draws only on the front end whose textures it holds: after a reopen, its
 // textures are gone and replaying it draws nothing.

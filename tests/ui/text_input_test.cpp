@@ -52,6 +52,11 @@ TEST(Utf8Text, LengthPrefixAndPopBackCountCharactersNotBytes) {
     EXPECT_EQ(utf8::prefix(text, 3), "a\u00e9\u2605");
     EXPECT_EQ(utf8::prefix(text, 0), "");
     EXPECT_EQ(utf8::prefix(text, 9), text);
+    EXPECT_EQ(utf8::codePoints(text), U"a\u00e9\u2605\U0001F600");
+    EXPECT_EQ(utf8::codePoints("a\xC3"
+                               "b\xFF"),
+              U"ab")
+        << "malformed bytes are skipped";
     std::string edited = text;
     utf8::popBack(edited);
     EXPECT_EQ(edited, "a\u00e9\u2605");

@@ -16,6 +16,7 @@ namespace {
 using engine::DrawList;
 using engine::DrawText;
 using engine::DrawTriangles;
+constexpr auto kTextFace = engine::FontFace::Text;
 
 // Area covered by a list of triangles, in target pixels.
 float coveredArea(const DrawTriangles& batch) {
@@ -126,9 +127,10 @@ TEST_F(UiDrawTest, HorizontalFillKeepsTheLeftOfThePictureAndVerticalTheBottom) {
 TEST_F(UiDrawTest, BreakTagsSplitLinesAndWidthIsTheLongestLine) {
     EXPECT_EQ(text->lines(), (std::vector<std::string_view>{"ab", "abcd", ""}));
     auto& metrics = engine::TextMetrics::current();
-    EXPECT_FLOAT_EQ(text->preferredWidth(), metrics.lineWidth("abcd", 20));
-    EXPECT_GT(metrics.lineWidth("abcd", 20), metrics.lineWidth("ab", 20));
-    EXPECT_FLOAT_EQ(metrics.lineWidth("ab", 40), 2 * metrics.lineWidth("ab", 20));
+    EXPECT_FLOAT_EQ(text->preferredWidth(), metrics.lineWidth("abcd", 20, kTextFace));
+    EXPECT_GT(metrics.lineWidth("abcd", 20, kTextFace), metrics.lineWidth("ab", 20, kTextFace));
+    EXPECT_FLOAT_EQ(metrics.lineWidth("ab", 40, kTextFace),
+                    2 * metrics.lineWidth("ab", 20, kTextFace));
     text->text = "one\ntwo";
     EXPECT_EQ(text->lines().size(), 2u) << "a newline breaks too";
 }
@@ -141,8 +143,24 @@ TEST_F(UiDrawTest, CentredLinesStackDownTheRectangle) {
     EXPECT_EQ(lines[0].line, "ab");
     EXPECT_GT(lines[1].topLeft.y, lines[0].topLeft.y);
     EXPECT_LT(lines[1].topLeft.x, lines[0].topLeft.x) << "the longer line starts further left";
-    float centre0 = lines[0].topLeft.x + engine::TextMetrics::current().lineWidth("ab", 20) / 2;
+    float centre0 =
+        lines[0].topLeft.x + engine::TextMetrics::current().lineWidth("ab", 20, kTextFace) / 2;
     EXPECT_NEAR(centre0, 640, 1);
+}
+
+// A title is measured in the face it is drawn in, so it is centred by its own width.
+TEST_F(UiDrawTest, ADisplayLabelIsMeasuredAndDrawnInTheDisplayFace) {
+    constexpr auto kDisplay = engine::FontFace::Display;
+    auto& metrics = engine::TextMetrics::current();
+    text->face = kDisplay;
+    EXPECT_FLOAT_EQ(text->preferredWidth(), metrics.lineWidth("abcd", 20, kDisplay));
+    EXPECT_NE(metrics.lineWidth("abcd", 20, kDisplay), metrics.lineWidth("abcd", 20, kTextFace));
+    std::vector<DrawText> lines;
+    for (auto& c : compose().commands)
+        if (auto* t = std::get_if<DrawText>(&c)) lines.push_back(*t);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].face, kDisplay);
+    EXPECT_NEAR(lines[1].topLeft.x + metrics.lineWidth("abcd", 20, kDisplay) / 2, 640, 1);
 }
 
 TEST_F(UiDrawTest, TextSizeFollowsTheScaleAndAZeroScaleHidesIt) {
@@ -157,7 +175,8 @@ TEST_F(UiDrawTest, TextSizeFollowsTheScaleAndAZeroScaleHidesIt) {
     auto lines = textCommands();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].pixelSize, 10);
-    float centre0 = lines[0].topLeft.x + engine::TextMetrics::current().lineWidth("ab", 10) / 2;
+    float centre0 =
+        lines[0].topLeft.x + engine::TextMetrics::current().lineWidth("ab", 10, kTextFace) / 2;
     EXPECT_NEAR(centre0, 640, 1) << "still centred in the shrunk rectangle";
     text->gameObject().setLocalScale({0, 0});
     EXPECT_TRUE(textCommands().empty());
@@ -177,15 +196,16 @@ TEST_F(UiDrawTest, LargeTextGrowsALabelOnlyAsFarAsItsBoxHolds) {
     };
     engine::setTextScale(1.5f);
     EXPECT_EQ(drawnSize(), 30);
-    EXPECT_FLOAT_EQ(text->preferredWidth(), metrics.lineWidth("abcd", 30));
+    EXPECT_FLOAT_EQ(text->preferredWidth(), metrics.lineWidth("abcd", 30, kTextFace));
 
     auto* box = text->gameObject().getComponent<engine::RectTransform>();
-    box->sizeDelta = {metrics.lineWidth("abcd", 20) * 1.2f, 200};
+    box->sizeDelta = {metrics.lineWidth("abcd", 20, kTextFace) * 1.2f, 200};
     const int fitted = drawnSize();
     EXPECT_GT(fitted, 20);
-    EXPECT_LE(metrics.lineWidth("abcd", static_cast<float>(fitted)), box->sizeDelta.x + 1);
+    EXPECT_LE(metrics.lineWidth("abcd", static_cast<float>(fitted), kTextFace),
+              box->sizeDelta.x + 1);
 
-    box->sizeDelta = {metrics.lineWidth("abcd", 20) * 0.5f, 200};
+    box->sizeDelta = {metrics.lineWidth("abcd", 20, kTextFace) * 0.5f, 200};
     EXPECT_EQ(drawnSize(), 20) << "never below the size asked for";
 }
 
@@ -195,9 +215,10 @@ TEST_F(UiDrawTest, CameraCanvasWithoutAMainCameraDrawsAsAnOverlay) {
 }
 
 TEST_F(UiDrawTest, UnknownAlignmentFillOrRenderModeNameIsALoadError) {
-    for (const char* component : {R"({"type": "Text", "alignment": "justified"})",
-                                  R"({"type": "Image", "fillMethod": "spiral"})",
-                                  R"({"type": "Canvas", "renderMode": "world"})"}) {
+    for (const char* component :
+         {R"({"type": "Text", "alignment": "justified"})", R"({"type": "Text", "face": "serif"})",
+          R"({"type": "Image", "fillMethod": "spiral"})",
+          R"({"type": "Canvas", "renderMode": "world"})"}) {
         rt->scenes().setBuildList(
             {{"Scenes/Bad", [component] {
                   return std::optional<engine::SceneSource>(engine::SceneSource{

@@ -5,10 +5,13 @@
 
 #include "tools/levelgen/cloud_objects.h"
 #include "tools/levelgen/content_error.h"
+#include "tools/levelgen/decoration_plan.h"
 #include "tools/levelgen/home_scene.h"
+#include "tools/levelgen/key_art.h"
 #include "tools/levelgen/level_list.h"
 #include "tools/levelgen/panel_templates.h"
 #include "tools/levelgen/scene_check.h"
+#include "tools/levelgen/ui_kit_art.h"
 
 namespace levelgen {
 
@@ -58,6 +61,10 @@ void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1) {
     writeFile(root / "scenes/home.json", bytesOf(home));
     writeFile(root / level1.sceneFile(), bytesOf(level1.scene));
     for (const auto& file : level1.files) writeFile(root / file.name, file.bytes);
+    // The home scene's loading screen and transition show level 1 as it opens.
+    const SceneLayout shown = withDecorationsAtStart(level1.layout, level1.decorations);
+    writeFile(root / "pictures" / kKeyArtPicture,
+              engine::encodePng(paintKeyArt(level1.art, shown)));
 }
 
 void writeLevelArchive(const std::string& path, const BuiltLevel& level) {
@@ -87,7 +94,10 @@ void writeTemplateArchive(const std::string& path, const std::string& archiveNam
     const json manifest = {{"name", archiveName},
                            {"scenes", json::array()},
                            {"templates", {{{"name", templateName}, {"file", member}}}}};
-    writeZip(path, {{"manifest.json", bytesOf(manifest)}, {member, bytesOf(tmpl)}});
+    // A template's pictures come from its own archive: the panels' rounded picture goes along.
+    writeZip(path, {{"manifest.json", bytesOf(manifest)},
+                    {member, bytesOf(tmpl)},
+                    {std::string("pictures/") + kPanelPicture, engine::encodePng(paintPanel())}});
 }
 
 void writeScrollArchive(const std::string& path, const std::vector<LevelThumbnail>& thumbnails) {

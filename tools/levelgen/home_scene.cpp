@@ -1,5 +1,6 @@
 #include "tools/levelgen/home_scene.h"
 
+#include "tools/levelgen/key_art.h"
 #include "tools/levelgen/level_list.h"
 #include "tools/levelgen/panel_templates.h"
 #include "tools/levelgen/ui_json.h"
@@ -40,14 +41,14 @@ json topBar() {
         "settingsBtn");
     return object(
         "TopBar", {rect(kTop, kTop, {0, 0}, {1280, 92}), panel("#163047")},
-        {std::move(coins), object("Title", {fill(), label("Choose a level", 40, "#ffe8b0")}),
+        {std::move(coins), object("Title", {fill(), titleLabel("Choose a level", 40, "#ffe8b0")}),
          std::move(settings)});
 }
 
 json modeTab(const std::string& name, const std::string& id, float x, const std::string& caption,
              json press, bool locked) {
     json tab = captionButton(name, rect({0.5, 0.5}, {0.5, 0.5}, {x, 0}, {250, 74}), "#2d5f7f",
-                             caption, 26, std::move(press));
+                             caption, 22, std::move(press));
     tab["id"] = id;
     if (locked) {
         tab["components"].push_back({{"type", "ButtonScaler"}});
@@ -101,21 +102,40 @@ json loadingBar() {
     return bar;
 }
 
+// Level 1's scene behind the loading screen and the transition; it holds every press.
+json keyArt() {
+    json image = picture(kKeyArtPicture);
+    image["raycastTarget"] = true;
+    return image;
+}
+
+// A title in the display face over a soft dark copy of itself a little lower right, so it reads
+// on the lighter parts of the key art.
+json shadowedTitle(const std::string& name, json placement, const std::string& words,
+                   float fontSize, const std::string& colour) {
+    const float drop = fontSize / 22;
+    json below = fill();
+    below["anchoredPosition"] = {drop, -drop};
+    return object(name, std::move(placement),
+                  {object("Shadow", {std::move(below), titleLabel(words, fontSize, "#00000099")}),
+                   object("Words", {fill(), titleLabel(words, fontSize, colour)})});
+}
+
 json loadingScreen() {
     return withId(
         object("LoadingUI",
                {fill(),
-                panel("#163047", true),
+                keyArt(),
                 {{"type", "SliderController"},
                  {"slider", "#loadingSlider"},
                  {"loadingPanel", "#loadingUI"},
                  {"levelSelectPanel", "#mainMenuUI"},
                  {"ScrollObj", "#scroll"},
                  {"mainMenu", "#mainMenu"}}},
-               {object("Title", {rect(kCentre, kCentre, {0, 110}, {1000, 120}),
-                                 label("Hidden Finds", 88, "#ffe8b0")}),
+               {shadowedTitle("Title", rect(kCentre, kCentre, {0, 110}, {1000, 130}),
+                              "Hidden Finds", 96, "#ffe8b0"),
                 object("Subtitle", {rect(kCentre, kCentre, {0, 20}, {1000, 50}),
-                                    label("Spot every object in the picture", 30, "#b9d3e6")}),
+                                    label("Spot every object in the picture", 30, "#f3ead8")}),
                 loadingBar(),
                 object("Caption", {rect(kCentre, kCentre, {0, -200}, {600, 40}),
                                    label("Loading...", 26, "#e8eef3")})}),
@@ -125,9 +145,9 @@ json loadingScreen() {
 // A dimmed backdrop over the whole screen holds every press while the card shows.
 json lockedPopup() {
     json card = object(
-        "Card", {rect(kCentre, kCentre, {0, 0}, {560, 210}), panel("#fdf6e8", true)},
-        {object("Header", {rect(kTop, kTop, {0, 0}, {560, 60}), panel("#b8412e")},
-                {object("Caption", {fill(), label("Level locked", 30)})}),
+        "Card", {rect(kCentre, kCentre, {0, 0}, {560, 210}), roundedPanel("#fdf6e8", true)},
+        {object("Header", rect(kTop, kTop, {0, -8}, {560, 60}),
+                {object("Caption", {fill(), titleLabel("Level locked", 34, "#b8412e")})}),
          withId(object("Message",
                        {rect(kCentre, kCentre, {0, -28}, {520, 120}),
                         label("Finish the levels before it<br>to open this one.", 26, "#22384a")}),
@@ -142,9 +162,8 @@ json lockedPopup() {
 
 json cloudCover() {
     return withId(
-        inactive(object("CloudTransition",
-                        {fill(), panel("#dcebf7", true), {{"type", "CloudTransition"}}},
-                        {object("Caption", {fill(), label("Opening level...", 44, "#3f7fa6")})})),
+        inactive(object("CloudTransition", {fill(), keyArt(), {{"type", "CloudTransition"}}},
+                        {shadowedTitle("Caption", fill(), "Opening level...", 48, "#ffe8b0")})),
         "cloudObj");
 }
 

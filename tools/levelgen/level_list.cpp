@@ -45,7 +45,7 @@ json badge(const std::string& name, const std::string& objectId, json placement,
 json levelButton(const char* name, int n, float width, const std::string& colour,
                  const std::string& caption, const char* method) {
     json out = captionButton(name, rect({0.5, 0}, {0.5, 0}, {0, 10}, {width, 44}), colour, caption,
-                             24, button("#levelManager", method, n));
+                             22, button("#levelManager", method, n));
     out["id"] = id(name, n);
     return out;
 }
@@ -115,8 +115,8 @@ json entry(int n) {
         "Level" + std::to_string(n),
         {rect(kTopLeft, kTopLeft, at, {kCardWidth, kCardHeight}), panel("#f4efe4"), selector(n)},
         {thumbnailFrame(n),
-         object("Title", {rect({0.5, 1}, {0.5, 1}, {0, -126}, {200, 28}),
-                          label("Level " + std::to_string(n), 24, "#22384a")}),
+         object("Title", {rect({0.5, 1}, {0.5, 1}, {0, -125}, {200, 32}),
+                          label("Level " + std::to_string(n), 23, "#22384a")}),
          progressBar(n), levelButton("PlayButton", n, 200, "#2e9e4f", "PLAY", "LoadLevel"),
          std::move(replay), offlineNote(n), std::move(complete), std::move(current), lockCover(n),
          downloadOverlay(n)});

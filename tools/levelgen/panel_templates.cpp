@@ -91,7 +91,7 @@ json button(const std::string& name, const std::string& words, json position, js
             const std::string& colour = kButtonColour, int fontSize = 30) {
     return object(name,
                   {rect({0.5, 1}, {0.5, 1}, std::move(position), std::move(size)),
-                   image(colour),
+                   ui::roundedPanel(colour, true),
                    {{"type", "Button"}, {"onClick", std::move(calls)}}},
                   json::array({caption(words, fontSize)}));
 }
@@ -104,8 +104,9 @@ json closeButton(const std::string& name, const std::string& panel, const std::s
 }
 
 json title(const std::string& content, float y) {
-    return object("Title",
-                  {rect({0.5, 1}, {0.5, 1}, {0, y}, {560, 56}), text(content, 42, kInkColour)});
+    json words = text(content, 42, kInkColour);
+    words["face"] = "display";
+    return object("Title", {rect({0.5, 1}, {0.5, 1}, {0, y}, {560, 56}), std::move(words)});
 }
 
 // The rounded grip at the top of a sheet that says it can be pulled down.
@@ -122,11 +123,11 @@ json pressGuard() {
 // The sheet inside its holder below the screen; `children` are laid out against the sheet. The
 // holder rises over a shown banner, so the sheet slides in and out as it does without one.
 json slidingSheet(const std::string& sheetId, float holderY, json size, json children) {
-    json sheet = withId(
-        object("Sheet",
-               {rect({0.5, 0}, {0.5, 0}, {0, kClosedY}, std::move(size)), image(kSheetColour)},
-               std::move(children)),
-        sheetId);
+    json sheet = withId(object("Sheet",
+                               {rect({0.5, 0}, {0.5, 0}, {0, kClosedY}, std::move(size)),
+                                ui::roundedPanel(kSheetColour, true)},
+                               std::move(children)),
+                        sheetId);
     return object("Slide",
                   {rect({0.5, 0}, {0.5, 0}, {0, holderY}, {10, 10}), {{"type", "BannerClearance"}}},
                   json::array({sheet}));
@@ -245,7 +246,7 @@ json starButton(int stars) {
                   {rect({0.5, 1}, {0.5, 1}, {x, 0}, {84, 84}),
                    image("#00000000"),
                    {{"type", "Button"}, {"onClick", {call("ratingDriver", "StarsGiven", stars)}}}},
-                  {object("Label", {stretch(), text("\u2605", 64, kStarColour)})});
+                  {object("Label", {stretch(), text("\u2605", 60, kStarColour)})});
 }
 
 // The row that answers the chosen number of stars.
@@ -350,7 +351,7 @@ json toast() {
     json words = withId(object("Text", {stretch(), text("", 26, "#ffffff")}), "toastText");
     json box = hidden(withId(object("Box",
                                     {rect({0.5, 0}, {0.5, 0}, {0, kToastY}, {760, 64}),
-                                     image("#1c1612e0", false),
+                                     ui::roundedPanel("#1c1612e0"),
                                      {{"type", "BannerClearance"}, {"bannerHeight", 100}}},
                                     json::array({words})),
                              "toastBox"));
@@ -363,15 +364,16 @@ json toast() {
 // backdrop that holds every press behind it.
 json backKey(bool inLevel) {
     if (!inLevel) return object("BackKey", {stretch(), {{"type", "BackKey"}}});
-    json card =
-        object("Card", {rect({0.5, 0.5}, {0.5, 0.5}, {0, 0}, {620, 260}), image(kSheetColour)},
-               {title("Go back home?", -28),
-                object("Message", {rect({0.5, 1}, {0.5, 1}, {0, -96}, {560, 48}),
-                                   text("Your finds so far are kept.", 28, kInkColour)}),
-                button("GoHomeConfirm", "Go home", {-150, -168}, {260, 64},
-                       json::array({call("backKey", "GoHomeConfirm")})),
-                button("GoHomeCancel", "Keep playing", {150, -168}, {260, 64},
-                       json::array({call("backKey", "GoHomeCancel")}), kCloseColour)});
+    json card = object(
+        "Card",
+        {rect({0.5, 0.5}, {0.5, 0.5}, {0, 0}, {620, 260}), ui::roundedPanel(kSheetColour, true)},
+        {title("Go back home?", -28),
+         object("Message", {rect({0.5, 1}, {0.5, 1}, {0, -96}, {560, 48}),
+                            text("Your finds so far are kept.", 28, kInkColour)}),
+         button("GoHomeConfirm", "Go home", {-150, -168}, {260, 64},
+                json::array({call("backKey", "GoHomeConfirm")})),
+         button("GoHomeCancel", "Keep playing", {150, -168}, {260, 64},
+                json::array({call("backKey", "GoHomeCancel")}), kCloseColour)});
     json dialog =
         hidden(withId(object("GoHomeDialog", {stretch(), image("#00000090")}, {pressGuard(), card}),
                       "goHomeDialog"));

@@ -1,5 +1,7 @@
 #include "tools/levelgen/ui_json.h"
 
+#include "tools/levelgen/ui_kit_art.h"
+
 namespace levelgen::ui {
 
 json rect(json anchor, json pivot, json at, json size) {
@@ -25,6 +27,15 @@ json picture(const std::string& sprite) {
     return {{"type", "Image"}, {"sprite", sprite}, {"color", "#ffffff"}, {"raycastTarget", false}};
 }
 
+json roundedPanel(const std::string& colour, bool takesPresses) {
+    return {{"type", "Image"},
+            {"sprite", kPanelPicture},
+            {"sliceBorder", kPanelSliceBorder},
+            {"overhang", kPanelOverhang},
+            {"color", colour},
+            {"raycastTarget", takesPresses}};
+}
+
 json label(const std::string& text, float fontSize, const std::string& colour,
            const std::string& alignment) {
     return {{"type", "Text"},
@@ -32,6 +43,12 @@ json label(const std::string& text, float fontSize, const std::string& colour,
             {"fontSize", fontSize},
             {"color", colour},
             {"alignment", alignment}};
+}
+
+json titleLabel(const std::string& text, float fontSize, const std::string& colour) {
+    json out = label(text, fontSize, colour);
+    out["face"] = "display";
+    return out;
 }
 
 json listOf(json items) {
@@ -52,8 +69,11 @@ json button(const std::string& target, const std::string& method, json argument)
 
 json captionButton(const std::string& name, json placement, const std::string& colour,
                    const std::string& caption, float fontSize, json press) {
+    // The caption keeps 8 px from the button's sides, however large the text is drawn.
+    json words = fill();
+    words["sizeDelta"] = {-16, 0};
     return object(name, {std::move(placement), panel(colour, true), std::move(press)},
-                  {object("Caption", {fill(), label(caption, fontSize)})});
+                  {object("Caption", {std::move(words), label(caption, fontSize)})});
 }
 
 }  // namespace levelgen::ui

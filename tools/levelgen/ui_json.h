@@ -14,8 +14,12 @@ json rect(json anchor, json pivot, json at, json size);
 json fill(float inset = 0);
 json panel(const std::string& colour, bool takesPresses = false);
 json picture(const std::string& sprite);
+// A rounded panel with a soft shadow (the UI kit's sliced panel picture) in `colour`.
+json roundedPanel(const std::string& colour, bool takesPresses = false);
 json label(const std::string& text, float fontSize, const std::string& colour = "#ffffff",
            const std::string& alignment = "center");
+// A label in the display face, for titles and headers.
+json titleLabel(const std::string& text, float fontSize, const std::string& colour = "#ffffff");
 // A braced list of one JSON value is that value under clang and a list of it under GCC; the
 // builders take a lone object where they want a list as a list of that one object.
 json listOf(json items);

@@ -78,6 +78,18 @@ engine::Bitmap paintCloseButton() {
     return image;
 }
 
+// The shadow falls a little below the body, as from a light above the screen.
+engine::Bitmap paintPanel() {
+    constexpr int kSize = 112;
+    constexpr float kCornerRadius = 22;
+    engine::Bitmap image(kSize, kSize);
+    const float far = kSize - kPanelOverhang;
+    const Shape body = roundedBox(kPanelOverhang, kPanelOverhang, far, far, kCornerRadius);
+    halo(image, shifted(body, 0, 5), kShadow, 0.3f, 17);
+    paint(image, body, {255, 255, 255});
+    return image;
+}
+
 engine::Bitmap paintTrayArrow(bool pointsRight) {
     engine::Bitmap image(60, 144);
     const Shape tab = roundedBox(2, 2, 58, 142, 14);
@@ -111,6 +123,7 @@ std::vector<NamedPicture> paintUiKit() {
     return {{kHomeButtonPicture, paintHomeButton()},
             {kSettingsButtonPicture, paintSettingsButton()},
             {kCloseButtonPicture, paintCloseButton()},
+            {kPanelPicture, paintPanel()},
             {kTrayArrowLeftPicture, paintTrayArrow(false)},
             {kTrayArrowRightPicture, paintTrayArrow(true)},
             {kSpotlightRingPicture, paintSpotlightRing()},

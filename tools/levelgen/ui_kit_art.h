@@ -16,6 +16,14 @@ inline constexpr const char* kTrayArrowRightPicture = "hud/tray_arrow_right.png"
 // The panels' close buttons: a round rust button with a white cross.
 inline constexpr const char* kCloseButtonPicture = "hud/button_close.png";  // 128 x 128
 
+// The panels' and cards' body: a white rounded box with a soft shadow below it, tinted by each
+// Image's colour and sliced, so one picture serves every size. The body starts kPanelOverhang
+// pixels inside the picture's edge (the Image's overhang), and its corners lie within
+// kPanelSliceBorder of it (the Image's sliceBorder).
+inline constexpr const char* kPanelPicture = "hud/panel.png";  // 112 x 112
+inline constexpr float kPanelOverhang = 24;
+inline constexpr float kPanelSliceBorder = 48;
+
 // The tutorial spotlight's ring, centred in a square picture stretched over the hole: a gold
 // ring with a soft dark edge, and for high contrast a thick yellow and black double ring.
 inline constexpr const char* kSpotlightRingPicture = "hud/spotlight_ring.png";  // 256 x 256
@@ -24,6 +32,7 @@ inline constexpr const char* kSpotlightContrastRingPicture = "hud/spotlight_ring
 engine::Bitmap paintHomeButton();
 engine::Bitmap paintSettingsButton();
 engine::Bitmap paintCloseButton();
+engine::Bitmap paintPanel();
 engine::Bitmap paintTrayArrow(bool pointsRight);
 engine::Bitmap paintSpotlightRing();
 engine::Bitmap paintSpotlightContrastRing();

@@ -13,7 +13,7 @@
 #include "game/level/CrossPosition.h"
 #include "game/level/GameManager.h"
 #include "game/level/ZoomAndPan.h"
-#include "tests/level/a_level_scene.h"
+#include "tests/level/level_scene.h"
 
 namespace hogtest {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/core/Keys.h"
 #include "game/level/GameManager.h"
 #include "game/level/PickedDialog.h"
-#include "tests/level/a_level_scene.h"
+#include "tests/level/level_scene.h"
 
 namespace hogtest {
 namespace {

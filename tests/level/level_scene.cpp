@@ -1,4 +1,4 @@
-#include "tests/level/a_level_scene.h"
+#include "tests/level/level_scene.h"
 
 #include "engine/core/screen.h"
 #include "engine/input/input.h"

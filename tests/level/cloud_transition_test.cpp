@@ -4,7 +4,7 @@
 
 #include "game/core/Keys.h"
 #include "game/level/ZoomAndPan.h"
-#include "tests/level/a_level_scene.h"
+#include "tests/level/level_scene.h"
 
 namespace hogtest {
 namespace {

@@ -1,5 +1,6 @@
 // The magnet through a small level scene: what it catches, the pull, the fade, the collections
 // and the popup when it catches nothing.
+#include "game/level/Magnet.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
@@ -8,11 +9,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/settable_device.h"
 #include "game/level/CrossPosition.h"
-#include "game/level/Magnet.h"
 #include "game/level/NoObjectFoundMagnet.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
-#include "tests/level/a_level_scene.h"
+#include "tests/level/level_scene.h"
 
 namespace hogtest {
 namespace {
