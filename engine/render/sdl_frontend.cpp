@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -25,11 +26,43 @@ SDL_Color toSdl(Color c) {
 }
 
 // Triangles as SDL takes them: vertices with uv normalised to the texture (null: untextured).
+// A darkening (upright rectangles in black at one alpha, like a dim over the scene) is kept as
+// rectangles multiplied by the share of the colour left under the black: the same pixels, and
+// SDL's software renderer multiplies a rectangle at two thirds of the cost of blending it.
 struct SdlTriangles {
     SDL_Texture* texture = nullptr;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_FRect> darkenedRects;
+    Uint8 colourKept = 255;  // of 255, what the darkening leaves of each colour channel
 };
+
+// The corners of each quad of a batch, laid out as DrawList::addQuad lays them: two triangles,
+// top-left, top-right, bottom-right and top-left, bottom-right, bottom-left.
+bool asUprightRects(const std::vector<DrawVertex>& vertices, std::vector<SDL_FRect>& rects) {
+    rects.clear();
+    if (vertices.empty() || vertices.size() % 6 != 0) return false;
+    for (size_t i = 0; i < vertices.size(); i += 6) {
+        const Vec2 topLeft = vertices[i].position, topRight = vertices[i + 1].position;
+        const Vec2 bottomRight = vertices[i + 2].position, bottomLeft = vertices[i + 5].position;
+        const bool twoTriangles =
+            vertices[i + 3].position == topLeft && vertices[i + 4].position == bottomRight;
+        const bool upright = topLeft.y == topRight.y && topRight.x == bottomRight.x &&
+                             bottomRight.y == bottomLeft.y && bottomLeft.x == topLeft.x;
+        if (!twoTriangles || !upright) return false;
+        rects.push_back(
+            {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y});
+    }
+    return true;
+}
+
+// Whether every vertex is black at the alpha of the first one.
+bool isOneBlack(const std::vector<DrawVertex>& vertices) {
+    const Color first = vertices.front().color;
+    return std::ranges::all_of(vertices, [&](const DrawVertex& v) {
+        return v.color.r == 0 && v.color.g == 0 && v.color.b == 0 && v.color.a == first.a;
+    });
+}
 
 // One command of a composed list as SDL calls: triangles or a placed text line, with its clip.
 struct SdlCall {
@@ -100,6 +133,8 @@ struct Output {
             // The bars around the letterboxed view stay black.
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
+            // Opaque whatever the last fill's blend mode (a darkening multiplies).
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
             SDL_Rect all{0, 0, width, height};
             SDL_RenderFillRect(renderer, &all);
@@ -121,6 +156,8 @@ struct Output {
     // The batch as SDL's vertices on its texture; false when its picture could not be uploaded.
     bool prepare(const DrawTriangles& batch, SdlTriangles& out) {
         out.texture = nullptr;
+        out.vertices.clear();
+        if (prepareDarkening(batch, out)) return true;
         float uScale = 0, vScale = 0;
         if (batch.texture.source || batch.texture.builtin != BuiltinTexture::Solid) {
             const SdlTexture& tex = textures->get(batch.texture);
@@ -130,7 +167,6 @@ struct Output {
             vScale = 1 / tex.height;
         }
         out.blend = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-        out.vertices.clear();
         out.vertices.reserve(batch.vertices.size());
         for (const DrawVertex& v : batch.vertices)
             out.vertices.push_back(
@@ -138,7 +174,28 @@ struct Output {
         return true;
     }
 
+    // Black blended at alpha a leaves (1 - a) of the colour under it: a multiply by that grey.
+    bool prepareDarkening(const DrawTriangles& batch, SdlTriangles& out) {
+        const bool solid = !batch.texture.source && batch.texture.builtin == BuiltinTexture::Solid;
+        if (!solid || batch.blend != BlendMode::Alpha ||
+            !asUprightRects(batch.vertices, out.darkenedRects) || !isOneBlack(batch.vertices)) {
+            out.darkenedRects.clear();
+            return false;
+        }
+        out.blend = SDL_BLENDMODE_MOD;
+        out.colourKept = static_cast<Uint8>(255 - toSdl(batch.vertices.front().color).a);
+        return true;
+    }
+
     void submit(const SdlTriangles& batch) {
+        if (!batch.darkenedRects.empty()) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_MOD);
+            SDL_SetRenderDrawColor(renderer, batch.colourKept, batch.colourKept, batch.colourKept,
+                                   255);
+            SDL_RenderFillRectsF(renderer, batch.darkenedRects.data(),
+                                 static_cast<int>(batch.darkenedRects.size()));
+            return;
+        }
         if (batch.texture)
             SDL_SetTextureBlendMode(batch.texture, batch.blend);
         else
