@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -27,14 +28,15 @@ SDL_Color toSdl(Color c) {
 
 // Triangles as SDL takes them: vertices with uv normalised to the texture (null: untextured).
 // A darkening (upright rectangles in black at one alpha, like a dim over the scene) is kept as
-// rectangles multiplied by the share of the colour left under the black: the same pixels, and
-// SDL's software renderer multiplies a rectangle at two thirds of the cost of blending it.
+// rectangles, each drawn as the same part of an opaque black picture at that alpha: the same
+// pixels, and SDL's software renderer blends a picture without an alpha channel at one alpha on
+// its fastest path, at a fifth of the cost of blending the rectangle's fill.
 struct SdlTriangles {
     SDL_Texture* texture = nullptr;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_FRect> darkenedRects;
-    Uint8 colourKept = 255;  // of 255, what the darkening leaves of each colour channel
+    Uint8 darkeningAlpha = 0;
 };
 
 // The corners of each quad of a batch, laid out as DrawList::addQuad lays them: two triangles,
@@ -88,9 +90,10 @@ struct Output {
     WorldComposer world;
     UiComposer ui;
     DrawList list;
-    DrawList shown;           // the frame last presented in the window
-    bool shownValid = false;  // false until a frame is presented, and after an invalidation
-    SdlTriangles scratch;     // each batch's conversion, its buffer kept from frame to frame
+    DrawList shown;                // the frame last presented in the window
+    bool shownValid = false;       // false until a frame is presented, and after an invalidation
+    SdlTriangles scratch;          // each batch's conversion, its buffer kept from frame to frame
+    SDL_Texture* black = nullptr;  // opaque, the target's size: the darkenings' picture
     int width = 0, height = 0;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 
@@ -98,6 +101,7 @@ struct Output {
         TextMetrics::install(nullptr);
         text.reset();
         textures.reset();
+        if (black) SDL_DestroyTexture(black);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_DestroyWindow(window);
@@ -115,7 +119,21 @@ struct Output {
         textures = std::make_unique<SdlTextureCache>(renderer);
         text = std::make_unique<SdlTextRenderer>(renderer);
         TextMetrics::install(text.get());
+        black = makeBlack(w, h);
         return true;
+    }
+
+    // Without it a darkening is drawn as blended triangles.
+    SDL_Texture* makeBlack(int w, int h) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h);
+        const std::vector<Uint32> zeros(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        if (t && SDL_UpdateTexture(t, nullptr, zeros.data(), w * 4) == 0 &&
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) == 0)
+            return t;
+        Log::warning(std::string("Cannot make the darkening's black picture: ") + SDL_GetError());
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
     }
 
     void compose() {
@@ -133,7 +151,7 @@ struct Output {
             // The bars around the letterboxed view stay black.
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
-            // Opaque whatever the last fill's blend mode (a darkening multiplies).
+            // Opaque whatever the last fill's blend mode.
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
             SDL_Rect all{0, 0, width, height};
@@ -174,26 +192,32 @@ struct Output {
         return true;
     }
 
-    // Black blended at alpha a leaves (1 - a) of the colour under it: a multiply by that grey.
     bool prepareDarkening(const DrawTriangles& batch, SdlTriangles& out) {
         const bool solid = !batch.texture.source && batch.texture.builtin == BuiltinTexture::Solid;
-        if (!solid || batch.blend != BlendMode::Alpha ||
+        if (!black || !solid || batch.blend != BlendMode::Alpha ||
             !asUprightRects(batch.vertices, out.darkenedRects) || !isOneBlack(batch.vertices)) {
             out.darkenedRects.clear();
             return false;
         }
-        out.blend = SDL_BLENDMODE_MOD;
-        out.colourKept = static_cast<Uint8>(255 - toSdl(batch.vertices.front().color).a);
+        out.darkeningAlpha = toSdl(batch.vertices.front().color).a;
         return true;
     }
 
     void submit(const SdlTriangles& batch) {
         if (!batch.darkenedRects.empty()) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_MOD);
-            SDL_SetRenderDrawColor(renderer, batch.colourKept, batch.colourKept, batch.colourKept,
-                                   255);
-            SDL_RenderFillRectsF(renderer, batch.darkenedRects.data(),
-                                 static_cast<int>(batch.darkenedRects.size()));
+            SDL_SetTextureAlphaMod(black, batch.darkeningAlpha);
+            for (const SDL_FRect& r : batch.darkenedRects) {
+                // Whole pixels, edges rounded alike, so neighbouring rectangles neither overlap
+                // nor part; the picture is copied unscaled.
+                const int x0 = static_cast<int>(std::lround(r.x));
+                const int y0 = static_cast<int>(std::lround(r.y));
+                const int x1 = static_cast<int>(std::lround(r.x + r.w));
+                const int y1 = static_cast<int>(std::lround(r.y + r.h));
+                const SDL_Rect from{0, 0, std::clamp(x1 - x0, 0, width),
+                                    std::clamp(y1 - y0, 0, height)};
+                const SDL_Rect to{x0, y0, from.w, from.h};
+                if (from.w > 0 && from.h > 0) SDL_RenderCopy(renderer, black, &from, &to);
+            }
             return;
         }
         if (batch.texture)

@@ -224,6 +224,31 @@ TEST_F(ScreenshotTest, AFloorFrameReplaysItsCallsOnlyOnTheFrontEndItWasMadeOn) {
     EXPECT_FALSE(floor.replay());
 }
 
+// A dim of black rectangles at one alpha (the tutorial spotlight's bands) darkens each pixel
+// under it once, by that alpha: two rectangles meeting at a fractional edge leave no undimmed
+// or doubly dimmed column between them, and nothing beyond them is touched.
+TEST_F(ScreenshotTest, ADimOfBlackRectanglesDarkensEachPixelUnderItOnce) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    loadSceneWithAssets(hogtest::sceneWith(R"([
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 0.45, "backgroundColor": "#c86428"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [160, 90]}],
+         "children": [
+           {"name": "Left", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+             "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [10.6, 0],
+             "sizeDelta": [20.6, 90]}, {"type": "Image", "color": [0, 0, 0, 0.55]}]},
+           {"name": "Right", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+             "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [31.2, 0],
+             "sizeDelta": [40.4, 90]}, {"type": "Image", "color": [0, 0, 0, 0.55]}]}]}])"));
+    engine::Bitmap shot = shoot();
+    // 0.45 of (200, 100, 40) is left under the dim.
+    const auto dimmed = [&](int x) { return near(shot.pixel(x, 45), 90, 45, 18); };
+    const auto clear = [&](int x) { return near(shot.pixel(x, 45), 200, 100, 40); };
+    EXPECT_TRUE(clear(5));
+    for (int x = 12; x <= 70; ++x) EXPECT_TRUE(dimmed(x)) << "column " << x;
+    EXPECT_TRUE(clear(74));
+}
+
 TEST_F(ScreenshotTest, NoFrontEndMeansNoShotAndAnError) {
     EXPECT_FALSE(engine::saveScreenshot((tempDir() / "none.png").string()));
     EXPECT_TRUE(hogtest::errorMentions("no window or offscreen surface"));
