@@ -66,6 +66,10 @@ bool isOneBlack(const std::vector<DrawVertex>& vertices) {
     });
 }
 
+bool isFullAlpha(const std::vector<DrawVertex>& vertices) {
+    return std::ranges::all_of(vertices, [](const DrawVertex& v) { return v.color.a >= 1; });
+}
+
 // One command of a composed list as SDL calls: triangles or a placed text line, with its clip.
 struct SdlCall {
     std::optional<PixelRect> clip;
@@ -177,14 +181,20 @@ struct Output {
         out.vertices.clear();
         if (prepareDarkening(batch, out)) return true;
         float uScale = 0, vScale = 0;
+        bool opaque = false;
         if (batch.texture.source || batch.texture.builtin != BuiltinTexture::Solid) {
             const SdlTexture& tex = textures->get(batch.texture);
             if (!tex.texture) return false;
             out.texture = tex.texture;
             uScale = 1 / tex.width;
             vScale = 1 / tex.height;
+            opaque = tex.opaque;
         }
         out.blend = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        // An opaque picture drawn at full alpha covers what is under it: a copy, at a fraction
+        // of a blend's cost on the software renderer.
+        if (opaque && batch.blend == BlendMode::Alpha && isFullAlpha(batch.vertices))
+            out.blend = SDL_BLENDMODE_NONE;
         out.vertices.reserve(batch.vertices.size());
         for (const DrawVertex& v : batch.vertices)
             out.vertices.push_back(

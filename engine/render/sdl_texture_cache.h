@@ -18,6 +18,7 @@ namespace engine {
 struct SdlTexture {
     SDL_Texture* texture = nullptr;  // null when the picture could not be uploaded
     float width = 0, height = 0;     // pixels, for normalising uv
+    bool opaque = false;             // every pixel of the picture is: drawn without blending
 };
 
 class SdlTextureCache {
@@ -47,6 +48,7 @@ private:
         std::shared_ptr<PictureTexture> picture;
     };
     const void* pixelsFor(const Bitmap& image, std::vector<uint8_t>& converted) const;
+    static bool isOpaque(const Bitmap& image);
     SdlTexture upload(const Bitmap& image, const std::string& what);
     std::shared_ptr<PictureTexture> textureOf(const std::shared_ptr<const Bitmap>& image,
                                               const std::string& what);

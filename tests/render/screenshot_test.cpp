@@ -249,6 +249,45 @@ TEST_F(ScreenshotTest, ADimOfBlackRectanglesDarkensEachPixelUnderItOnce) {
     EXPECT_TRUE(clear(74));
 }
 
+// Opaque pictures are drawn without blending: the shortcut must not reach a faded one or a
+// picture with see-through pixels. Over a blue clear colour: an opaque red picture at full and
+// at half alpha, and a red picture whose right half is see-through.
+TEST_F(ScreenshotTest, OnlyAnOpaquePictureAtFullAlphaCoversWhatIsUnderIt) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    const uint8_t red[4] = {255, 0, 0, 255};
+    writePicture("red.png", 20, 20, red);
+    engine::Bitmap half(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* px = half.pixel(x, y);
+            px[0] = 255;
+            px[3] = x < 10 ? 255 : 0;
+        }
+    ASSERT_TRUE(engine::writePngFile(half, (tempDir() / "pictures" / "half.png").string()));
+    const auto image = [](int x, const char* sprite, float alpha) {
+        return R"({"name": "I", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+            "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [)" +
+               std::to_string(x) + R"(, 20], "sizeDelta": [40, 40]},
+            {"type": "Image", "sprite": ")" +
+               sprite + R"(", "color": [1, 1, 1, )" + std::to_string(alpha) + "]}]}";
+    };
+    loadSceneWithAssets(hogtest::sceneWith(R"([
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 0.45, "backgroundColor": "#0000ff"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [160, 90]}],
+         "children": [)" + image(0, "red.png", 1) +
+                                           "," + image(50, "red.png", 0.5f) + "," +
+                                           image(100, "half.png", 1) + "]}]"));
+    engine::Bitmap shot = shoot();
+    struct Probe {
+        int x;
+        int r, g, b;
+    };
+    for (const Probe p :
+         {Probe{20, 255, 0, 0}, {70, 128, 0, 127}, {110, 255, 0, 0}, {130, 0, 0, 255}})
+        EXPECT_TRUE(near(shot.pixel(p.x, 50), p.r, p.g, p.b)) << "column " << p.x;
+}
+
 TEST_F(ScreenshotTest, NoFrontEndMeansNoShotAndAnError) {
     EXPECT_FALSE(engine::saveScreenshot((tempDir() / "none.png").string()));
     EXPECT_TRUE(hogtest::errorMentions("no window or offscreen surface"));
