@@ -12,6 +12,7 @@
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/frontend.h"
+#include "engine/render/sdl_quad_cache.h"
 #include "engine/render/sdl_text_renderer.h"
 #include "engine/render/sdl_texture_cache.h"
 #include "engine/render/world_composer.h"
@@ -90,6 +91,7 @@ struct Output {
     SDL_Surface* surface = nullptr;  // headless target
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlTextureCache> textures;
+    std::unique_ptr<SdlQuadCache> quads;  // on the software renderer only
     std::unique_ptr<SdlTextRenderer> text;
     WorldComposer world;
     UiComposer ui;
@@ -104,6 +106,7 @@ struct Output {
     ~Output() {
         TextMetrics::install(nullptr);
         text.reset();
+        quads.reset();
         textures.reset();
         if (black) SDL_DestroyTexture(black);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -124,6 +127,10 @@ struct Output {
         text = std::make_unique<SdlTextRenderer>(renderer);
         TextMetrics::install(text.get());
         black = makeBlack(w, h);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+            (info.flags & SDL_RENDERER_TARGETTEXTURE))
+            quads = std::make_unique<SdlQuadCache>(renderer, w, h);
         return true;
     }
 
@@ -234,8 +241,43 @@ struct Output {
             SDL_SetTextureBlendMode(batch.texture, batch.blend);
         else
             SDL_SetRenderDrawBlendMode(renderer, batch.blend);
-        SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(),
-                           static_cast<int>(batch.vertices.size()), nullptr, 0);
+        if (batch.texture && keepsQuads() && batch.vertices.size() % 6 == 0) {
+            submitKeepingQuads(batch);
+            return;
+        }
+        drawTriangles(batch, 0, batch.vertices.size());
+    }
+
+    // The kept pictures are drawn unscaled: not while a window scales the view.
+    bool keepsQuads() const {
+        float x = 1, y = 1;
+        if (quads) SDL_RenderGetScale(renderer, &x, &y);
+        return quads && x == 1 && y == 1;
+    }
+
+    void drawTriangles(const SdlTriangles& batch, size_t first, size_t end) {
+        if (end > first)
+            SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data() + first,
+                               static_cast<int>(end - first), nullptr, 0);
+    }
+
+    // Quads with a kept picture are drawn from it, the runs between them as triangles.
+    void submitKeepingQuads(const SdlTriangles& batch) {
+        size_t run = 0;
+        for (size_t i = 0; i < batch.vertices.size(); i += 6) {
+            const auto placed = quads->pictureOf(batch.texture, &batch.vertices[i]);
+            if (!placed) continue;
+            drawTriangles(batch, run, i);
+            quads->draw(*placed, batch.blend);
+            run = i + 6;
+        }
+        drawTriangles(batch, run, batch.vertices.size());
+    }
+
+    // After each frame and each replay.
+    void endFrame() {
+        if (textures->sweep() && quads) quads->clear();
+        if (quads) quads->endFrame();
     }
 
     void draw() {
@@ -259,7 +301,7 @@ struct Output {
         }
         setClip(std::nullopt);
         text->endFrame();
-        textures->sweep();
+        endFrame();
     }
 
     // The composed list as the SDL calls that draw it.
@@ -291,6 +333,7 @@ struct Output {
                 text->copy(*call.line);
         }
         setClip(std::nullopt);
+        endFrame();
     }
 
     // The replayed drawing lands on the surface, or is shown in the window.
@@ -495,6 +538,10 @@ const char* Frontend::rendererName() {
 
 size_t Frontend::cachedTextureCount() {
     return output() ? output()->textures->size() : 0;
+}
+
+size_t Frontend::keptQuadPictureCount() {
+    return output() && output()->quads ? output()->quads->pictureCount() : 0;
 }
 
 bool saveScreenshot(const std::string& pngPath) {

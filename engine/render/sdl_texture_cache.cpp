@@ -88,9 +88,9 @@ std::shared_ptr<SdlTextureCache::PictureTexture> SdlTextureCache::textureOf(
     return picture;
 }
 
-void SdlTextureCache::sweep() {
+bool SdlTextureCache::sweep() {
     std::erase_if(pictures_, [](const auto& entry) { return entry.second.source.expired(); });
-    std::erase_if(byImage_, [](const auto& entry) { return entry.second.expired(); });
+    return std::erase_if(byImage_, [](const auto& entry) { return entry.second.expired(); }) > 0;
 }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ public:
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
     const SdlTexture& get(const TextureRef& ref);
-    void sweep();
+    // True when a texture went with it.
+    bool sweep();
     // Textures held: one per picture in use, and the builtins.
     size_t size() const { return byImage_.size() + builtins_.size(); }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/core/screen.h"
 #include "engine/render/frontend.h"
+#include "engine/render/sprite_renderer.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -286,6 +288,55 @@ TEST_F(ScreenshotTest, OnlyAnOpaquePictureAtFullAlphaCoversWhatIsUnderIt) {
     for (const Probe p :
          {Probe{20, 255, 0, 0}, {70, 128, 0, 127}, {110, 255, 0, 0}, {130, 0, 0, 255}})
         EXPECT_TRUE(near(shot.pixel(p.x, 50), p.r, p.g, p.b)) << "column " << p.x;
+}
+
+// The software renderer keeps a picture of a quad drawn alike two frames running and draws it
+// from that, looking as drawn directly; a quad that moved or changed colour since is drawn as it
+// is now, not from the picture it had. A white square turned 30 degrees, 40 px wide, at the
+// centre of a blue view.
+TEST_F(ScreenshotTest, AQuadDrawnFromItsKeptPictureLooksAsItIsNow) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    const uint8_t white[4] = {255, 255, 255, 255};
+    writePicture("white.png", 40, 40, white);
+    loadSceneWithAssets(hogtest::sceneWith(R"([
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 0.45, "backgroundColor": "#0000ff"}]},
+        {"name": "Square", "rotation": 30,
+         "components": [{"type": "SpriteRenderer", "sprite": "white.png"}]}])"));
+    const engine::Bitmap direct = shoot();
+    EXPECT_EQ(engine::Frontend::keptQuadPictureCount(), 0u) << "drawn once so far";
+    const engine::Bitmap kept = shoot();
+    EXPECT_EQ(engine::Frontend::keptQuadPictureCount(), 1u);
+    int differing = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 160; ++x)
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(direct.pixel(x, y)[k] - kept.pixel(x, y)[k]) > 3) ++differing;
+    EXPECT_EQ(differing, 0);
+
+    struct Change {
+        const char* what;
+        std::function<void(engine::GameObject&)> apply;
+        int x, r, g, b;  // a pixel of row 45 as it must be now
+    };
+    const std::vector<Change> changes = {
+        {"moved right by 20.37 px",
+         [](engine::GameObject& o) {
+             o.setPosition(engine::Vec2{0.2037f, 0});
+         },
+         60, 0, 0, 255},
+        {"moved right by 20.37 px", [](engine::GameObject&) {}, 100, 255, 255, 255},
+        {"turned green",
+         [](engine::GameObject& o) {
+             o.getComponent<engine::SpriteRenderer>()->color = {0, 1, 0, 1};
+         },
+         100, 0, 255, 0}};
+    for (const Change& c : changes) {
+        c.apply(*find("Square"));
+        for (int frame = 0; frame < 3; ++frame)  // drawn directly, then from its new picture
+            EXPECT_TRUE(near(shoot().pixel(c.x, 45), c.r, c.g, c.b))
+                << c.what << ", frame " << frame;
+    }
 }
 
 TEST_F(ScreenshotTest, NoFrontEndMeansNoShotAndAnError) {
