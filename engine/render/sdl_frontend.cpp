@@ -34,6 +34,7 @@ SDL_Color toSdl(Color c) {
 // its fastest path, at a fifth of the cost of blending the rectangle's fill.
 struct SdlTriangles {
     SDL_Texture* texture = nullptr;
+    uint64_t textureId = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_FRect> darkenedRects;
@@ -185,6 +186,7 @@ struct Output {
     // The batch as SDL's vertices on its texture; false when its picture could not be uploaded.
     bool prepare(const DrawTriangles& batch, SdlTriangles& out) {
         out.texture = nullptr;
+        out.textureId = 0;
         out.vertices.clear();
         if (prepareDarkening(batch, out)) return true;
         float uScale = 0, vScale = 0;
@@ -193,6 +195,7 @@ struct Output {
             const SdlTexture& tex = textures->get(batch.texture);
             if (!tex.texture) return false;
             out.texture = tex.texture;
+            out.textureId = tex.id;
             uScale = 1 / tex.width;
             vScale = 1 / tex.height;
             opaque = tex.opaque;
@@ -265,7 +268,8 @@ struct Output {
     void submitKeepingQuads(const SdlTriangles& batch) {
         size_t run = 0;
         for (size_t i = 0; i < batch.vertices.size(); i += 6) {
-            const auto placed = quads->pictureOf(batch.texture, &batch.vertices[i]);
+            const auto placed =
+                quads->pictureOf(batch.texture, batch.textureId, &batch.vertices[i]);
             if (!placed) continue;
             drawTriangles(batch, run, i);
             quads->draw(*placed, batch.blend);
@@ -276,7 +280,7 @@ struct Output {
 
     // After each frame and each replay.
     void endFrame() {
-        if (textures->sweep() && quads) quads->clear();
+        textures->sweep();
         if (quads) quads->endFrame();
     }
 

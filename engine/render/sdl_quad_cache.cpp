@@ -38,7 +38,7 @@ bool fillsItsBox(const SDL_Vertex* six, const SDL_Rect& box) {
 }  // namespace
 
 bool SdlQuadCache::Key::operator==(const Key& other) const {
-    return texture == other.texture &&
+    return textureId == other.textureId &&
            std::memcmp(vertices.data(), other.vertices.data(), sizeof(vertices)) == 0;
 }
 
@@ -49,7 +49,7 @@ size_t SdlQuadCache::KeyHash::operator()(const Key& key) const {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
     };
-    mix(&key.texture, sizeof(key.texture));
+    mix(&key.textureId, sizeof(key.textureId));
     mix(key.vertices.data(), sizeof(key.vertices));
     return static_cast<size_t>(hash);
 }
@@ -61,16 +61,17 @@ SdlQuadCache::SdlQuadCache(SDL_Renderer* renderer, int targetWidth, int targetHe
                   static_cast<size_t>(std::max(targetHeight, 0))) {}
 
 SdlQuadCache::~SdlQuadCache() {
-    clear();
+    for (auto& [key, kept] : kept_) drop(kept);
 }
 
 std::optional<SdlQuadCache::Placed> SdlQuadCache::pictureOf(SDL_Texture* texture,
+                                                            uint64_t textureId,
                                                             const SDL_Vertex* six) {
     const SDL_Rect box = boxOf(six);
     const bool onTarget = SDL_HasIntersection(&box, &target_) == SDL_TRUE;
     const size_t area = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
     if (!onTarget || area > pixelLimit_ / 2) return std::nullopt;
-    Key key{texture, {}};
+    Key key{textureId, {}};
     for (int i = 0; i < 6; ++i) {
         key.vertices[i] = six[i];
         key.vertices[i].position.x -= static_cast<float>(box.x);
@@ -81,7 +82,7 @@ std::optional<SdlQuadCache::Placed> SdlQuadCache::pictureOf(SDL_Texture* texture
     const bool heldStill = !inserted && kept.lastFrame + 1 >= frame_;
     kept.lastFrame = frame_;
     if (!kept.picture && heldStill) {
-        kept.picture = makePicture(key, box.w, box.h);
+        kept.picture = makePicture(texture, key, box.w, box.h);
         if (kept.picture) {
             kept.width = box.w;
             kept.height = box.h;
@@ -102,7 +103,8 @@ void SdlQuadCache::draw(const Placed& placed, SDL_BlendMode blend) {
 
 // The texels as the renderer samples them, times the vertices' colours, unblended onto clear
 // pixels: what it blends in for each triangle.
-SDL_Texture* SdlQuadCache::makePicture(const Key& key, int width, int height) {
+SDL_Texture* SdlQuadCache::makePicture(SDL_Texture* texture, const Key& key, int width,
+                                       int height) {
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (pixels > pixelLimit_ - std::min(pixels_, pixelLimit_)) return nullptr;
     SDL_Texture* picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -110,15 +112,15 @@ SDL_Texture* SdlQuadCache::makePicture(const Key& key, int width, int height) {
     if (!picture) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_BlendMode textureBlend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(key.texture, &textureBlend);
+    SDL_GetTextureBlendMode(texture, &textureBlend);
     bool made = SDL_SetRenderTarget(renderer_, picture) == 0;
     if (made) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
-        SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
-        made = SDL_RenderGeometry(renderer_, key.texture, key.vertices.data(), 6, nullptr, 0) == 0;
-        SDL_SetTextureBlendMode(key.texture, textureBlend);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        made = SDL_RenderGeometry(renderer_, texture, key.vertices.data(), 6, nullptr, 0) == 0;
+        SDL_SetTextureBlendMode(texture, textureBlend);
     }
     // Back on the frame, whose viewport and clip SDL restores.
     SDL_SetRenderTarget(renderer_, target);
@@ -144,11 +146,6 @@ void SdlQuadCache::endFrame() {
         it = kept_.erase(it);
     }
     ++frame_;
-}
-
-void SdlQuadCache::clear() {
-    for (auto& [key, kept] : kept_) drop(kept);
-    kept_.clear();
 }
 
 size_t SdlQuadCache::pictureCount() const {

@@ -33,19 +33,19 @@ public:
     };
     // The six vertices' picture, made now when they were drawn the same way in the frame before
     // (or earlier in this one); nothing when they have none, and the caller draws them.
-    std::optional<Placed> pictureOf(SDL_Texture* texture, const SDL_Vertex* six);
+    // The texture's id tells it from any texture made before it at the same address.
+    std::optional<Placed> pictureOf(SDL_Texture* texture, uint64_t textureId,
+                                    const SDL_Vertex* six);
     // Draws a picture blended as its vertices would have been.
     void draw(const Placed& placed, SDL_BlendMode blend);
     // Ends a frame: the pictures none of its quads used are dropped.
     void endFrame();
-    // Drops every picture: a texture they were made from may be gone, and its address reused.
-    void clear();
     size_t pictureCount() const;
 
 private:
     // The texture and the vertices moved to their bounding box's whole-pixel corner.
     struct Key {
-        SDL_Texture* texture = nullptr;
+        uint64_t textureId = 0;
         std::array<SDL_Vertex, 6> vertices{};
         bool operator==(const Key& other) const;
     };
@@ -57,7 +57,7 @@ private:
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
     };
-    SDL_Texture* makePicture(const Key& key, int width, int height);
+    SDL_Texture* makePicture(SDL_Texture* texture, const Key& key, int width, int height);
     void drop(Kept& kept);
 
     SDL_Renderer* renderer_;

@@ -52,6 +52,8 @@ SdlTexture SdlTextureCache::upload(const Bitmap& image, const std::string& what)
     }
     SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     out.opaque = isOpaque(image);
+    static uint64_t lastId = 0;
+    out.id = ++lastId;
     return out;
 }
 
@@ -88,9 +90,9 @@ std::shared_ptr<SdlTextureCache::PictureTexture> SdlTextureCache::textureOf(
     return picture;
 }
 
-bool SdlTextureCache::sweep() {
+void SdlTextureCache::sweep() {
     std::erase_if(pictures_, [](const auto& entry) { return entry.second.source.expired(); });
-    return std::erase_if(byImage_, [](const auto& entry) { return entry.second.expired(); }) > 0;
+    std::erase_if(byImage_, [](const auto& entry) { return entry.second.expired(); });
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // source has gone is dropped by sweep(), and a texture goes with the last entry that uses it.
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ struct SdlTexture {
     SDL_Texture* texture = nullptr;  // null when the picture could not be uploaded
     float width = 0, height = 0;     // pixels, for normalising uv
     bool opaque = false;             // every pixel of the picture is: drawn without blending
+    uint64_t id = 0;                 // never given twice in a process, unlike the address
 };
 
 class SdlTextureCache {
@@ -29,8 +31,7 @@ public:
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
     const SdlTexture& get(const TextureRef& ref);
-    // True when a texture went with it.
-    bool sweep();
+    void sweep();
     // Textures held: one per picture in use, and the builtins.
     size_t size() const { return byImage_.size() + builtins_.size(); }
 
