@@ -79,7 +79,8 @@ std::optional<SdlQuadCache::Placed> SdlQuadCache::pictureOf(SDL_Texture* texture
     }
     auto [it, inserted] = kept_.try_emplace(key);
     Kept& kept = it->second;
-    const bool heldStill = !inserted && kept.lastFrame + 1 >= frame_;
+    // A quad not drawn in the frame before was dropped at its end: found, it was drawn alike.
+    const bool heldStill = !inserted;
     kept.lastFrame = frame_;
     if (!kept.picture && heldStill) {
         kept.picture = makePicture(texture, key, box.w, box.h);
