@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "tools/levelgen/ui_json.h"
 #include "tools/levelgen/ui_kit_art.h"
 
 namespace levelgen {
@@ -48,7 +47,7 @@ json button(const std::string& name, const std::string& text, const std::string&
     return {{"name", name},
             {"components",
              {rect({0.5, 0.5}, {0.5, 0.5}, position, {220, 60}),
-              ui::roundedPanel({0.95, 0.62, 0.16, 1}, true),
+              {{"type", "Image"}, {"color", {0.95, 0.62, 0.16, 1}}},
               {{"type", "Button"},
                {"onClick",
                 {{{"target", std::string("#") + kTutorialControllerId},
@@ -63,7 +62,7 @@ json overlay(const std::string& name, const std::string& id, const std::string& 
     json card = {{"name", "Card"},
                  {"components",
                   {rect({0.5, 1}, {0.5, 1}, {0, -96}, {760, 150}),
-                   ui::roundedPanel({0.08, 0.07, 0.12, 0.86}, true)}},
+                   {{"type", "Image"}, {"color", {0.08, 0.07, 0.12, 0.86}}}}},
                  {"children", json::array({label(text, 30)})}};
     for (auto& child : children) card["children"].push_back(child);
     return {{"name", name},
@@ -87,12 +86,13 @@ json boosterOverlay(const std::string& name, json cardRect, const std::string& i
                           {"components",
                            {rect({0, 0.5}, {0, 0.5}, {kInset, 0}, {kIconSize, kIconSize}),
                             {{"type", "Image"}, {"sprite", icon}, {"raycastTarget", false}}}}};
-    return {
-        {"name", name},
-        {"id", name},
-        {"active", false},
-        {"components", {std::move(cardRect), ui::roundedPanel({0.08, 0.07, 0.12, 0.88}, false)}},
-        {"children", {picture, words}}};
+    return {{"name", name},
+            {"id", name},
+            {"active", false},
+            {"components",
+             {std::move(cardRect),
+              {{"type", "Image"}, {"color", {0.08, 0.07, 0.12, 0.88}}, {"raycastTarget", false}}}},
+            {"children", {picture, words}}};
 }
 
 }  // namespace

@@ -27,12 +27,12 @@ json picture(const std::string& sprite) {
     return {{"type", "Image"}, {"sprite", sprite}, {"color", "#ffffff"}, {"raycastTarget", false}};
 }
 
-json roundedPanel(json colour, bool takesPresses) {
+json roundedPanel(const std::string& colour, bool takesPresses) {
     return {{"type", "Image"},
             {"sprite", kPanelPicture},
             {"sliceBorder", kPanelSliceBorder},
             {"overhang", kPanelOverhang},
-            {"color", std::move(colour)},
+            {"color", colour},
             {"raycastTarget", takesPresses}};
 }
 
