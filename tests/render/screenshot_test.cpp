@@ -26,6 +26,11 @@ protected:
         EXPECT_TRUE(image.has_value());
         return image.value_or(engine::Bitmap{});
     }
+    // A 160x90 view, and a 40x40 picture of one colour for its scene.
+    void openViewWithPicture(const std::string& name, const uint8_t (&rgba)[4]) {
+        ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+        writePicture(name, 40, 40, rgba);
+    }
     static bool near(const uint8_t* px, int r, int g, int b) {
         return std::abs(px[0] - r) < 8 && std::abs(px[1] - g) < 8 && std::abs(px[2] - b) < 8;
     }
@@ -99,9 +104,7 @@ struct CanvasModeCase {
 // A yellow sprite over the lower-left corner, where a green panel of a canvas lies: a camera
 // canvas sorts among the sprites by its layer, an overlay canvas covers every sprite.
 TEST_F(ScreenshotTest, CameraCanvasSortsAmongSpritesAndOverlayCoversThem) {
-    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
-    const uint8_t yellow[4] = {255, 255, 0, 255};
-    writePicture("yellow.png", 40, 40, yellow);
+    openViewWithPicture("yellow.png", {255, 255, 0, 255});
     const CanvasModeCase cases[] = {
         {"camera canvas above a lower layer", R"("renderMode": "camera", "sortingLayer": "UI")",
          "Front", false},
@@ -205,9 +208,7 @@ TEST_F(ScreenshotTest, ASlicedPicturesOverhangFromAFileIsKeptInBounds) {
 // the label) and draws only on the front end whose textures it holds: after a reopen, its
 // textures are gone and replaying it draws nothing.
 TEST_F(ScreenshotTest, AFloorFrameReplaysItsCallsOnlyOnTheFrontEndItWasMadeOn) {
-    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
-    const uint8_t red[4] = {255, 0, 0, 255};
-    writePicture("red.png", 40, 40, red);
+    openViewWithPicture("red.png", {255, 0, 0, 255});
     loadSceneWithAssets(hogtest::sceneWith(R"([
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 0.45}]},
@@ -295,9 +296,7 @@ TEST_F(ScreenshotTest, OnlyAnOpaquePictureAtFullAlphaCoversWhatIsUnderIt) {
 // is now, not from the picture it had. A white square turned 30 degrees, 40 px wide, at the
 // centre of a blue view.
 TEST_F(ScreenshotTest, AQuadDrawnFromItsKeptPictureLooksAsItIsNow) {
-    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
-    const uint8_t white[4] = {255, 255, 255, 255};
-    writePicture("white.png", 40, 40, white);
+    openViewWithPicture("white.png", {255, 255, 255, 255});
     loadSceneWithAssets(hogtest::sceneWith(R"([
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 0.45, "backgroundColor": "#0000ff"}]},
