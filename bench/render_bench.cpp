@@ -1,8 +1,10 @@
 // One drawn frame at 1280x720: 300 sprites from one atlas over a 2048x1152 background, against
 // the same scene with one texture per sprite (the slow baseline), and a level scene file when
-// one is given. Target: a level frame's median under 8 ms with SDL's default renderer under
-// Xvfb (DISPLAY set: a window; otherwise the offscreen software renderer). Each frame is printed
-// beside its floor, the same frame's SDL calls made straight (ratio_to_floor).
+// one is given, at rest and in motion (the camera panned by a fraction of a pixel before each
+// frame, so the software renderer draws every world quad afresh). Target: a level frame's median
+// under 8 ms with SDL's default renderer under Xvfb (DISPLAY set: a window; otherwise the
+// offscreen software renderer). Each frame at rest is printed beside its floor, the same frame's
+// SDL calls made straight (ratio_to_floor).
 //
 //   render_bench [--scene=FILE.json [--assets=DIR]] [benchmark flags]
 //   HOG_RENDER_SCENE=FILE.json render_bench
