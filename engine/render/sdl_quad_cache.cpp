@@ -8,31 +8,47 @@ namespace engine {
 
 namespace {
 
-// The whole-pixel box around the vertices.
-SDL_Rect boxOf(const SDL_Vertex* six) {
-    float x0 = six[0].position.x, y0 = six[0].position.y, x1 = x0, y1 = y0;
+// Where six vertices lie: their bounds, and whether they are the corners of an upright rectangle.
+struct QuadBounds {
+    float x0, y0, x1, y1;
+    bool upright;
+};
+
+QuadBounds boundsOf(const SDL_Vertex* six) {
+    QuadBounds b{six[0].position.x, six[0].position.y, six[0].position.x, six[0].position.y, false};
     for (int i = 1; i < 6; ++i) {
-        x0 = std::min(x0, six[i].position.x);
-        y0 = std::min(y0, six[i].position.y);
-        x1 = std::max(x1, six[i].position.x);
-        y1 = std::max(y1, six[i].position.y);
+        b.x0 = std::min(b.x0, six[i].position.x);
+        b.y0 = std::min(b.y0, six[i].position.y);
+        b.x1 = std::max(b.x1, six[i].position.x);
+        b.y1 = std::max(b.y1, six[i].position.y);
     }
+    b.upright = std::all_of(six, six + 6, [&](const SDL_Vertex& v) {
+        return (v.position.x == b.x0 || v.position.x == b.x1) &&
+               (v.position.y == b.y0 || v.position.y == b.y1);
+    });
+    return b;
+}
+
+// The whole pixels a picture of the quad covers. The corner is the bounds' corner rounded toward
+// zero, as SDL places an upright quad, so that the picture's pixels land where SDL draws them.
+SDL_Rect boxOf(const QuadBounds& b) {
     // Far off the target a box is not worth a picture; the bounds also keep the casts defined.
     constexpr float kReach = 1 << 20;
-    if (!(x0 > -kReach && y0 > -kReach && x1 < kReach && y1 < kReach)) return {0, 0, 0, 0};
-    const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
-    return {left, top, static_cast<int>(std::ceil(x1)) - left,
-            static_cast<int>(std::ceil(y1)) - top};
+    if (!(b.x0 > -kReach && b.y0 > -kReach && b.x1 < kReach && b.y1 < kReach)) return {0, 0, 0, 0};
+    const int left = static_cast<int>(b.x0), top = static_cast<int>(b.y0);
+    return {left, top, static_cast<int>(std::ceil(b.x1)) - left,
+            static_cast<int>(std::ceil(b.y1)) - top};
 }
 
 // An upright quad on whole pixels fills its box: its picture has no see-through corners.
-bool fillsItsBox(const SDL_Vertex* six, const SDL_Rect& box) {
-    return std::all_of(six, six + 6, [&](const SDL_Vertex& v) {
-        return (v.position.x == static_cast<float>(box.x) ||
-                v.position.x == static_cast<float>(box.x + box.w)) &&
-               (v.position.y == static_cast<float>(box.y) ||
-                v.position.y == static_cast<float>(box.y + box.h));
-    });
+bool fillsItsBox(const QuadBounds& b, const SDL_Rect& box) {
+    return b.upright && b.x0 == static_cast<float>(box.x) && b.y0 == static_cast<float>(box.y) &&
+           b.x1 == static_cast<float>(box.x + box.w) && b.y1 == static_cast<float>(box.y + box.h);
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 }  // namespace
@@ -67,10 +83,9 @@ SdlQuadCache::~SdlQuadCache() {
 std::optional<SdlQuadCache::Placed> SdlQuadCache::pictureOf(SDL_Texture* texture,
                                                             uint64_t textureId,
                                                             const SDL_Vertex* six) {
-    const SDL_Rect box = boxOf(six);
-    const bool onTarget = SDL_HasIntersection(&box, &target_) == SDL_TRUE;
-    const size_t area = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
-    if (!onTarget || area > pixelLimit_ / 2) return std::nullopt;
+    const QuadBounds bounds = boundsOf(six);
+    const SDL_Rect box = boxOf(bounds);
+    if (!worthAPicture(box, bounds.upright)) return std::nullopt;
     Key key{textureId, {}};
     for (int i = 0; i < 6; ++i) {
         key.vertices[i] = six[i];
@@ -91,7 +106,27 @@ std::optional<SdlQuadCache::Placed> SdlQuadCache::pictureOf(SDL_Texture* texture
         }
     }
     if (!kept.picture) return std::nullopt;
-    return Placed{kept.picture, box, fillsItsBox(six, box)};
+    return Placed{kept.picture, box, fillsItsBox(bounds, box)};
+}
+
+bool SdlQuadCache::worthAPicture(const SDL_Rect& box, bool upright) const {
+    const size_t area = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
+    if (box.w <= 0 || box.h <= 0 || area > pixelLimit_ / 2) return false;
+    // What the clip leaves of the target; a clip round the whole target cuts nothing.
+    SDL_Rect drawn = target_;
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (SDL_IntersectRect(&clip, &target_, &drawn) != SDL_TRUE) return false;
+    }
+    if (SDL_HasIntersection(&box, &drawn) != SDL_TRUE) return false;
+    if (contains(drawn, box)) return true;
+    // SDL samples a quad cut by a clip from where the clip cuts it, and a turned quad cut by the
+    // target's left or top edge from that edge, so a picture of the whole quad would lie a texel
+    // off there. Past the target's other edges, and an upright quad past any (the background),
+    // are sampled alike.
+    if (!SDL_RectEquals(&drawn, &target_)) return false;
+    return upright || (box.x >= 0 && box.y >= 0);
 }
 
 void SdlQuadCache::draw(const Placed& placed, SDL_BlendMode blend) {

@@ -5,8 +5,9 @@
 // box and blending that in, which costs far more than the blend. A quad drawn as it was in the
 // frame before is drawn from a kept picture of it instead: one blend of its box. A quad that
 // changes (a zoom, a sway, a fade) is drawn as before, and gets a picture only once it has been
-// drawn the same way twice. Only quads on the target get a picture, none of more than two
-// targets' pixels, and all of them hold at most four targets' pixels.
+// drawn the same way twice. A quad gets a picture when it lies within the clip (or the target,
+// which an upright one may reach past), is no more than two targets' pixels, and the pictures
+// hold no more than four targets' pixels in all.
 #include <SDL.h>
 
 #include <array>
@@ -57,6 +58,7 @@ private:
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
     };
+    bool worthAPicture(const SDL_Rect& box, bool upright) const;
     SDL_Texture* makePicture(SDL_Texture* texture, const Key& key, int width, int height);
     void drop(Kept& kept);
 

@@ -227,6 +227,24 @@ TEST_F(TutorialTest, TheSpotlightsLightIsRoundAndTheRestOfTheSceneDimmed) {
     engine::Frontend::close();
 }
 
+// The software renderer draws a frame that holds still from its kept pictures of the frame
+// before: the tutorial's frame drawn so (scene, dim, light, HUD) looks as drawn directly.
+TEST_F(TutorialTest, TheTutorialsFrameDrawnFromKeptPicturesLooksAsDrawnDirectly) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(1280, 720));
+    openLevel();
+    spotlightOnItsObject();
+    const auto direct = shot();
+    shot();  // the pictures are made
+    const auto kept = shot();
+    ASSERT_TRUE(direct && kept);
+    EXPECT_GT(engine::Frontend::keptQuadPictureCount(), 100u);
+    int differing = 0;
+    for (size_t i = 0; i < direct->rgba.size(); ++i)
+        if (std::abs(direct->rgba[i] - kept->rgba[i]) > 5) ++differing;
+    EXPECT_EQ(differing, 0);
+    engine::Frontend::close();
+}
+
 TEST_F(TutorialTest, AfterTheTutorialHomeWorksAndANewVisitRestoresTheFindWithoutATutorial) {
     openLevel();
     playToStepThree();
