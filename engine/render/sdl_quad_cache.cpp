@@ -46,7 +46,7 @@ bool fillsItsBox(const QuadBounds& b, const SDL_Rect& box) {
            b.x1 == static_cast<float>(box.x + box.w) && b.y1 == static_cast<float>(box.y + box.h);
 }
 
-bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+bool liesWithin(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
 }
@@ -120,7 +120,7 @@ bool SdlQuadCache::worthAPicture(const SDL_Rect& box, bool upright) const {
         if (SDL_IntersectRect(&clip, &target_, &drawn) != SDL_TRUE) return false;
     }
     if (SDL_HasIntersection(&box, &drawn) != SDL_TRUE) return false;
-    if (contains(drawn, box)) return true;
+    if (liesWithin(box, drawn)) return true;
     // SDL samples a quad cut by a clip from where the clip cuts it, and a turned quad cut by the
     // target's left or top edge from that edge, so a picture of the whole quad would lie a texel
     // off there. Past the target's other edges, and an upright quad past any (the background),
