@@ -5,6 +5,8 @@
 // collected first and moved into it at its end, where nlohmann's grows the object key by key
 // and copies every member's subtree each time its storage moves. Nesting is capped as the values
 // open, so no pass over the text comes first.
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
