@@ -1,7 +1,8 @@
 // Request bodies of the collector's POST /collect. Whatever the body holds, the parser either
 // refuses it with a reason or returns a batch within the analytics limits, whose events written
-// out again parse to the same batch, and whose parameters' text as stored (cut from the body)
-// parses to the parameters read; it never throws or crashes.
+// out again parse to the same batch, and whose parameters' text as stored (cut from the body as
+// the parser reads it, in the body and in the batch written out) parses to the parameters read;
+// it never throws or crashes.
 #include <string>
 
 #include "engine/services/analytics_event.h"
@@ -34,6 +35,17 @@ nlohmann::json written(const backend::CollectBatch& batch) {
     return body;
 }
 
+void checkEvents(const backend::CollectBatch& batch) {
+    for (const auto& event : batch.events) {
+        if (event.id.empty() || event.id.size() > backend::CollectLimits::kIdBytes)
+            fail("an id out of bounds");
+        if (!event.params.is_array() || event.params.size() > engine::AnalyticsLimits::kParams)
+            fail("parameters out of bounds");
+        if (nlohmann::json::parse(event.paramsJson, nullptr, false) != event.params)
+            fail("the stored parameters' text reads otherwise");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,16 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (batch->events.size() > backend::CollectLimits::kEvents) fail("too many events");
-    for (const auto& event : batch->events) {
-        if (event.id.empty() || event.id.size() > backend::CollectLimits::kIdBytes)
-            fail("an id out of bounds");
-        if (!event.params.is_array() || event.params.size() > engine::AnalyticsLimits::kParams)
-            fail("parameters out of bounds");
-        if (nlohmann::json::parse(event.paramsJson, nullptr, false) != event.params)
-            fail("the stored parameters' text reads otherwise");
-    }
+    checkEvents(*batch);
     const std::string again = written(*batch).dump();
     const auto reread = backend::parseCollectBatch(again, &error);
     if (!reread || written(*reread) != written(*batch)) fail("written out, it reads otherwise");
+    checkEvents(*reread);
     return 0;
 }

@@ -63,8 +63,8 @@ struct CollectLimits {
     static constexpr size_t kPageEvents = 10'000;
     // A page also ends once its parameters' text passes this.
     static constexpr size_t kPageParamBytes = size_t{8} << 20;
-    // Batches parsed at once: each parse holds the batch's whole tree; storing is one at a time
-    // anyway.
+    // Batches parsed at once: each parse holds the batch's events until they are stored, which
+    // is one at a time anyway.
     static constexpr std::ptrdiff_t kParsedAtOnce = 2;
 };
 
@@ -73,7 +73,7 @@ struct EventPage {
     std::optional<std::int64_t> nextCursor;  // nothing on the last page
 };
 
-// The batch in a request body, or nothing with *error set.
+// The batch in a request body, or nothing with *error set (collect_batch_parser.cpp).
 std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string* error);
 
 // The embedded store: one SQLite file; made by mountCollector() or openEventStore().
