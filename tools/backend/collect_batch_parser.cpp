@@ -102,7 +102,7 @@ std::optional<std::string> eventProblem(const HeldEvent& held) {
     return std::nullopt;
 }
 
-// Hands the body to the parser while the handler sees how far it has read. The parser has just
+// Hands the body to the parser and shows the handler how far it has read. The parser has just
 // taken a list's '[' or ']' when the handler hears of it (a list never follows a token the
 // lexer reads past), so the text of a list lies between the two readings.
 class BodyCursor {
@@ -113,23 +113,19 @@ public:
     using pointer = const char*;
     using reference = const char&;
 
-    static BodyCursor reading(const char** at) { return BodyCursor(at, nullptr); }
-    static BodyCursor endAt(const char* end) { return BodyCursor(nullptr, end); }
+    BodyCursor(const char* at, const char** shown) : at_(at), shown_(shown) {}
 
-    reference operator*() const { return **at_; }
+    reference operator*() const { return *at_; }
     BodyCursor& operator++() {
-        ++*at_;
+        *shown_ = ++at_;
         return *this;
     }
-    bool operator==(const BodyCursor& other) const { return position() == other.position(); }
-    bool operator!=(const BodyCursor& other) const { return position() != other.position(); }
+    bool operator==(const BodyCursor& other) const { return at_ == other.at_; }
+    bool operator!=(const BodyCursor& other) const { return at_ != other.at_; }
 
 private:
-    BodyCursor(const char** at, const char* end) : at_(at), end_(end) {}
-    const char* position() const { return at_ ? *at_ : end_; }
-
-    const char** at_;
-    const char* end_;
+    const char* at_;
+    const char** shown_;
 };
 
 // The SAX handler: each container's frame says where the values met in it go.
@@ -351,6 +347,9 @@ BatchReader::Frame BatchReader::frameFor(Json::value_t container) {
         case Frame::Event:
             if (eventKey_ == EventKey::Params) {
                 event_.params = Json(container);
+                // Room for as many as are valid, so the list does not grow step by step.
+                if (!object)
+                    event_.params->get_ref<Json::array_t&>().reserve(AnalyticsLimits::kParams);
                 paramsTrail_ = {&*event_.params};
                 paramsBegin_ = *read_ - 1;
                 return Frame::Params;
@@ -365,6 +364,8 @@ BatchReader::Frame BatchReader::frameFor(Json::value_t container) {
             Json& parent = *paramsTrail_.back();
             Json& added = parent.is_array() ? parent.emplace_back(container)
                                             : (parent[paramsKey_] = Json(container));
+            // A parameter is a pair.
+            if (!object && paramsTrail_.size() == 1) added.get_ref<Json::array_t&>().reserve(2);
             paramsTrail_.push_back(&added);
             return Frame::Params;
         }
@@ -469,8 +470,8 @@ std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string
     BatchReader reader(&read);
     bool parsed = false;
     try {
-        parsed = Json::sax_parse(BodyCursor::reading(&read),
-                                 BodyCursor::endAt(body.data() + body.size()), &reader);
+        parsed = Json::sax_parse(BodyCursor(body.data(), &read),
+                                 BodyCursor(body.data() + body.size(), &read), &reader);
     } catch (const std::exception& e) {  // out of memory
         *error = std::string("the body is not JSON: ") + e.what();
         return std::nullopt;
