@@ -19,11 +19,20 @@ namespace {
     std::abort();
 }
 
+nlohmann::json paramsList(const backend::CollectedEvent& event) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [name, value] : event.params)
+        list.push_back(nlohmann::json::array({name, value}));
+    return list;
+}
+
 nlohmann::json written(const backend::CollectBatch& batch) {
     nlohmann::json events = nlohmann::json::array();
     for (const auto& event : batch.events) {
-        nlohmann::json item = {
-            {"id", event.id}, {"seq", event.seq}, {"name", event.name}, {"params", event.params}};
+        nlohmann::json item = {{"id", event.id},
+                               {"seq", event.seq},
+                               {"name", event.name},
+                               {"params", paramsList(event)}};
         if (event.timeMs != 0) item["time"] = event.timeMs;
         if (!event.session.empty()) item["session"] = event.session;
         events.push_back(std::move(item));
@@ -39,9 +48,9 @@ void checkEvents(const backend::CollectBatch& batch) {
     for (const auto& event : batch.events) {
         if (event.id.empty() || event.id.size() > backend::CollectLimits::kIdBytes)
             fail("an id out of bounds");
-        if (!event.params.is_array() || event.params.size() > engine::AnalyticsLimits::kParams)
+        if (event.params.size() > engine::AnalyticsLimits::kParams)
             fail("parameters out of bounds");
-        if (nlohmann::json::parse(event.paramsJson, nullptr, false) != event.params)
+        if (nlohmann::json::parse(event.paramsJson, nullptr, false) != paramsList(event))
             fail("the stored parameters' text reads otherwise");
     }
 }

@@ -125,7 +125,8 @@ TEST(CollectBatchParser, ReadsEventsAndPropertiesInOrder) {
     ASSERT_TRUE(batch) << error;
     ASSERT_EQ(batch->events.size(), 2u);
     EXPECT_EQ(batch->events[0].id, "b");
-    EXPECT_EQ(batch->events[0].params, json::parse(R"([["T","x"],["N",null]])"));
+    EXPECT_EQ(batch->events[0].params,
+              (std::vector<backend::CollectedParam>{{"T", "x"}, {"N", nullptr}}));
     EXPECT_EQ(batch->events[1].seq, 1);
     EXPECT_EQ(batch->userProperties,
               (std::vector<std::pair<std::string, std::string>>{{"DEVICE_ID", "d"}}));

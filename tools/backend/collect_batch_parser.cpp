@@ -1,8 +1,8 @@
 // The parser of POST /collect bodies (parseCollectBatch, collector.h). It reads the body in one
-// pass of nlohmann's SAX parser straight into the batch: only each event's params become a JSON
-// tree (the dashboard's facts read them); ids, names and stamps go into the batch as they are
-// met, and the params' text is cut from the body where the parser found it, so it is stored as
-// it was sent.
+// pass of nlohmann's SAX parser straight into the batch: ids, names, stamps and each event's
+// params (a list of names and values, which the dashboard's facts read) go into the batch as
+// they are met, and the params' text is cut from the body where the parser found it, so it is
+// stored as it was sent. No JSON tree of the body is built.
 //
 // A body is refused for the same first fault, with the same reason, as a check of the whole
 // parsed tree would give: the tree's checks run in a fixed order (the body's form, device,
@@ -44,19 +44,27 @@ bool fitText(const Json& value, size_t maxChars) {
     return value.is_string() && utf8CharCount(value.get_ref<const std::string&>()) <= maxChars;
 }
 
-std::optional<std::string> paramsProblem(const Json& params) {
-    if (!params.is_array() || params.size() > AnalyticsLimits::kParams)
-        return "params must be a list of at most " + std::to_string(AnalyticsLimits::kParams);
-    for (const Json& param : params) {
-        if (!param.is_array() || param.size() != 2 || !param[0].is_string() ||
-            !engine::isFitName(param[0].get_ref<const std::string&>(),
-                               AnalyticsLimits::kEventNameChars))
-            return "a parameter must be [name, value] with a valid name";
-        const Json& value = param[1];
-        const bool fits =
-            value.is_number() || value.is_null() || fitText(value, AnalyticsLimits::kTextChars);
-        if (!fits) return "parameter " + param[0].get<std::string>() + " has no valid value";
-    }
+constexpr const char* kNotAParameter = "a parameter must be [name, value] with a valid name";
+
+// What a pair of params holds until it closes: its size is known only then.
+struct HeldPair {
+    size_t items = 0;
+    Json name;
+    Json value;
+};
+
+// The pair's fault, or nothing with the pair moved into *params.
+std::optional<std::string> takePair(HeldPair& pair, std::vector<CollectedParam>* params) {
+    if (pair.items != 2 || !pair.name.is_string() ||
+        !engine::isFitName(pair.name.get_ref<const std::string&>(),
+                           AnalyticsLimits::kEventNameChars))
+        return kNotAParameter;
+    std::string& name = pair.name.get_ref<std::string&>();
+    const Json& value = pair.value;
+    const bool fits =
+        value.is_number() || value.is_null() || fitText(value, AnalyticsLimits::kTextChars);
+    if (!fits) return "parameter " + name + " has no valid value";
+    params->push_back({std::move(name), std::move(pair.value)});
     return std::nullopt;
 }
 
@@ -78,7 +86,11 @@ struct HeldValue {
 // An event's fields until its object ends.
 struct HeldEvent {
     HeldValue id, seq, name, time, session;
-    std::optional<Json> params;
+    bool paramsSeen = false;
+    bool paramsAList = false;
+    size_t paramCount = 0;
+    std::optional<std::string> paramFault;  // of the first pair that has one
+    std::vector<CollectedParam> params;
     std::string_view paramsText;
 };
 
@@ -90,8 +102,11 @@ std::optional<std::string> eventProblem(const HeldEvent& held) {
     if (held.seq.kind != HeldValue::Kind::Integer) return "event " + id + " needs an integer seq";
     if (!held.name.isText() || !engine::isFitName(held.name.text, AnalyticsLimits::kEventNameChars))
         return "event " + id + " needs a valid name";
-    if (!held.params) return "event " + id + " needs params";
-    if (auto problem = paramsProblem(*held.params)) return "event " + id + ": " + *problem;
+    if (!held.paramsSeen) return "event " + id + " needs params";
+    if (!held.paramsAList || held.paramCount > AnalyticsLimits::kParams)
+        return "event " + id + ": params must be a list of at most " +
+               std::to_string(AnalyticsLimits::kParams);
+    if (held.paramFault) return "event " + id + ": " + *held.paramFault;
     if (held.time.kind != HeldValue::Kind::Absent &&
         (held.time.kind != HeldValue::Kind::Integer || held.time.integer < 0))
         return "event " + id + ": time must be milliseconds since 1970";
@@ -133,24 +148,21 @@ class BatchReader {
 public:
     explicit BatchReader(const char* const* read) : read_(read) {}
 
-    bool null() { return building() ? addToParams(nullptr) : scalar(HeldValue::other()); }
-    bool boolean(bool value) {
-        return building() ? addToParams(value) : scalar(HeldValue::other());
-    }
+    bool null() { return inPair() ? pairItem(nullptr) : scalar(HeldValue::other()); }
+    bool boolean(bool value) { return inPair() ? pairItem(value) : scalar(HeldValue::other()); }
     bool number_integer(std::int64_t value) {
-        return building() ? addToParams(value) : scalar({HeldValue::Kind::Integer, {}, value});
+        return inPair() ? pairItem(value) : scalar({HeldValue::Kind::Integer, {}, value});
     }
     bool number_unsigned(std::uint64_t value) {
-        return building()
-                   ? addToParams(value)
-                   : scalar({HeldValue::Kind::Integer, {}, static_cast<std::int64_t>(value)});
+        return inPair() ? pairItem(value)
+                        : scalar({HeldValue::Kind::Integer, {}, static_cast<std::int64_t>(value)});
     }
     bool number_float(double value, const std::string&) {
-        return building() ? addToParams(value) : scalar(HeldValue::other());
+        return inPair() ? pairItem(value) : scalar(HeldValue::other());
     }
     bool string(std::string& value) {
-        return building() ? addToParams(std::move(value))
-                          : scalar({HeldValue::Kind::Text, std::move(value), 0});
+        return inPair() ? pairItem(std::move(value))
+                        : scalar({HeldValue::Kind::Text, std::move(value), 0});
     }
     bool binary(Json::binary_t&) { return scalar(HeldValue::other()); }  // JSON text has none
     bool start_object(std::size_t) { return open(Json::value_t::object); }
@@ -170,7 +182,7 @@ public:
     const std::string& parseError() const { return parseError_; }
 
 private:
-    enum class Frame { Body, Events, Event, Properties, Params, Skipped };
+    enum class Frame { Body, Events, Event, Properties, ParamsList, Pair, Skipped };
     enum class BodyKey { Device, Events, Properties, Other };
     enum class EventKey { Id, Seq, Name, Params, Time, Session, Other };
 
@@ -180,8 +192,12 @@ private:
     bool close();
     // What a container (opened in the place at the top) holds is read as `frame`.
     Frame frameFor(Json::value_t container);
-    bool building() const { return !frames_.empty() && frames_.back() == Frame::Params; }
-    bool addToParams(Json value);
+    bool inPair() const { return !frames_.empty() && frames_.back() == Frame::Pair; }
+    bool pairItem(Json value);
+    void startParams(bool aList);
+    // An element of the params list; false when it is not to be read.
+    bool countParam();
+    void finishPair();
     void startEvents();
     void countEvent();
     void finishEvent();
@@ -192,7 +208,6 @@ private:
     BodyKey bodyKey_ = BodyKey::Other;
     EventKey eventKey_ = EventKey::Other;
     std::string propertyName_;
-    std::string paramsKey_;  // the key of a value in an object within params
 
     bool notAnObject_ = false;
     bool nestedTooDeep_ = false;
@@ -204,7 +219,7 @@ private:
     std::optional<std::string> eventFault_;
     std::vector<CollectedEvent> events_;
     HeldEvent event_;
-    std::vector<Json*> paramsTrail_;  // the params' containers open now, outermost first
+    HeldPair pair_;
     const char* paramsBegin_ = nullptr;
     bool propertiesSeen_ = false;
     bool propertiesAnObject_ = false;
@@ -231,10 +246,9 @@ bool BatchReader::key(std::string& name) {
         case Frame::Properties:
             propertyName_ = std::move(name);
             break;
-        case Frame::Params:
-            paramsKey_ = std::move(name);
-            break;
         case Frame::Events:
+        case Frame::ParamsList:
+        case Frame::Pair:
         case Frame::Skipped:
             break;
     }
@@ -284,7 +298,7 @@ bool BatchReader::scalar(HeldValue value) {
             break;
         case Frame::Event:
             if (eventKey_ == EventKey::Params) {
-                event_.params = Json();  // not a list
+                startParams(false);
             } else if (HeldValue* field = eventField()) {
                 *field = std::move(value);
             }
@@ -293,11 +307,28 @@ bool BatchReader::scalar(HeldValue value) {
             if (properties_.size() <= CollectLimits::kProperties)
                 properties_[propertyName_] = std::move(value);
             break;
-        case Frame::Params:
+        case Frame::ParamsList:
+            if (countParam()) event_.paramFault = kNotAParameter;
+            break;
+        case Frame::Pair:
         case Frame::Skipped:
             break;
     }
     return true;
+}
+
+void BatchReader::startParams(bool aList) {
+    event_.paramsSeen = true;
+    event_.paramsAList = aList;
+    event_.paramCount = 0;
+    event_.paramFault.reset();
+    event_.params.clear();
+}
+
+// Past the first fault, or the most a list may hold, the pairs are not read: the event is
+// refused whatever they hold.
+bool BatchReader::countParam() {
+    return ++event_.paramCount <= AnalyticsLimits::kParams && !event_.paramFault;
 }
 
 void BatchReader::startEvents() {
@@ -346,13 +377,12 @@ BatchReader::Frame BatchReader::frameFor(Json::value_t container) {
             return Frame::Event;
         case Frame::Event:
             if (eventKey_ == EventKey::Params) {
-                event_.params = Json(container);
+                startParams(!object);
+                if (object) return Frame::Skipped;
                 // Room for as many as are valid, so the list does not grow step by step.
-                if (!object)
-                    event_.params->get_ref<Json::array_t&>().reserve(AnalyticsLimits::kParams);
-                paramsTrail_ = {&*event_.params};
+                event_.params.reserve(AnalyticsLimits::kParams);
                 paramsBegin_ = *read_ - 1;
-                return Frame::Params;
+                return Frame::ParamsList;
             }
             if (HeldValue* field = eventField()) *field = HeldValue::other();
             return Frame::Skipped;
@@ -360,15 +390,17 @@ BatchReader::Frame BatchReader::frameFor(Json::value_t container) {
             if (properties_.size() <= CollectLimits::kProperties)
                 properties_[propertyName_] = HeldValue::other();
             return Frame::Skipped;
-        case Frame::Params: {
-            Json& parent = *paramsTrail_.back();
-            Json& added = parent.is_array() ? parent.emplace_back(container)
-                                            : (parent[paramsKey_] = Json(container));
-            // A parameter is a pair.
-            if (!object && paramsTrail_.size() == 1) added.get_ref<Json::array_t&>().reserve(2);
-            paramsTrail_.push_back(&added);
-            return Frame::Params;
-        }
+        case Frame::ParamsList:
+            if (!countParam()) return Frame::Skipped;
+            if (object) {
+                event_.paramFault = kNotAParameter;
+                return Frame::Skipped;
+            }
+            pair_ = {};
+            return Frame::Pair;
+        case Frame::Pair:
+            pairItem(Json(container));  // neither a name nor a value
+            return Frame::Skipped;
         case Frame::Skipped:
             break;
     }
@@ -389,21 +421,21 @@ bool BatchReader::close() {
     const Frame closed = frames_.back();
     frames_.pop_back();
     if (closed == Frame::Event) finishEvent();
-    if (closed == Frame::Params) {
-        paramsTrail_.pop_back();
-        if (paramsTrail_.empty())
-            event_.paramsText = std::string_view(paramsBegin_, *read_ - paramsBegin_);
-    }
+    if (closed == Frame::Pair) finishPair();
+    if (closed == Frame::ParamsList)
+        event_.paramsText = std::string_view(paramsBegin_, *read_ - paramsBegin_);
     return true;
 }
 
-bool BatchReader::addToParams(Json value) {
-    Json& parent = *paramsTrail_.back();
-    if (parent.is_array())
-        parent.emplace_back(std::move(value));
-    else
-        parent[paramsKey_] = std::move(value);
+bool BatchReader::pairItem(Json value) {
+    if (pair_.items == 0) pair_.name = std::move(value);
+    if (pair_.items == 1) pair_.value = std::move(value);
+    ++pair_.items;
     return true;
+}
+
+void BatchReader::finishPair() {
+    if (auto problem = takePair(pair_, &event_.params)) event_.paramFault = std::move(problem);
 }
 
 void BatchReader::finishEvent() {
@@ -415,7 +447,7 @@ void BatchReader::finishEvent() {
     event.id = std::move(event_.id.text);
     event.seq = event_.seq.integer;
     event.name = std::move(event_.name.text);
-    event.params = std::move(*event_.params);
+    event.params = std::move(event_.params);
     event.paramsJson = std::string(event_.paramsText);
     event.timeMs = event_.time.kind == HeldValue::Kind::Integer ? event_.time.integer : 0;
     event.session = std::move(event_.session.text);

@@ -39,12 +39,19 @@ namespace backend {
 
 class SqliteSession;
 
+// One of an event's parameters, as the body held it.
+struct CollectedParam {
+    std::string name;
+    nlohmann::json value;  // text, integer, double or null
+    bool operator==(const CollectedParam&) const = default;
+};
+
 struct CollectedEvent {
     std::string id;
     std::int64_t seq = 0;
     std::string name;
-    nlohmann::json params;    // [[name, text | integer | double | null], ...]
-    std::string paramsJson;   // what is stored: the params' text as the body held it
+    std::vector<CollectedParam> params;  // in the body's order
+    std::string paramsJson;              // what is stored: the params' text as the body held it
     std::int64_t timeMs = 0;  // the device's clock at logging, ms since 1970 UTC; 0: not sent
     std::string session;      // the run of the game that logged it; empty: not sent
 };
