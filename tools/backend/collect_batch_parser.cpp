@@ -4,11 +4,10 @@
 // they are met, and the params' text is cut from the body where the parser found it, so it is
 // stored as it was sent. No JSON tree of the body is built.
 //
-// A body is refused for the same first fault, with the same reason, as a check of the whole
-// parsed tree would give: the tree's checks run in a fixed order (the body's form, device,
-// events, each event's fields, user properties) whatever the order of the keys, so each part's
-// fault is held until the body has parsed, and an event's fields until its object ends. A key
-// that repeats counts by its last value, as the tree keeps it.
+// A refused body names one first fault whatever the order of its keys: the checks run in a
+// fixed order (the body's form, device, events, each event's fields in turn, user properties by
+// name), so each part's fault is held until the body has parsed, an event's fields until its
+// object ends and a pair of params until it closes. A key that repeats counts by its last value.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -190,7 +189,7 @@ private:
     bool scalar(HeldValue value);
     bool open(Json::value_t container);
     bool close();
-    // What a container (opened in the place at the top) holds is read as `frame`.
+    // How what a container opened at the current place holds is read.
     Frame frameFor(Json::value_t container);
     bool inPair() const { return !frames_.empty() && frames_.back() == Frame::Pair; }
     bool pairItem(Json value);
@@ -223,7 +222,7 @@ private:
     const char* paramsBegin_ = nullptr;
     bool propertiesSeen_ = false;
     bool propertiesAnObject_ = false;
-    std::map<std::string, HeldValue> properties_;  // by name, as the tree orders them
+    std::map<std::string, HeldValue> properties_;  // by name, the order they are checked in
 };
 
 bool BatchReader::key(std::string& name) {
