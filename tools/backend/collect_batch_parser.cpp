@@ -39,7 +39,7 @@ size_t utf8CharCount(std::string_view text) {
     return chars;
 }
 
-bool fitText(const Json& value, size_t maxChars) {
+bool textWithin(const Json& value, size_t maxChars) {
     return value.is_string() && utf8CharCount(value.get_ref<const std::string&>()) <= maxChars;
 }
 
@@ -61,7 +61,7 @@ std::optional<std::string> takePair(HeldPair& pair, std::vector<CollectedParam>*
     std::string& name = pair.name.get_ref<std::string&>();
     const Json& value = pair.value;
     const bool fits =
-        value.is_number() || value.is_null() || fitText(value, AnalyticsLimits::kTextChars);
+        value.is_number() || value.is_null() || textWithin(value, AnalyticsLimits::kTextChars);
     if (!fits) return "parameter " + name + " has no valid value";
     params->push_back({std::move(name), std::move(pair.value)});
     return std::nullopt;
