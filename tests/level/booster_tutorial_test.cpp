@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_scale.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/HiddenObjects.h"
@@ -234,6 +235,69 @@ TEST_F(BoosterTutorialTest, TheMagnifierOverlayStaysUntilTheNextFindUnderTheLens
         tapWorld(empty);
         EXPECT_TRUE(crossShown()) << "the same miss marks once the overlay is gone";
     }
+}
+
+// The magnifier's first use and the free hint each show a card with the arrow. Wherever the lens
+// lies on screen, near the edges and under the tray too, with normal and large text: the arrow
+// stands between the card and the lens, points at the lens, and neither crosses the card nor sits
+// on the ring; the card stays on screen under the top bar's buttons, its words inside it.
+TEST_F(BoosterTutorialTest, TheHintArrowPointsAtTheLensFromBesideItsCard) {
+    struct TextScaleReset {
+        ~TextScaleReset() { engine::setTextScale(1); }
+    } reset;
+    struct Callout {
+        const char* card;
+        int hintAfterSeconds;  // the free hint's idle timer
+        const char* press;     // nothing: the player waits for the free hint
+    };
+    const Callout callouts[] = {{"PowerUpOnBoard1", 60, "magnifierBtn"},
+                                {"FindObjTimer", 1, nullptr}};
+    const Vec2 lensPlaces[] = {{640, 360},  {640, 600}, {640, 80},   {40, 360},
+                               {1240, 360}, {90, 610},  {1200, 100}, {1180, 620}};
+    for (const Callout& callout : callouts)
+        for (const bool large : {false, true}) {
+            SCOPED_TRACE(testing::Message() << callout.card << (large ? ", large text" : ""));
+            startAfterFirstLevelTutorial();
+            Prefs::setInt(keys::LargeText, large ? 1 : 0);
+            Prefs::setInt(keys::AutoHintFirstTimer, callout.hintAfterSeconds);
+            openLevel();
+            if (callout.press) press(callout.press);
+            stepSeconds(2);
+            game::ZoomAndPan& zoom = *game::ZoomAndPan::instance;
+            ASSERT_TRUE(zoom.PS);
+            engine::GameObject& needle = *find("Hint Needle");
+            const engine::Camera& camera = *engine::Camera::main();
+            for (const Vec2 place : lensPlaces) {
+                SCOPED_TRACE(testing::Message() << "lens at " << place.x << ", " << place.y);
+                zoom.PS->setPosition({camera.screenToWorldPoint(place), 0});
+                step(2);
+                ASSERT_TRUE(find(callout.card)->activeInHierarchy());
+                ASSERT_TRUE(needle.activeInHierarchy());
+                const Rect card = rectOf(callout.card);
+                const Rect lens =
+                    onScreen(zoom.PS->getComponent<engine::SpriteRenderer>()->bounds());
+                const Rect arrow =
+                    onScreen(needle.getComponent<engine::SpriteRenderer>()->bounds());
+                EXPECT_FALSE(overlap(arrow, card));
+                EXPECT_FALSE(overlap(lens, card));
+                EXPECT_FALSE(overlap(arrow, lens));
+                // The needle is drawn pointing down: turned, it points along the way to the lens.
+                const float turn = needle.rotation() * engine::kDegToRad;
+                const Vec2 pointing{std::sin(turn), -std::cos(turn)};
+                const Vec2 toLens = lens.center() - arrow.center();
+                EXPECT_GT((pointing.x * toLens.x + pointing.y * toLens.y) / toLens.length(),
+                          0.999f);
+                // Between the two: nothing of the card lies on the way from the arrow to the
+                // lens, and the arrow is nearer the lens than any of the card is.
+                for (float t = 0; t <= 1; t += 0.05f)
+                    EXPECT_FALSE(card.contains(arrow.center() + toLens * t)) << t;
+                const Vec2 cardNearest{std::clamp(lens.center().x, card.x, card.x + card.w),
+                                       std::clamp(lens.center().y, card.y, card.y + card.h)};
+                EXPECT_LT(toLens.length(), (lens.center() - cardNearest).length());
+                EXPECT_TRUE(card.x >= 0 && card.x + card.w <= 1280 && card.y >= 0);
+                expectReadableAndClearOfTheButtons(callout.card);
+            }
+        }
 }
 
 TEST_F(BoosterTutorialTest, OnceEveryKindWasUsedTheControllerIsOffAndLevelTwoHasItToo) {
