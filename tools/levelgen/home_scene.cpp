@@ -53,7 +53,7 @@ json modeTab(const std::string& name, const std::string& id, float x, const std:
     if (locked) {
         tab["components"].push_back({{"type", "ButtonScaler"}});
         tab["children"].push_back(
-            object("Soon", {rect({1, 1}, {1, 1}, {6, 10}, {82, 26}), panel("#b8412e")},
+            object("Soon", {rect({1, 1}, {1, 1}, {6, 10}, {82, 26}), roundedPanel("#b8412e")},
                    {object("Caption", {fill(), label("LOCKED", 15)})}));
     }
     return tab;
