@@ -82,7 +82,7 @@ json mainMenu() {
 json loadingBar() {
     json bar = object("LoadingBar",
                       {rect(kCentre, kCentre, {0, -150}, {720, 34}),
-                       panel("#0d2333"),
+                       roundedPanel("#0d2333"),
                        {{"type", "Slider"},
                         {"id", "loadingSlider"},
                         {"interactable", false},
@@ -98,7 +98,7 @@ json loadingBar() {
                                                 {"pivot", {0, 0.5}},
                                                 {"anchoredPosition", {0, 0}},
                                                 {"sizeDelta", {0, 0}}},
-                                               panel("#f0a92e")})})});
+                                               roundedPanel("#f0a92e")})})});
     return bar;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tools/levelgen/ui_json.h"
 #include "tools/levelgen/ui_kit_art.h"
 
 namespace levelgen {
@@ -73,8 +74,8 @@ json overlay(const std::string& name, const std::string& id, const std::string& 
             {"children", json::array({card})}};
 }
 
-// A booster overlay: a card whose rectangle is given, the booster's icon at its left and the
-// words beside it. Nothing on it takes a press, so taps on the scene under it still count.
+// A booster overlay: a rounded card whose rectangle is given, the booster's icon at its left and
+// the words beside it. Nothing on it takes a press, so taps on the scene under it still count.
 json boosterOverlay(const std::string& name, json cardRect, const std::string& icon,
                     const std::string& text) {
     constexpr int kIconSize = 64, kInset = 14, kFontSize = 26;
@@ -89,9 +90,7 @@ json boosterOverlay(const std::string& name, json cardRect, const std::string& i
     return {{"name", name},
             {"id", name},
             {"active", false},
-            {"components",
-             {std::move(cardRect),
-              {{"type", "Image"}, {"color", {0.08, 0.07, 0.12, 0.88}}, {"raycastTarget", false}}}},
+            {"components", {std::move(cardRect), ui::roundedPanel("#140f1fe0")}},
             {"children", {picture, words}}};
 }
 
