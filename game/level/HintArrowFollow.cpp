@@ -9,7 +9,6 @@
 #include "engine/scene/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "game/core/ScreenSpace.h"
 #include "game/level/ZoomEffectScript.h"
 
@@ -20,14 +19,6 @@ void HintArrowFollow::reflect(engine::Fields& f) {
         .field("cards", cards)
         .field("tray", tray)
         .field("topClearance", topClearance);
-}
-
-void HintArrowFollow::start() {
-    designedCardSizes_.clear();
-    for (const auto& card : cards) {
-        const auto* rect = card ? card->getComponent<engine::RectTransform>() : nullptr;
-        designedCardSizes_.push_back(rect ? rect->sizeDelta : engine::Vec2{});
-    }
 }
 
 void HintArrowFollow::update() {
@@ -43,24 +34,11 @@ void HintArrowFollow::update() {
     needle->setRotation(degrees + 90);
 }
 
-engine::RectTransform* HintArrowFollow::shownCard(size_t& index) const {
-    for (index = 0; index < cards.size() && index < designedCardSizes_.size(); ++index)
-        if (cards[index] && cards[index]->activeInHierarchy())
-            if (auto* rect = cards[index]->getComponent<engine::RectTransform>()) return rect;
+engine::RectTransform* HintArrowFollow::shownCard() const {
+    for (const auto& card : cards)
+        if (card && card->activeInHierarchy())
+            if (auto* rect = card->getComponent<engine::RectTransform>()) return rect;
     return nullptr;
-}
-
-// The card's words are drawn no larger than their rectangle holds, so at the large text size
-// the card grows to what the words ask for, never below the size the scene gave it.
-void HintArrowFollow::fitToWords(engine::RectTransform& card, engine::Vec2 designed) const {
-    const engine::GameObject* label = card.gameObject().findChild("Label");
-    const auto* words = label ? label->getComponent<engine::Text>() : nullptr;
-    const auto* wordsRect = label ? label->getComponent<engine::RectTransform>() : nullptr;
-    if (!words || !wordsRect) return;
-    const engine::Vec2 around = card.size() - wordsRect->size();
-    const engine::Vec2 asked{words->preferredWidth(), words->preferredHeight()};
-    const engine::Vec2 needed = asked + around + engine::Vec2{2, 2} * kWordsPadding;
-    card.sizeDelta = {std::max(designed.x, needed.x), std::max(designed.y, needed.y)};
 }
 
 void HintArrowFollow::layOutBesideLens() {
@@ -89,12 +67,8 @@ void HintArrowFollow::layOutBesideLens() {
     request.arrowSize = anchor->sizeDelta * scale;
     request.gap = kGap * scale;
     request.preferred = side_;
-    size_t index = 0;
-    engine::RectTransform* card = shownCard(index);
-    if (card) {
-        fitToWords(*card, designedCardSizes_[index]);
-        request.cardSize = card->sizeDelta * scale;
-    }
+    engine::RectTransform* card = shownCard();
+    if (card) request.cardSize = card->sizeDelta * scale;
     const callout::Layout layout = callout::layOut(request);
     side_ = layout.side;
     placeAtScreenPoint(*anchor, layout.arrow.center());

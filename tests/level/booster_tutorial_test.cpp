@@ -48,6 +48,11 @@ Rect onScreen(const Rect& world) {
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
+// Large text is process-wide: a test that turns it on puts it back for the next.
+struct TextScaleReset {
+    ~TextScaleReset() { engine::setTextScale(1); }
+};
+
 class BoosterTutorialTest : public BuiltLevelHarness {
 protected:
     void SetUp() override {
@@ -163,32 +168,40 @@ TEST_F(BoosterTutorialTest, TheCompassOverlayShowsForFiveOfItsFifteenSecondsAtTh
     EXPECT_EQ(overlays(), Names{});
 }
 
+// With normal and large text (which grows the card, away from the magnet).
 TEST_F(BoosterTutorialTest, TheMagnetOverlayStandsAboveTheMagnetAndItsEndClearsTheCompassOverlays) {
-    openLevel();
-    press("magnetBtn");
-    const float used = engine::Time::time();
-    EXPECT_EQ(overlays(), Names{"PowerUpOnBoard3"});
-    EXPECT_EQ(Prefs::getInt(keys::MagnetOnBoard, 0), 1);
-    ASSERT_TRUE(game::UIManager::instance->magnetScript);
-    auto* magnet = game::UIManager::instance->magnetScript->gameObject()
-                       .getComponent<engine::SpriteRenderer>();
-    engine::Camera& camera = *engine::Camera::main();
-    // Its top edge over the point 5 units above the anchor, between the top bar and the magnet,
-    // at the farthest zoom and at the closest.
-    for (const float size : {7.2f, 5.0f}) {
-        SCOPED_TRACE(size);
-        camera.orthographicSize = size;
-        step();
-        const Rect card = rectOf("PowerUpOnBoard3");
-        const Vec2 point =
-            camera.worldToScreenPoint(find("MagnetTutorialAnchor")->position().xy() +
-                                      Vec2{0, PowerUpOnBoarding::kMagnetHeightAbove});
-        EXPECT_NEAR(card.x + card.w / 2, point.x, 0.5f);
-        EXPECT_NEAR(card.y + card.h, point.y, 0.5f);
-        EXPECT_LE(card.y + card.h, kTopBarBottom);
-        const Rect magnetOnScreen = onScreen(magnet->bounds());
-        EXPECT_GE(card.y, magnetOnScreen.y + magnetOnScreen.h);
-        expectReadableAndClearOfTheButtons("PowerUpOnBoard3");
+    TextScaleReset reset;
+    float used = 0;
+    for (const bool large : {true, false}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        startAfterFirstLevelTutorial();
+        Prefs::setInt(keys::LargeText, large ? 1 : 0);
+        openLevel();
+        press("magnetBtn");
+        used = engine::Time::time();
+        EXPECT_EQ(overlays(), Names{"PowerUpOnBoard3"});
+        EXPECT_EQ(Prefs::getInt(keys::MagnetOnBoard, 0), 1);
+        ASSERT_TRUE(game::UIManager::instance->magnetScript);
+        auto* magnet = game::UIManager::instance->magnetScript->gameObject()
+                           .getComponent<engine::SpriteRenderer>();
+        engine::Camera& camera = *engine::Camera::main();
+        // Its lower edge over the point just above the magnet, between the magnet and the top
+        // bar, at the farthest zoom and at the closest.
+        for (const float size : {7.2f, 5.0f}) {
+            SCOPED_TRACE(size);
+            camera.orthographicSize = size;
+            step(2);
+            const Rect card = rectOf("PowerUpOnBoard3");
+            const Vec2 point =
+                camera.worldToScreenPoint(find("MagnetTutorialAnchor")->position().xy() +
+                                          Vec2{0, PowerUpOnBoarding::kMagnetCardBottomAbove});
+            EXPECT_NEAR(card.x + card.w / 2, point.x, 0.5f);
+            EXPECT_NEAR(card.y, point.y, 0.5f);
+            EXPECT_LE(card.y + card.h, kTopBarBottom);
+            const Rect magnetOnScreen = onScreen(magnet->bounds());
+            EXPECT_GE(card.y, magnetOnScreen.y + magnetOnScreen.h);
+            expectReadableAndClearOfTheButtons("PowerUpOnBoard3");
+        }
     }
 
     while (game::UIManager::instance->isMagnetActive && engine::Time::time() - used < 4.5f) step();
@@ -242,9 +255,7 @@ TEST_F(BoosterTutorialTest, TheMagnifierOverlayStaysUntilTheNextFindUnderTheLens
 // stands between the card and the lens, points at the lens, and neither crosses the card nor sits
 // on the ring; the card stays on screen under the top bar's buttons, its words inside it.
 TEST_F(BoosterTutorialTest, TheHintArrowPointsAtTheLensFromBesideItsCard) {
-    struct TextScaleReset {
-        ~TextScaleReset() { engine::setTextScale(1); }
-    } reset;
+    TextScaleReset reset;
     struct Callout {
         const char* card;
         int hintAfterSeconds;  // the free hint's idle timer
