@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <vector>
 
 namespace game::callout {
 
@@ -64,8 +65,21 @@ float overflow(const Rect& r, const Rect& area) {
            std::max(0.0f, area.y - r.y) + std::max(0.0f, topOf(r) - topOf(area));
 }
 
-bool fits(const Layout& layout, const Rect& area) {
-    return overflow(layout.card, area) + overflow(layout.arrow, area) <= kCalloutTolerance;
+// How far two rectangles cross, as the width plus the height of their common part; an empty
+// rectangle (no card) crosses nothing.
+float crossing(const Rect& a, const Rect& b) {
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return 0;
+    const float w = std::min(rightOf(a), rightOf(b)) - std::max(a.x, b.x);
+    const float h = std::min(topOf(a), topOf(b)) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w + h : 0;
+}
+
+// Zero when the card and the arrow lie inside the area and clear of everything kept clear.
+float misfit(const Layout& layout, const Rect& area, const std::vector<Rect>& keepClear) {
+    float out = overflow(layout.card, area) + overflow(layout.arrow, area);
+    for (const Rect& other : keepClear)
+        out += crossing(layout.card, other) + crossing(layout.arrow, other);
+    return out;
 }
 
 Rect pushedInside(Rect r, const Rect& area) {
@@ -85,13 +99,14 @@ Layout layOut(const Request& request) {
     std::copy(kSidesInTurn.begin(), kSidesInTurn.end(), order.begin() + 1);
     for (const Rect* area : {&request.area, &wider})
         for (const Side side : order)
-            if (Layout layout = placeOn(side, target, request, *area); fits(layout, *area))
+            if (Layout layout = placeOn(side, target, request, *area);
+                misfit(layout, *area, request.keepClear) <= kCalloutTolerance)
                 return layout;
     Layout best;
     float least = std::numeric_limits<float>::max();
     for (const Side side : order) {
         const Layout layout = placeOn(side, target, request, wider);
-        const float out = overflow(layout.card, wider) + overflow(layout.arrow, wider);
+        const float out = misfit(layout, wider, request.keepClear);
         if (out < least) {
             least = out;
             best = layout;

@@ -3,6 +3,8 @@
 // the card's side without crossing the card: the card stands on one side of the target, the
 // arrow in the gap between them, both clear of the target's ring. Screen pixels, bottom-left
 // origin. A card of size zero lays out the arrow alone.
+#include <vector>
+
 #include "engine/core/math.h"
 
 namespace game::callout {
@@ -18,6 +20,7 @@ struct Request {
     engine::Vec2 arrowSize;  // x across the arrow, y along the way it points
     float gap = 8;           // between the ring and the arrow, and the arrow and the card
     Side preferred = Side::Above;
+    std::vector<engine::Rect> keepClear;  // other cards on screen the two must not cross
 };
 
 struct Layout {
@@ -26,10 +29,11 @@ struct Layout {
     Side side = Side::Above;
 };
 
-// The preferred side when it fits inside `area`, else the first that does of above, below,
-// right, left; then the same inside `wider`; failing both, the side that overflows `wider` the
-// least, its card pushed back inside. A target beyond `wider` is laid out from the nearest point
-// of it, so the arrow stays on screen, pointing out towards it.
+// The preferred side when it fits inside `area` clear of `keepClear`, else the first that does
+// of above, below, right, left; then the same inside `wider`; failing both, the side that
+// overflows `wider` and crosses the others the least, its card pushed back inside. A target beyond
+// `wider` is laid out from the nearest point of it, so the arrow stays on screen, pointing out
+// towards it.
 Layout layOut(const Request& request);
 
 }  // namespace game::callout

@@ -17,6 +17,7 @@ namespace game {
 void HintArrowFollow::reflect(engine::Fields& f) {
     f.field("needle", needle)
         .field("cards", cards)
+        .field("keepClearOf", keepClearOf)
         .field("tray", tray)
         .field("topClearance", topClearance);
 }
@@ -67,6 +68,10 @@ void HintArrowFollow::layOutBesideLens() {
     request.arrowSize = anchor->sizeDelta * scale;
     request.gap = kGap * scale;
     request.preferred = side_;
+    for (const auto& other : keepClearOf)
+        if (other && other->activeInHierarchy())
+            if (const auto* rect = other->getComponent<engine::RectTransform>())
+                request.keepClear.push_back(rect->screenRect());
     engine::RectTransform* card = shownCard();
     if (card) request.cardSize = card->sizeDelta * scale;
     const callout::Layout layout = callout::layOut(request);

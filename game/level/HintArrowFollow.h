@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::GameObject> target;  // the lens, set every frame
     // The hint cards that go with the arrow; the first one shown is laid out beside it.
     std::vector<engine::Ref<engine::GameObject>> cards;
+    // What the arrow and its card keep clear of while it shows (the other boosters' cards, the
+    // compass).
+    std::vector<engine::Ref<engine::GameObject>> keepClearOf;
     engine::Ref<engine::GameObject> tray;  // the card stays above it where there is room
     float topClearance = 80;               // reference pixels under the top edge: the top bar
 
