@@ -17,6 +17,7 @@ constexpr Rgb kIcon{255, 250, 240};
 constexpr Rgb kRim{255, 214, 120};
 constexpr Rgb kRingGold{255, 211, 77};
 constexpr Rgb kCloseFace{181, 73, 58};
+constexpr Rgb kLockDark{10, 22, 34};  // the level list's lock cover
 constexpr Rgb kContrastYellow{255, 230, 0};
 constexpr Rgb kContrastEdge{0, 0, 0};
 constexpr int kRingPictureSize = 256;
@@ -88,6 +89,20 @@ engine::Bitmap paintPanel() {
     const Shape body = roundedBox(kPanelOverhang, kPanelOverhang, far, far, kCornerRadius);
     halo(image, shifted(body, 0, 5), kShadow, 0.3f, 17);
     paint(image, body, {255, 255, 255});
+    return image;
+}
+
+// A rounded body under a shackle whose legs go into it, and a keyhole.
+engine::Bitmap paintPadlock() {
+    engine::Bitmap image(96, 128);
+    constexpr float cx = 48, shackleFoot = 60;
+    const Shape shackle =
+        unite(above(ring(cx, 44, 26, 7), 44), unite(capsule(cx - 26, 44, cx - 26, shackleFoot, 7),
+                                                    capsule(cx + 26, 44, cx + 26, shackleFoot, 7)));
+    const Shape body = roundedBox(8, 56, 88, 122, 14);
+    paint(image, shackle, kIcon);
+    paint(image, body, kIcon);
+    paint(image, unite(disc(cx, 82, 9), triangle(cx - 7, 104, cx, 84, cx + 7, 104)), kLockDark);
     return image;
 }
 
