@@ -20,8 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// Without indentation: a level's scene is read and parsed each time the level opens, and
+// indenting more than doubled its text (428 KB against 186 KB for level 2).
 std::vector<uint8_t> bytesOf(const json& value) {
-    const std::string text = value.dump(1);
+    const std::string text = value.dump();
     return {text.begin(), text.end()};
 }
 

@@ -123,13 +123,17 @@ json firstLevelTutorial() {
 }
 
 json tutorialSpotlight() {
-    const auto band = [](const std::string& name) {
+    const json dim = {0, 0, 0, 0.55};
+    const auto band = [&](const std::string& name) {
         return json{{"name", name},
                     {"id", "spotlight" + name},
                     {"components",
                      {rect({0, 0}, {0, 0}, {0, 0}, {0, 0}),
-                      {{"type", "Image"}, {"color", {0, 0, 0, 0.55}}, {"raycastTarget", false}}}}};
+                      {{"type", "Image"}, {"color", dim}, {"raycastTarget", false}}}}};
     };
+    // After the bands, so the four stay one batch of rectangles.
+    json hole = band("Hole");
+    hole["components"][1]["sprite"] = kSpotlightHolePicture;
     json picture = {
         {"name", "RingPicture"},
         {"id", "spotlightRingPicture"},
@@ -140,11 +144,12 @@ json tutorialSpotlight() {
                  {"id", "spotlightRing"},
                  {"components", {rect({0, 0}, {0.5, 0.5}, {0, 0}, {100, 100})}},
                  {"children", {picture}}};
-    json cover = {{"name", "Cover"},
-                  {"id", "spotlightCover"},
-                  {"active", false},
-                  {"components", {stretch()}},
-                  {"children", {band("Below"), band("Above"), band("Left"), band("Right"), ring}}};
+    json cover = {
+        {"name", "Cover"},
+        {"id", "spotlightCover"},
+        {"active", false},
+        {"components", {stretch()}},
+        {"children", {band("Below"), band("Above"), band("Left"), band("Right"), hole, ring}}};
     return {{"name", "TutorialSpotlight"},
             {"components",
              {stretch(),
@@ -154,6 +159,7 @@ json tutorialSpotlight() {
                {"above", "#spotlightAbove"},
                {"left", "#spotlightLeft"},
                {"right", "#spotlightRight"},
+               {"hole", "#spotlightHole"},
                {"ring", "#spotlightRing"},
                {"ringPicture", "#spotlightRingPicture"},
                {"ringSprite", kSpotlightRingPicture},

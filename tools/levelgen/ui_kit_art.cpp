@@ -1,5 +1,6 @@
 #include "tools/levelgen/ui_kit_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -134,6 +135,26 @@ engine::Bitmap paintSpotlightContrastRing() {
     return image;
 }
 
+// The fade starts inside the ring's inner edge and ends past its outer one, so the ring covers
+// the edge of the light at every size its pulse takes.
+engine::Bitmap paintSpotlightHole() {
+    constexpr int kSize = 128;
+    constexpr float kCentre = kSize / 2.0f;
+    constexpr float kClearRadius = 0.76f * kCentre, kDimRadius = 0.92f * kCentre;
+    engine::Bitmap image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - kCentre,
+                                       static_cast<float>(y) + 0.5f - kCentre);
+            const float t =
+                std::clamp((d - kClearRadius) / (kDimRadius - kClearRadius), 0.0f, 1.0f);
+            uint8_t* px = image.pixel(x, y);
+            px[0] = px[1] = px[2] = 255;
+            px[3] = static_cast<uint8_t>(std::lround(255 * t * t * (3 - 2 * t)));
+        }
+    return image;
+}
+
 std::vector<NamedPicture> paintUiKit() {
     return {{kHomeButtonPicture, paintHomeButton()},
             {kSettingsButtonPicture, paintSettingsButton()},
@@ -142,7 +163,8 @@ std::vector<NamedPicture> paintUiKit() {
             {kTrayArrowLeftPicture, paintTrayArrow(false)},
             {kTrayArrowRightPicture, paintTrayArrow(true)},
             {kSpotlightRingPicture, paintSpotlightRing()},
-            {kSpotlightContrastRingPicture, paintSpotlightContrastRing()}};
+            {kSpotlightContrastRingPicture, paintSpotlightContrastRing()},
+            {kSpotlightHolePicture, paintSpotlightHole()}};
 }
 
 }  // namespace levelgen

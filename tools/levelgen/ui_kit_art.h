@@ -32,6 +32,9 @@ inline constexpr float kPanelSliceBorder = 48;
 // ring with a soft dark edge, and for high contrast a thick yellow and black double ring.
 inline constexpr const char* kSpotlightRingPicture = "hud/spotlight_ring.png";  // 256 x 256
 inline constexpr const char* kSpotlightContrastRingPicture = "hud/spotlight_ring_contrast.png";
+// Laid over the hole's square in the dim's colour: clear in a circle under the ring, fading out
+// across the ring to opaque white in the corners, so the lit hole is round.
+inline constexpr const char* kSpotlightHolePicture = "hud/spotlight_hole.png";  // 128 x 128
 
 engine::Bitmap paintHomeButton();
 engine::Bitmap paintSettingsButton();
@@ -41,6 +44,7 @@ engine::Bitmap paintPadlock();
 engine::Bitmap paintTrayArrow(bool pointsRight);
 engine::Bitmap paintSpotlightRing();
 engine::Bitmap paintSpotlightContrastRing();
+engine::Bitmap paintSpotlightHole();
 
 std::vector<NamedPicture> paintUiKit();
 
