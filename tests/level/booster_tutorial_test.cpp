@@ -1,7 +1,10 @@
 // The booster tutorials through the built levels, with the booster buttons pressed where a player
-// presses them: each kind's overlay at its first use, how long it stays, where it stands, and the
-// controller that switches itself off once every kind has been used.
+// presses them: each kind's overlay at its first use, how long it stays, where it stands, the
+// lens's arrow beside its card, and the controller that switches itself off once every kind has
+// been used.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "app/scene_sources.h"
 #include "engine/archive/archive_loader.h"
@@ -68,6 +71,14 @@ protected:
         Prefs::deleteAll();
         Prefs::setInt(keys::StandardModeOnBoarding, 1);
         Prefs::setInt(keys::CURRENT_MAP_ID, 1);
+    }
+    // Level 1 for a player past its tutorial, with normal or large text and, when given, the
+    // free hint's idle timer.
+    void openLevelOne(bool largeText, std::optional<int> hintAfterSeconds = std::nullopt) {
+        startAfterFirstLevelTutorial();
+        Prefs::setInt(keys::LargeText, largeText ? 1 : 0);
+        if (hintAfterSeconds) Prefs::setInt(keys::AutoHintFirstTimer, *hintAfterSeconds);
+        openLevel();
     }
     void openLevelTwo() {
         app::addArchiveSources(rt->scenes());
@@ -175,9 +186,7 @@ TEST_F(BoosterTutorialTest, TheMagnetOverlayStandsAboveTheMagnetAndItsEndClearsT
     float used = 0;
     for (const bool large : {true, false}) {
         SCOPED_TRACE(large ? "large text" : "normal text");
-        startAfterFirstLevelTutorial();
-        Prefs::setInt(keys::LargeText, large ? 1 : 0);
-        openLevel();
+        openLevelOne(large);
         press("magnetBtn");
         used = engine::Time::time();
         EXPECT_EQ(overlays(), Names{"PowerUpOnBoard3"});
@@ -269,10 +278,7 @@ TEST_F(BoosterTutorialTest, TheHintArrowPointsAtTheLensFromBesideItsCard) {
     for (const Callout& callout : callouts)
         for (const bool large : {false, true}) {
             SCOPED_TRACE(testing::Message() << callout.card << (large ? ", large text" : ""));
-            startAfterFirstLevelTutorial();
-            Prefs::setInt(keys::LargeText, large ? 1 : 0);
-            Prefs::setInt(keys::AutoHintFirstTimer, callout.hintAfterSeconds);
-            openLevel();
+            openLevelOne(large, callout.hintAfterSeconds);
             if (callout.press) press(callout.press);
             stepSeconds(2);
             game::ZoomAndPan& zoom = *game::ZoomAndPan::instance;
@@ -322,9 +328,7 @@ TEST_F(BoosterTutorialTest, TheLensArrowKeepsClearOfTheOtherBoostersCards) {
                                {1030, 560}, {300, 400}, {640, 700}};
     for (const bool large : {false, true}) {
         SCOPED_TRACE(large ? "large text" : "normal text");
-        startAfterFirstLevelTutorial();
-        Prefs::setInt(keys::LargeText, large ? 1 : 0);
-        openLevel();
+        openLevelOne(large);
         press("magnifierBtn");
         stepSeconds(2);
         game::ZoomAndPan& zoom = *game::ZoomAndPan::instance;
