@@ -67,6 +67,7 @@ void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1) {
     const SceneLayout shown = withDecorationsAtStart(level1.layout, level1.decorations);
     writeFile(root / "pictures" / kKeyArtPicture,
               engine::encodePng(paintKeyArt(level1.art, shown)));
+    writeFile(root / "pictures" / kPadlockPicture, engine::encodePng(paintPadlock()));
 }
 
 void writeLevelArchive(const std::string& path, const BuiltLevel& level) {
@@ -110,8 +111,12 @@ void writeScrollArchive(const std::string& path, const std::vector<LevelThumbnai
     const json manifest = {{"name", "prefab1"},
                            {"scenes", json::array()},
                            {"templates", {{{"name", templateName}, {"file", member}}}}};
-    std::vector<ArchiveMember> members{{"manifest.json", bytesOf(manifest)},
-                                       {member, bytesOf(tmpl)}};
+    // The tiles and their buttons are the rounded panel picture, and the locks the padlock.
+    std::vector<ArchiveMember> members{
+        {"manifest.json", bytesOf(manifest)},
+        {member, bytesOf(tmpl)},
+        {std::string("pictures/") + kPanelPicture, engine::encodePng(paintPanel())},
+        {std::string("pictures/") + kPadlockPicture, engine::encodePng(paintPadlock())}};
     for (const auto& t : thumbnails)
         members.push_back({"pictures/" + thumbnailPicture(t.levelNumber), t.png});
     writeZip(path, members);

@@ -27,7 +27,7 @@ json listOf(json items);
 json object(const std::string& name, json components, json children = json::array());
 // A Button whose press calls `method` on the object or component `target` ("#id").
 json button(const std::string& target, const std::string& method, json argument = nullptr);
-// A coloured button with a centred caption.
+// A rounded button with a soft shadow in `colour` and a centred caption.
 json captionButton(const std::string& name, json placement, const std::string& colour,
                    const std::string& caption, float fontSize, json press);
 
