@@ -157,25 +157,9 @@ private:
         if (at_ == end_) return false;
         switch (*at_) {
             case '{':
-                ++at_;
-                if (!builder_.start_object(0)) return false;
-                skipSpace();
-                if (at_ != end_ && *at_ == '}') {
-                    ++at_;
-                    return builder_.end_object();
-                }
-                open_.push_back(kObject);
-                return key() && value();
+                return enter(kObject);
             case '[':
-                ++at_;
-                if (!builder_.start_array(0)) return false;
-                skipSpace();
-                if (at_ != end_ && *at_ == ']') {
-                    ++at_;
-                    return builder_.end_array();
-                }
-                open_.push_back(!kObject);
-                return value();
+                return enter(!kObject);
             case '"': {
                 std::string text;
                 return string(text) && builder_.string(text);
@@ -189,6 +173,20 @@ private:
             default:
                 return number();
         }
+    }
+
+    // From the opening brace or bracket: an empty one is closed at once, else its first member
+    // is read.
+    bool enter(bool isObject) {
+        ++at_;
+        if (!(isObject ? builder_.start_object(0) : builder_.start_array(0))) return false;
+        skipSpace();
+        if (at_ != end_ && *at_ == (isObject ? '}' : ']')) {
+            ++at_;
+            return isObject ? builder_.end_object() : builder_.end_array();
+        }
+        open_.push_back(isObject);
+        return isObject ? key() && value() : value();
     }
 
     // A member's key and its colon.
