@@ -214,6 +214,7 @@ private:
             countDecodedSize(png);
             pool.submit(member->name, std::move(png));
         }
+        pool.close();
     }
 
     void countDecodedSize(const std::vector<uint8_t>& png) {

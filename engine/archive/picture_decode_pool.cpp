@@ -35,12 +35,17 @@ void PictureDecodePool::startWorker() {
     }
 }
 
+void PictureDecodePool::close() {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    wake_.notify_all();
+}
+
 DecodedPictures PictureDecodePool::finish() {
     if (workers_.empty()) {
-        {
-            std::lock_guard lock(mutex_);
-            closed_ = true;
-        }
+        close();
         work();
     }
     joinAll();
@@ -48,11 +53,7 @@ DecodedPictures PictureDecodePool::finish() {
 }
 
 void PictureDecodePool::joinAll() {
-    {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-    }
-    wake_.notify_all();
+    close();
     for (auto& worker : workers_) worker.join();
     workers_.clear();
 }

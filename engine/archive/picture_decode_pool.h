@@ -31,6 +31,10 @@ public:
 
     unsigned threadCount() const { return threadLimit_; }
     void submit(std::string name, std::vector<uint8_t> png);
+    // No more jobs: each worker leaves as soon as the queue is empty. A caller with other work
+    // before finish() calls this after its last submit, so that idle workers do not sleep until
+    // finish() and then all wake at once to leave, beside the decodes still running.
+    void close();
     // Waits for every submitted picture; the pool takes no more jobs afterwards.
     DecodedPictures finish();
 

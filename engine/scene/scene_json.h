@@ -1,10 +1,13 @@
 #pragma once
-// Scene and template files parsed into their tree in one pass, for the level open. The tree is
-// the one nlohmann's own parser gives (keys in file order; a repeated key keeps its first place
-// and its last value), built without the copies that parser makes: an object's members are
-// collected first and moved into it at its end, where nlohmann's grows the object key by key
-// and copies every member's subtree each time its storage moves. Nesting is capped as the values
-// open, so no pass over the text comes first.
+// Scene and template files parsed into their tree for the level open. The tree is the one
+// nlohmann's own parser gives (keys in file order; a repeated key keeps its first place and its
+// last value; whole numbers unsigned, or signed when negative), built without the copies that
+// parser makes: an object's members are collected first and moved into it at its end, where
+// nlohmann's grows the object key by key and copies every member's subtree each time its storage
+// moves. Plainly valid text is read by a quick reader of this file; anything else (a syntax
+// error, a BOM, a number or text it does not read exactly) goes through nlohmann's parser, so
+// what is accepted, and every refusal's message, stay that parser's. Nesting is capped as the
+// values open, so no pass over the text comes first.
 #include <nlohmann/json.hpp>
 
 #include <optional>

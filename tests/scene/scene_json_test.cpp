@@ -1,5 +1,5 @@
-// The scene reader's one-pass parse against nlohmann's own parser: the same tree, keys in the
-// same order, the same message for a text that does not parse.
+// The scene reader's parse against nlohmann's own parser: the same tree, keys in the same order
+// and numbers of the same kind, the same message for a text that does not parse.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -66,7 +66,23 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Truncated", R"({"objects": [{"name": "A")"},
         ParseCase{"TrailingText", R"({"a": 1} x)"}, ParseCase{"MissingValue", R"({"a": })"},
         ParseCase{"Comment", "{\"a\": 1 /* no */}"},
-        ParseCase{"NumberOutOfRange", R"({"a": 1e999999})"}, ParseCase{"BadEscape", R"(["\x"])"}),
+        ParseCase{"NumberOutOfRange", R"({"a": 1e999999})"}, ParseCase{"BadEscape", R"(["\x"])"},
+        ParseCase{"Escapes", R"(["\"\\\/\b\f\n\r\t", "\u0000\u00e9\u20AC\ud83d\ude00"])"},
+        ParseCase{"LoneHighSurrogate", R"(["\ud83d x"])"},
+        ParseCase{"LoneLowSurrogate", R"(["\ude00"])"},
+        ParseCase{"ShortUnicodeEscape", R"(["\u12"])"},
+        ParseCase{"WellFormedUtf8", "[\"\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\"]"},
+        ParseCase{"OverlongUtf8", "[\"\xc0\xaf\"]"},
+        ParseCase{"Utf8Surrogate", "[\"\xed\xa0\x80\"]"}, ParseCase{"CutUtf8", "[\"\xe2\x82"},
+        ParseCase{"ControlCharacterInText", "[\"a\tb\"]"},
+        ParseCase{"ByteOrderMark", "\xef\xbb\xbf[1]"},
+        ParseCase{"Numbers",
+                  "[0, -0, -0.0, 1.5e3, 2E-2, 1e+2, 9223372036854775807, -9223372036854775808,"
+                  " 18446744073709551615, 18446744073709551616, -9223372036854775809, 1e-320]"},
+        ParseCase{"LeadingZero", "[01]"}, ParseCase{"BareFraction", "[1.]"},
+        ParseCase{"BareExponent", "[1e]"}, ParseCase{"TrailingComma", "[1,]"},
+        ParseCase{"TrailingCommaInObject", R"({"a": 1,})"}, ParseCase{"KeyNotText", "{1: 2}"},
+        ParseCase{"LiteralCut", "[tru]"}, ParseCase{"WhitespaceOnly", " \n\t "}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SceneJson, NestingIsCappedAsValuesOpen) {
