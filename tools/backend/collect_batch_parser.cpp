@@ -1,8 +1,9 @@
-// The parser of POST /collect bodies (parseCollectBatch, collector.h). It reads the body in one
-// pass of nlohmann's SAX parser straight into the batch: ids, names, stamps and each event's
-// params (a list of names and values, which the dashboard's facts read) go into the batch as
-// they are met, and the params' text is cut from the body where the parser found it, so it is
-// stored as it was sent. No JSON tree of the body is built.
+// The parser of POST /collect bodies (parseCollectBatch, collector.h). A SAX handler
+// (BatchReader) takes the body in one pass straight into the batch: ids, names, stamps and each
+// event's params (a list of names and values, which the dashboard's facts read) go into the
+// batch as they are met, and the params' text is cut from the body where it was read, so it is
+// stored as it was sent. No JSON tree of the body is built. Bodies of the client's plain form
+// reach the handler from a reader of our own (PlainJsonScan), any other from nlohmann's parser.
 //
 // A refused body names one first fault whatever the order of its keys: the checks run in a
 // fixed order (the body's form, device, events, each event's fields in turn, user properties by
