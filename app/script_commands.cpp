@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/modules.h"
 #include "app/scene_sources.h"
 #include "engine/core/context.h"

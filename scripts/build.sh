@@ -3,7 +3,8 @@
 # (scripts/build.sh hog content). build/ builds one source at a time, for incremental builds.
 # The test command's own trees compile each target's sources a few at a time (unity builds) and
 # link with lld:
-#   --unity      build-unity/: the normal flags (the tests' own code -O0), every target
+#   --unity      build-unity/: the normal flags (the tests' own code -O0), every target but the
+#                benchmarks, which the test command does not run (build/ builds them)
 #   --sanitize   build-sanitize/: clang with ASan and UBSan (-O1, the tests' own code -O0, line
 #                tables), the tests and the fuzz targets; without benchmarks
 # --content-from DIR (after --unity or --sanitize) copies the content that the build in DIR
@@ -15,7 +16,7 @@ flags=()
 case "${1:-}" in
   --unity)
     dir=build-unity
-    flags+=(-DCMAKE_UNITY_BUILD=ON -DHOG_LLD=ON -DHOG_TEST_CODE_O0=ON)
+    flags+=(-DCMAKE_UNITY_BUILD=ON -DHOG_LLD=ON -DHOG_TEST_CODE_O0=ON -DHOG_BENCH=OFF)
     shift
     ;;
   --sanitize)

@@ -2,7 +2,7 @@
 // Scenes, the build list and the scene manager: load by build index or path (at the end of the
 // frame, or in the background with progress), the active scene, objects that survive loads, and
 // object templates.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <atomic>
 #include <functional>
@@ -106,7 +106,8 @@ private:
         std::string path;
         int buildIndex = -1;
         std::shared_ptr<AsyncLoad> progress;
-        std::future<std::optional<Json>> parsed;
+        // Held by pointer: a future of the document itself would need all of JSON here.
+        std::future<std::unique_ptr<Json>> parsed;
         bool parsing = false;
         bool waitedAFrame = false;
     };

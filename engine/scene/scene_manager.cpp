@@ -1,14 +1,14 @@
-#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/scene/runtime_internal.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_json.h"
 
 namespace engine {
 namespace {
 
 std::optional<Json> parse(const std::string& text, const std::string& label, std::string* error) {
     std::string reason;
-    auto parsed = parseJsonText<Json>(text, kMaxSceneJsonDepth, &reason);
+    auto parsed = parseSceneJson(text, kMaxSceneJsonDepth, &reason);
     if (!parsed && error) *error = label + ": " + reason;
     return parsed;
 }
@@ -99,12 +99,17 @@ void SceneManager::request(std::optional<SceneSource> source, std::string path, 
     if (background && !source->document) {
         // Parsing is the part that takes time; it runs off the frame.
         p.parsing = true;
-        p.parsed = std::async(std::launch::async, [text = source->text, label = source->label] {
-            std::string error;
-            auto parsed = parse(text, label, &error);
-            if (!parsed) Log::error("Scene load failed: " + error);
-            return parsed;
-        });
+        p.parsed =
+            std::async(std::launch::async,
+                       [text = source->text, label = source->label]() -> std::unique_ptr<Json> {
+                           std::string error;
+                           auto parsed = parse(text, label, &error);
+                           if (!parsed) {
+                               Log::error("Scene load failed: " + error);
+                               return nullptr;
+                           }
+                           return std::make_unique<Json>(std::move(*parsed));
+                       });
     }
     p.source = std::move(source);
     pending_ = std::move(p);
@@ -175,7 +180,7 @@ void SceneManager::processPendingLoad() {
         pending_->parsing = false;
         auto p = std::move(*pending_);
         pending_.reset();
-        bool ok = parsed && switchTo(*p.source, &*parsed, p.path, p.buildIndex);
+        bool ok = parsed && switchTo(*p.source, parsed.get(), p.path, p.buildIndex);
         if (p.progress) {
             p.progress->failed_ = !ok;
             p.progress->progress_ = ok ? 1.0f : p.progress->progress();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/net/http.h"
 #include "engine/services/backend.h"
 #include "engine/services/settings.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/tween/tweens.h"
 #include "tests/support/scene_harness.h"

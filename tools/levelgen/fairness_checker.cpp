@@ -1,9 +1,11 @@
 #include "tools/levelgen/fairness_checker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <numeric>
 #include <optional>
+#include <vector>
 
 #include "tools/levelgen/colour_difference.h"
 #include "tools/levelgen/picture_ops.h"
@@ -29,6 +31,36 @@ PixelViews viewsOf(const uint8_t* px, float alpha) {
         views.vision[v] = linearToLab(simulateVision(kColourVisions[v], rgb));
     return views;
 }
+
+// viewsOf a picture pixel by its four bytes, remembered: the pixels of a sprite and of what lies
+// behind it repeat a great deal, and each new one costs a dozen cube roots. A slot holds the last
+// pixel whose bytes hash to it. Results are exactly viewsOf's; a transparent pixel counts as
+// barely opaque (its colour bytes are still compared).
+class PixelViewsCache {
+public:
+    PixelViewsCache() : slots_(kSlots) {}
+
+    const PixelViews& of(const uint8_t* px) {
+        const uint32_t key = static_cast<uint32_t>(px[0]) | static_cast<uint32_t>(px[1]) << 8 |
+                             static_cast<uint32_t>(px[2]) << 16 |
+                             static_cast<uint32_t>(px[3]) << 24;
+        Slot& slot = slots_[(key * 2654435761u) >> (32 - kSlotBits)];
+        if (!slot.filled || slot.key != key) {
+            slot = {key, true, viewsOf(px, std::max(static_cast<float>(px[3]) / 255, 1e-3f))};
+        }
+        return slot.views;
+    }
+
+private:
+    static constexpr int kSlotBits = 12;
+    static constexpr size_t kSlots = size_t{1} << kSlotBits;
+    struct Slot {
+        uint32_t key = 0;
+        bool filled = false;
+        PixelViews views{};
+    };
+    std::vector<Slot> slots_;
+};
 
 // Fixed number with `decimals` places.
 std::string fixed(float value, int decimals) {
@@ -72,6 +104,7 @@ ObjectFairness FairnessChecker::measure(size_t index) const {
 
     addWorstDecorationPoses(above, self, window, box);
 
+    PixelViewsCache views;
     size_t opaqueCount = 0, coveredCount = 0;
     double contrastSum = 0;
     std::array<double, kColourVisions.size()> visionSum{};
@@ -84,9 +117,10 @@ ObjectFairness FairnessChecker::measure(size_t index) const {
                       static_cast<size_t>(x)] > 0.5f)
                 ++coveredCount;
             const uint8_t* back = behind.pixel(x, y);
-            const PixelViews front = viewsOf(own, static_cast<float>(own[3]) / 255);
-            const PixelViews rear =
-                viewsOf(back, std::max(static_cast<float>(back[3]) / 255, 1e-3f));
+            // A copy: the rear's look-up may take the same slot. The subject is opaque here, so
+            // its alpha is never raised to the floor.
+            const PixelViews front = views.of(own);
+            const PixelViews& rear = views.of(back);
             contrastSum += deltaE76(front.plain, rear.plain);
             for (size_t v = 0; v < kColourVisions.size(); ++v)
                 visionSum[v] += deltaE76(front.vision[v], rear.vision[v]);

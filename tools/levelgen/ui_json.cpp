@@ -27,12 +27,12 @@ json picture(const std::string& sprite) {
     return {{"type", "Image"}, {"sprite", sprite}, {"color", "#ffffff"}, {"raycastTarget", false}};
 }
 
-json roundedPanel(const std::string& colour, bool takesPresses) {
+json roundedPanel(json colour, bool takesPresses) {
     return {{"type", "Image"},
             {"sprite", kPanelPicture},
             {"sliceBorder", kPanelSliceBorder},
             {"overhang", kPanelOverhang},
-            {"color", colour},
+            {"color", std::move(colour)},
             {"raycastTarget", takesPresses}};
 }
 
@@ -72,7 +72,7 @@ json captionButton(const std::string& name, json placement, const std::string& c
     // The caption keeps 8 px from the button's sides, however large the text is drawn.
     json words = fill();
     words["sizeDelta"] = {-16, 0};
-    return object(name, {std::move(placement), panel(colour, true), std::move(press)},
+    return object(name, {std::move(placement), roundedPanel(colour, true), std::move(press)},
                   {object("Caption", {std::move(words), label(caption, fontSize)})});
 }
 

@@ -15,7 +15,7 @@ json fill(float inset = 0);
 json panel(const std::string& colour, bool takesPresses = false);
 json picture(const std::string& sprite);
 // A rounded panel with a soft shadow (the UI kit's sliced panel picture) in `colour`.
-json roundedPanel(const std::string& colour, bool takesPresses = false);
+json roundedPanel(json colour, bool takesPresses = false);
 json label(const std::string& text, float fontSize, const std::string& colour = "#ffffff",
            const std::string& alignment = "center");
 // A label in the display face, for titles and headers.
@@ -27,7 +27,7 @@ json listOf(json items);
 json object(const std::string& name, json components, json children = json::array());
 // A Button whose press calls `method` on the object or component `target` ("#id").
 json button(const std::string& target, const std::string& method, json argument = nullptr);
-// A coloured button with a centred caption.
+// A rounded button with a soft shadow in `colour` and a centred caption.
 json captionButton(const std::string& name, json placement, const std::string& colour,
                    const std::string& caption, float fontSize, json press);
 
