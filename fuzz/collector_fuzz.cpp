@@ -1,8 +1,9 @@
 // Request bodies of the collector's POST /collect. Whatever the body holds, the parser either
-// refuses it with a reason or returns a batch within the analytics limits, whose events written
-// out again parse to the same batch, and whose parameters' text as stored (cut from the body as
-// the parser reads it, in the body and in the batch written out) parses to the parameters read;
-// it never throws or crashes.
+// refuses it with a reason or returns a batch within the analytics limits; it never throws or
+// crashes. Its reader of plain bodies and nlohmann's parser give the same reason, or the same
+// batch and stored text. The batch's events written out again parse to the same batch, and the
+// parameters' text as stored (cut from the body as the parser reads it, in the body and in the
+// batch written out) parses to the parameters read.
 #include <string>
 
 #include "engine/services/analytics_event.h"
@@ -44,6 +45,13 @@ nlohmann::json written(const backend::CollectBatch& batch) {
     return body;
 }
 
+bool sameBatch(const backend::CollectBatch& a, const backend::CollectBatch& b) {
+    if (written(a) != written(b) || a.events.size() != b.events.size()) return false;
+    for (size_t i = 0; i < a.events.size(); ++i)
+        if (a.events[i].paramsJson != b.events[i].paramsJson) return false;
+    return true;
+}
+
 void checkEvents(const backend::CollectBatch& batch) {
     for (const auto& event : batch.events) {
         if (event.id.empty() || event.id.size() > backend::CollectLimits::kIdBytes)
@@ -59,8 +67,14 @@ void checkEvents(const backend::CollectBatch& batch) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();
+    const std::string body = fuzz::asText(data, size);
     std::string error;
-    const auto batch = backend::parseCollectBatch(fuzz::asText(data, size), &error);
+    const auto batch = backend::parseCollectBatch(body, &error);
+    std::string nlohmannError;
+    const auto nlohmannBatch = backend::parseCollectBatchWithNlohmann(body, &nlohmannError);
+    if (batch.has_value() != nlohmannBatch.has_value() || error != nlohmannError ||
+        (batch && !sameBatch(*batch, *nlohmannBatch)))
+        fail("the plain reader and nlohmann's parser read it otherwise");
     if (!batch) {
         if (error.empty()) fail("refused without a reason");
         return 0;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <tuple>
+
 #include "tests/analytics/collector_server.h"
 #include "tests/analytics/sqlite_probe.h"
 #include "tools/backend/collector.h"
@@ -113,6 +115,61 @@ TEST(CollectBatchParser, ARepeatedKeyCountsByItsLastValue) {
     EXPECT_EQ(batch->events[0].paramsJson, R"([ ["N", 1] ])");
     EXPECT_EQ(batch->userProperties,
               (std::vector<std::pair<std::string, std::string>>{{"P", "2"}}));
+}
+
+// The collector reads plain bodies of the client's form with a reader of its own and leaves
+// the rest to nlohmann's parser; either way a body must read the same.
+TEST(CollectBatchParser, ReadsABodyAsNlohmannsParserDoes) {
+    const auto eventWith = [](const std::string& params) {
+        return R"({"device":"d","events":[{"id":"i","seq":1,"name":"A","time":5,"session":"s",)"
+               R"("params":)" +
+               params + "}]}";
+    };
+    const std::string bodies[] = {
+        eventWith(R"([["T","{\"b\":3,\"i\":1}"],["U","a\\b\/c\n\t\r\b\f"]])"),
+        eventWith(R"([["A",0],["B",-0],["C",1.5],["D",-2.5e3],["E",1E+2],["F",0.1e-2]])"),
+        eventWith(R"([["A",18446744073709551615],["B",18446744073709551616]])"),
+        eventWith(R"([["A",-9223372036854775808],["B",-9223372036854775809],["C",1e-400]])"),
+        eventWith(R"([["A",1e999]])"),
+        eventWith(R"([["T","caf\u00e9"],["U","café"],["V","\x"]])"),
+        " \r\n\t{ \"events\" : [ { \"id\" : \"i\" , \"seq\" : 1 , \"name\" : \"A\" , "
+        "\"params\" : [ [ \"N\" , null ] , [ \"B\" , true ] ] } ] } \n",
+        eventWith(R"([["A",01]])"),
+        eventWith(R"([["A",1.]])"),
+        eventWith(R"([["A",-]])"),
+        eventWith(R"([["A",tru]])"),
+        eventWith(R"([["A",1],])"),
+        eventWith(R"([["A","x)"),
+        eventWith("[]") + " x",
+        eventWith("[[[[[1]]]]]"),
+        std::string("{\"events\":[]}\0[[[[[[[[", 22),
+        "",
+    };
+    for (const std::string& body : bodies) {
+        std::string error;
+        std::string nlohmannError;
+        const auto batch = backend::parseCollectBatch(body, &error);
+        const auto expected = backend::parseCollectBatchWithNlohmann(body, &nlohmannError);
+        EXPECT_EQ(error, nlohmannError) << body;
+        ASSERT_EQ(batch.has_value(), expected.has_value()) << body;
+        if (!batch) continue;
+        EXPECT_EQ(batch->device, expected->device) << body;
+        ASSERT_EQ(batch->events.size(), expected->events.size()) << body;
+        for (size_t i = 0; i < batch->events.size(); ++i) {
+            const backend::CollectedEvent& got = batch->events[i];
+            const backend::CollectedEvent& want = expected->events[i];
+            EXPECT_EQ(
+                std::tie(got.id, got.seq, got.name, got.paramsJson, got.timeMs, got.session),
+                std::tie(want.id, want.seq, want.name, want.paramsJson, want.timeMs, want.session))
+                << body;
+            ASSERT_EQ(got.params.size(), want.params.size()) << body;
+            for (size_t k = 0; k < got.params.size(); ++k) {
+                EXPECT_EQ(got.params[k].name, want.params[k].name) << body;
+                EXPECT_EQ(got.params[k].value.type(), want.params[k].value.type()) << body;
+                EXPECT_EQ(got.params[k].value, want.params[k].value) << body;
+            }
+        }
+    }
 }
 
 TEST(CollectBatchParser, ReadsEventsAndPropertiesInOrder) {

@@ -1,13 +1,16 @@
-// The parser of POST /collect bodies (parseCollectBatch, collector.h). It reads the body in one
-// pass of nlohmann's SAX parser straight into the batch: ids, names, stamps and each event's
-// params (a list of names and values, which the dashboard's facts read) go into the batch as
-// they are met, and the params' text is cut from the body where the parser found it, so it is
-// stored as it was sent. No JSON tree of the body is built.
+// The parser of POST /collect bodies (parseCollectBatch, collector.h). A SAX handler
+// (BatchReader) takes the body in one pass straight into the batch: ids, names, stamps and each
+// event's params (a list of names and values, which the dashboard's facts read) go into the
+// batch as they are met, and the params' text is cut from the body where it was read, so it is
+// stored as it was sent. No JSON tree of the body is built. Bodies of the client's plain form
+// reach the handler from a reader of our own (PlainJsonScan), any other from nlohmann's parser.
 //
 // A refused body names one first fault whatever the order of its keys: the checks run in a
 // fixed order (the body's form, device, events, each event's fields in turn, user properties by
 // name), so each part's fault is held until the body has parsed, an event's fields until its
 // object ends and a pair of params until it closes. A key that repeats counts by its last value.
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -490,13 +493,186 @@ std::optional<CollectBatch> BatchReader::batch(std::string* error) {
     return batch;
 }
 
-}  // namespace
+// Reads the plain JSON the game's client writes into the handler, much faster than nlohmann's
+// lexer, which reads a character at a time through its buffers: strings of printable ASCII
+// (with escapes of one character), numbers that read as nlohmann reads them, and nothing past
+// the value but white space. It gives up on anything else (a \u escape, a byte outside printable
+// ASCII, a number it cannot read exactly, a syntax error) and on a handler that stops; the body
+// then goes to nlohmann's parser with a fresh handler, so either way a body reads the same.
+class PlainJsonScan {
+public:
+    PlainJsonScan(std::string_view body, const char** shown)
+        : at_(body.data()), end_(body.data() + body.size()), shown_(shown) {}
 
-std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string* error) {
-    if (body.size() > CollectLimits::kBodyBytes) {
-        *error = "the body is larger than " + std::to_string(CollectLimits::kBodyBytes) + " bytes";
-        return std::nullopt;
+    // True when the whole body was read into `reader`.
+    bool read(BatchReader& reader) { return value(reader) && (skipSpace(), at_ == end_); }
+
+private:
+    void skipSpace() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
     }
+    bool take(char c) {
+        skipSpace();
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+    bool literal(std::string_view word) {
+        if (static_cast<size_t>(end_ - at_) < word.size() ||
+            std::string_view(at_, word.size()) != word)
+            return false;
+        at_ += word.size();
+        return true;
+    }
+
+    // The text of a string into text_, past its closing quote. Of the escapes only those of one
+    // character are read (the client writes JSON held in a parameter's text with them).
+    bool string() {
+        text_.clear();
+        const char* run = ++at_;
+        while (at_ != end_ && *at_ != '"') {
+            const char c = *at_;
+            if (c < ' ' || c > '~') return false;
+            if (c != '\\') {
+                ++at_;
+                continue;
+            }
+            text_.append(run, at_);
+            if (++at_ == end_) return false;
+            const char escaped = unescaped(*at_);
+            if (escaped == '\0') return false;
+            text_ += escaped;
+            run = ++at_;
+        }
+        if (at_ == end_) return false;
+        text_.append(run, at_++);
+        return true;
+    }
+
+    // The character a one-character escape stands for; '\0' for any other (\u...).
+    static char unescaped(char c) {
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                return c;
+            case 'b':
+                return '\b';
+            case 'f':
+                return '\f';
+            case 'n':
+                return '\n';
+            case 'r':
+                return '\r';
+            case 't':
+                return '\t';
+            default:
+                return '\0';
+        }
+    }
+
+    bool number(BatchReader& reader) {
+        const char* begin = at_;
+        if (at_ != end_ && *at_ == '-') ++at_;
+        const char* digits = at_;
+        while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+        // One digit at least, and no leading zero.
+        if (at_ == digits || (*digits == '0' && at_ - digits > 1)) return false;
+        bool integer = true;
+        if (at_ != end_ && *at_ == '.') {
+            integer = false;
+            const char* fraction = ++at_;
+            while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+            if (at_ == fraction) return false;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            integer = false;
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+            const char* exponent = at_;
+            while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+            if (at_ == exponent) return false;
+        }
+        // An integer that does not fit is a double to nlohmann; this gives it up instead.
+        if (integer && *begin == '-') {
+            std::int64_t value = 0;
+            const auto [end, ec] = std::from_chars(begin, at_, value);
+            return ec == std::errc{} && end == at_ && reader.number_integer(value);
+        }
+        if (integer) {
+            std::uint64_t value = 0;
+            const auto [end, ec] = std::from_chars(begin, at_, value);
+            return ec == std::errc{} && end == at_ && reader.number_unsigned(value);
+        }
+        double value = 0;
+        const auto [end, ec] = std::from_chars(begin, at_, value);
+        return ec == std::errc{} && end == at_ && std::isfinite(value) &&
+               reader.number_float(value, text_);
+    }
+
+    bool value(BatchReader& reader) {
+        skipSpace();
+        if (at_ == end_) return false;
+        switch (*at_) {
+            case '{':
+                return object(reader);
+            case '[':
+                return list(reader);
+            case '"':
+                return string() && reader.string(text_);
+            case 't':
+                return literal("true") && reader.boolean(true);
+            case 'f':
+                return literal("false") && reader.boolean(false);
+            case 'n':
+                return literal("null") && reader.null();
+            default:
+                return number(reader);
+        }
+    }
+
+    bool object(BatchReader& reader) {
+        ++at_;
+        if (!reader.start_object(kUnknownSize)) return false;
+        if (take('}')) return reader.end_object();
+        do {
+            skipSpace();
+            if (at_ == end_ || *at_ != '"' || !string() || !reader.key(text_) || !take(':') ||
+                !value(reader))
+                return false;
+        } while (take(','));
+        return take('}') && reader.end_object();
+    }
+
+    // The handler reads the cursor at a list's '[' and ']'.
+    bool list(BatchReader& reader) {
+        *shown_ = ++at_;
+        if (!reader.start_array(kUnknownSize)) return false;
+        if (!take(']')) {
+            do {
+                if (!value(reader)) return false;
+            } while (take(','));
+            if (!take(']')) return false;
+        }
+        *shown_ = at_;
+        return reader.end_array();
+    }
+
+    static constexpr std::size_t kUnknownSize = static_cast<std::size_t>(-1);
+
+    const char* at_;
+    const char* end_;
+    const char** shown_;
+    std::string text_;
+};
+
+bool tooLarge(std::string_view body, std::string* error) {
+    if (body.size() <= CollectLimits::kBodyBytes) return false;
+    *error = "the body is larger than " + std::to_string(CollectLimits::kBodyBytes) + " bytes";
+    return true;
+}
+
+std::optional<CollectBatch> readWithNlohmann(std::string_view body, std::string* error) {
     const char* read = body.data();
     BatchReader reader(&read);
     bool parsed = false;
@@ -521,6 +697,27 @@ std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string
         return std::nullopt;
     }
     return reader.batch(error);
+}
+
+}  // namespace
+
+std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string* error) {
+    if (tooLarge(body, error)) return std::nullopt;
+    try {
+        const char* read = body.data();
+        BatchReader reader(&read);
+        if (PlainJsonScan(body, &read).read(reader)) return reader.batch(error);
+    } catch (const std::exception& e) {  // out of memory
+        *error = std::string("the body is not JSON: ") + e.what();
+        return std::nullopt;
+    }
+    return readWithNlohmann(body, error);
+}
+
+std::optional<CollectBatch> parseCollectBatchWithNlohmann(std::string_view body,
+                                                          std::string* error) {
+    if (tooLarge(body, error)) return std::nullopt;
+    return readWithNlohmann(body, error);
 }
 
 }  // namespace backend

@@ -82,6 +82,10 @@ struct EventPage {
 
 // The batch in a request body, or nothing with *error set (collect_batch_parser.cpp).
 std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string* error);
+// The same through nlohmann's parser alone, which parseCollectBatch leaves plain bodies of the
+// client's form to a faster reader of its own: the fuzz target checks that both read alike.
+std::optional<CollectBatch> parseCollectBatchWithNlohmann(std::string_view body,
+                                                          std::string* error);
 
 // The embedded store: one SQLite file; made by mountCollector() or openEventStore().
 class Collector : public EventStore {

@@ -40,8 +40,8 @@ constexpr const char* kFactTables[] = {
 };
 
 const nlohmann::json* param(const CollectedEvent& event, std::string_view name) {
-    for (const CollectedParam& param : event.params)
-        if (param.name == name) return &param.value;
+    for (const CollectedParam& sent : event.params)
+        if (sent.name == name) return &sent.value;
     return nullptr;
 }
 
