@@ -110,8 +110,7 @@ double bareInsertAll(backend::SqlSession& db) {
         db.run("BEGIN", {}, &error);
         for (const backend::CollectedEvent& e : batch->events)
             db.run(kBareInsert,
-                   {e.id, e.seq, e.name, e.params.dump(), batch->device, e.timeMs, e.session},
-                   &error);
+                   {e.id, e.seq, e.name, e.paramsJson, batch->device, e.timeMs, e.session}, &error);
         if (!db.run("COMMIT", {}, &error)) std::fprintf(stderr, "bench: %s\n", error.c_str());
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }

@@ -2,6 +2,10 @@
 // decoding them on the same threads (the floor), in turn, 25 times. Goal: the median within 1.1x
 // of the floor's.
 //
+// Each also reports the CPU time the process spent (every thread), and the ratio of those
+// medians: on a loaded machine the process gets a share of the cores, so every CPU millisecond the
+// open spends beside the decoding lengthens it, and the time ratio tends to the CPU ratio.
+//
 // "Up to its first frame": the archive is read and checked, its pictures decoded, its scene
 // parsed and built (every component's awake and onEnable), and one frame run (every start and
 // first update). Drawing is measured by render_bench.
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -29,10 +34,30 @@ namespace {
 
 std::string g_archive = HOG_BUILD_DIR "/store/Levels/Android/level2";
 
-double millisSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+// Wall and process CPU milliseconds of one run.
+struct Cost {
+    double wallMs = -1;
+    double cpuMs = 0;
+};
+
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+class CostClock {
+public:
+    Cost stop() const {
+        return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_)
+                    .count(),
+                processCpuMs() - cpu_};
+    }
+
+private:
+    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
+    double cpu_ = processCpuMs();
+};
 
 // The archive's PNG members, read once into memory.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> readPictures(const std::string& path) {
@@ -55,26 +80,32 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> readPictures(const std
     return out;
 }
 
-// Milliseconds from nothing loaded to the level's first frame.
-double openToFirstFrameMs() {
+// From nothing loaded to the level's first frame; a wall time of -1 when it does not open.
+Cost openToFirstFrame() {
     engine::ArchiveLoader::unloadAll();
     auto rt = std::make_unique<engine::Runtime>();
     app::addArchiveSources(rt->scenes());
-    const auto start = std::chrono::steady_clock::now();
+    const CostClock clock;
     auto loaded = engine::ArchiveLoader::load(g_archive);
-    if (!loaded || !rt->scenes().loadSceneNow(loaded.archive->scenePaths().front())) return -1;
+    if (!loaded || !rt->scenes().loadSceneNow(loaded.archive->scenePaths().front())) return {};
     rt->frame(1.0f / 60);
-    const double took = millisSince(start);
+    const Cost took = clock.stop();
     engine::ArchiveLoader::unloadAll();
     return took;
 }
 
-double readAndDecodePicturesMs() {
-    const auto start = std::chrono::steady_clock::now();
+Cost readAndDecodePictures() {
+    const CostClock clock;
     engine::PictureDecodePool pool;
     for (auto& [name, png] : readPictures(g_archive)) pool.submit(name, std::move(png));
     benchmark::DoNotOptimize(pool.finish());
-    return millisSince(start);
+    return clock.stop();
+}
+
+double medianOf(const std::vector<Cost>& costs, double Cost::*part) {
+    std::vector<double> values;
+    for (const Cost& cost : costs) values.push_back(cost.*part);
+    return bench::median(values);
 }
 
 // Each iteration opens the level and runs the floor, in turn, so a machine whose load changes
@@ -85,22 +116,27 @@ void BM_OpenLevelAgainstReadAndDecodeFloor(benchmark::State& state) {
         state.SkipWithError(("no pictures in " + g_archive).c_str());
         return;
     }
-    std::vector<double> open, floor;
+    std::vector<Cost> open, floor;
     for (auto _ : state) {
         const bool floorFirst = open.size() % 2 == 1;
-        if (floorFirst) floor.push_back(readAndDecodePicturesMs());
-        open.push_back(openToFirstFrameMs());
-        if (!floorFirst) floor.push_back(readAndDecodePicturesMs());
-        if (open.back() < 0) {
+        if (floorFirst) floor.push_back(readAndDecodePictures());
+        open.push_back(openToFirstFrame());
+        if (!floorFirst) floor.push_back(readAndDecodePictures());
+        if (open.back().wallMs < 0) {
             state.SkipWithError(("cannot open " + g_archive).c_str());
             return;
         }
-        state.SetIterationTime((open.back() + floor.back()) / 1000.0);
+        state.SetIterationTime((open.back().wallMs + floor.back().wallMs) / 1000.0);
     }
-    state.counters["open_ms"] = bench::median(open);
-    state.counters["floor_ms"] = bench::median(floor);
-    state.counters["open_vs_floor"] = bench::median(open) / bench::median(floor);
+    const double openMs = medianOf(open, &Cost::wallMs), floorMs = medianOf(floor, &Cost::wallMs);
+    const double openCpu = medianOf(open, &Cost::cpuMs), floorCpu = medianOf(floor, &Cost::cpuMs);
+    state.counters["open_ms"] = openMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["open_vs_floor"] = openMs / floorMs;
     state.counters["goal"] = 1.1;
+    state.counters["open_cpu_ms"] = openCpu;
+    state.counters["floor_cpu_ms"] = floorCpu;
+    state.counters["cpu_open_vs_floor"] = openCpu / floorCpu;
 }
 
 BENCHMARK(BM_OpenLevelAgainstReadAndDecodeFloor)

@@ -1,8 +1,10 @@
 // One drawn frame at 1280x720: 300 sprites from one atlas over a 2048x1152 background, against
 // the same scene with one texture per sprite (the slow baseline), and a level scene file when
-// one is given. Target: a level frame's median under 8 ms with SDL's default renderer under
-// Xvfb (DISPLAY set: a window; otherwise the offscreen software renderer). Each frame is printed
-// beside its floor, the same frame's SDL calls made straight (ratio_to_floor).
+// one is given, at rest and in motion (the camera panned by a fraction of a pixel before each
+// frame, so the software renderer draws every world quad afresh). Target: a level frame's median
+// under 8 ms with SDL's default renderer under Xvfb (DISPLAY set: a window; otherwise the
+// offscreen software renderer). Each frame at rest is printed beside its floor, the same frame's
+// SDL calls made straight (ratio_to_floor).
 //
 //   render_bench [--scene=FILE.json [--assets=DIR]] [benchmark flags]
 //   HOG_RENDER_SCENE=FILE.json render_bench
@@ -24,6 +26,7 @@
 #include "bench/median.h"
 #include "engine/core/bitmap.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/frontend.h"
 #include "engine/scene/runtime.h"
 
@@ -140,10 +143,17 @@ double millisecondsOf(Work work) {
 // Medians of each benchmark's per-frame times, milliseconds, for the ratio.
 double separateMedianMs = 0;
 
+// How the timed frames follow each other: the same frame again (a scene at rest), or the main
+// camera panned by a third of a pixel before each, so no drawn quad is as it was in the frame
+// before (a flight or a drag) and the software renderer keeps no picture of any.
+enum class Frames { AtRest, InMotion };
+
 // Loads a scene, draws one untimed frame (uploads its textures) and times each further frame,
-// from composing the draw list to the finished drawing. Beside each frame the floor is timed:
-// the same frame's SDL calls, prepared once and replayed (what SDL itself costs to draw it).
-double timeFrames(benchmark::State& state, const fs::path& file, const fs::path& assets) {
+// from composing the draw list to the finished drawing. Beside each frame at rest the floor is
+// timed: the same frame's SDL calls, prepared once and replayed (what SDL itself costs to draw
+// it).
+double timeFrames(benchmark::State& state, const fs::path& file, const fs::path& assets,
+                  Frames frames = Frames::AtRest) {
     auto text = readFile(file);
     if (!text) {
         state.SkipWithError(("cannot read " + file.string()).c_str());
@@ -168,17 +178,27 @@ double timeFrames(benchmark::State& state, const fs::path& file, const fs::path&
     engine::Frontend::presentAndPace(0);
     engine::Frontend::FloorFrame floor = engine::Frontend::prepareFloorFrame();
     std::vector<double> ms, floorMs;
+    engine::Camera* camera = engine::Camera::main();
     for (auto _ : state) {
+        if (frames == Frames::InMotion && camera) {
+            const float step = 0.34f / camera->pixelsPerWorldUnit();
+            camera->gameObject().setPosition(camera->gameObject().position() +
+                                             engine::Vec3{step, 0, 0});
+        }
         const double frame = millisecondsOf([] {
             engine::Frontend::drawFrame();
             engine::Frontend::presentAndPace(0);
         });
         state.SetIterationTime(frame / 1000);
         ms.push_back(frame);
-        floorMs.push_back(millisecondsOf([&] { floor.replay(); }));
+        if (frames == Frames::AtRest) floorMs.push_back(millisecondsOf([&] { floor.replay(); }));
     }
     double m = bench::median(ms);
     state.counters["median_ms"] = m;
+    if (frames == Frames::InMotion) {
+        state.SetLabel(engine::Frontend::rendererName());
+        return m;
+    }
     const double floorMedian = bench::median(floorMs);
     state.counters["floor_median_ms"] = floorMedian;
     state.counters["ratio_to_floor"] = floorMedian > 0 ? m / floorMedian : 0;
@@ -198,6 +218,10 @@ void BM_FrameOneAtlas(benchmark::State& state) {
 
 void BM_FrameLevelScene(benchmark::State& state) {
     timeFrames(state, levelScene.file, levelScene.assets);
+}
+
+void BM_FrameLevelSceneInMotion(benchmark::State& state) {
+    timeFrames(state, levelScene.file, levelScene.assets, Frames::InMotion);
 }
 
 SceneFile pickLevelScene(int& argc, char** argv) {
@@ -243,12 +267,18 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_FrameOneAtlas", BM_FrameOneAtlas)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    if (!levelScene.file.empty())
+    if (!levelScene.file.empty()) {
         benchmark::RegisterBenchmark(
             ("BM_FrameLevelScene/" + levelScene.file.filename().string()).c_str(),
             BM_FrameLevelScene)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("BM_FrameLevelSceneInMotion/" + levelScene.file.filename().string()).c_str(),
+            BM_FrameLevelSceneInMotion)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

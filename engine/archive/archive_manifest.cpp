@@ -4,6 +4,7 @@
 
 #include "engine/core/json_text.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_json.h"
 
 namespace engine {
 namespace {
@@ -85,7 +86,7 @@ bool holds(const nlohmann::ordered_json& root, const char* key, bool wantsList) 
 
 JsonDocument parseDocument(std::string_view text, std::string* problem) {
     std::string reason;
-    auto root = parseJsonText<nlohmann::ordered_json>(text, kMaxSceneJsonDepth, &reason);
+    auto root = parseSceneJson(text, kMaxSceneJsonDepth, &reason);
     if (!root) {
         *problem = "does not parse: " + reason;
         return nullptr;

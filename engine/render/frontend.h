@@ -81,6 +81,8 @@ public:
 
     static const char* rendererName();
     static size_t cachedTextureCount();
+    // The software renderer's pictures of quads drawn alike frame after frame (sdl_quad_cache.h).
+    static size_t keptQuadPictureCount();
 };
 
 bool saveScreenshot(const std::string& pngPath);

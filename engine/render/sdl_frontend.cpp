@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/frontend.h"
+#include "engine/render/sdl_quad_cache.h"
 #include "engine/render/sdl_text_renderer.h"
 #include "engine/render/sdl_texture_cache.h"
 #include "engine/render/world_composer.h"
@@ -27,14 +29,16 @@ SDL_Color toSdl(Color c) {
 
 // Triangles as SDL takes them: vertices with uv normalised to the texture (null: untextured).
 // A darkening (upright rectangles in black at one alpha, like a dim over the scene) is kept as
-// rectangles multiplied by the share of the colour left under the black: the same pixels, and
-// SDL's software renderer multiplies a rectangle at two thirds of the cost of blending it.
+// rectangles, each drawn as the same part of an opaque black picture at that alpha: the same
+// pixels, and SDL's software renderer blends a picture without an alpha channel at one alpha on
+// its fastest path, at a fifth of the cost of blending the rectangle's fill.
 struct SdlTriangles {
     SDL_Texture* texture = nullptr;
+    uint64_t textureId = 0;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_FRect> darkenedRects;
-    Uint8 colourKept = 255;  // of 255, what the darkening leaves of each colour channel
+    Uint8 darkeningAlpha = 0;
 };
 
 // The corners of each quad of a batch, laid out as DrawList::addQuad lays them: two triangles,
@@ -64,6 +68,10 @@ bool isOneBlack(const std::vector<DrawVertex>& vertices) {
     });
 }
 
+bool isFullAlpha(const std::vector<DrawVertex>& vertices) {
+    return std::ranges::all_of(vertices, [](const DrawVertex& v) { return v.color.a >= 1; });
+}
+
 // One command of a composed list as SDL calls: triangles or a placed text line, with its clip.
 struct SdlCall {
     std::optional<PixelRect> clip;
@@ -84,20 +92,24 @@ struct Output {
     SDL_Surface* surface = nullptr;  // headless target
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlTextureCache> textures;
+    std::unique_ptr<SdlQuadCache> quads;  // on the software renderer only
     std::unique_ptr<SdlTextRenderer> text;
     WorldComposer world;
     UiComposer ui;
     DrawList list;
-    DrawList shown;           // the frame last presented in the window
-    bool shownValid = false;  // false until a frame is presented, and after an invalidation
-    SdlTriangles scratch;     // each batch's conversion, its buffer kept from frame to frame
+    DrawList shown;                // the frame last presented in the window
+    bool shownValid = false;       // false until a frame is presented, and after an invalidation
+    SdlTriangles scratch;          // each batch's conversion, its buffer kept from frame to frame
+    SDL_Texture* black = nullptr;  // opaque, the target's size: the darkenings' picture
     int width = 0, height = 0;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
 
     ~Output() {
         TextMetrics::install(nullptr);
         text.reset();
+        quads.reset();
         textures.reset();
+        if (black) SDL_DestroyTexture(black);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_DestroyWindow(window);
@@ -115,7 +127,25 @@ struct Output {
         textures = std::make_unique<SdlTextureCache>(renderer);
         text = std::make_unique<SdlTextRenderer>(renderer);
         TextMetrics::install(text.get());
+        black = makeBlack(w, h);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+            (info.flags & SDL_RENDERER_TARGETTEXTURE))
+            quads = std::make_unique<SdlQuadCache>(renderer, w, h);
         return true;
+    }
+
+    // Without it a darkening is drawn as blended triangles.
+    SDL_Texture* makeBlack(int w, int h) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h);
+        const std::vector<Uint32> zeros(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        if (t && SDL_UpdateTexture(t, nullptr, zeros.data(), w * 4) == 0 &&
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) == 0)
+            return t;
+        Log::warning(std::string("Cannot make the darkening's black picture: ") + SDL_GetError());
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
     }
 
     void compose() {
@@ -133,7 +163,7 @@ struct Output {
             // The bars around the letterboxed view stay black.
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
-            // Opaque whatever the last fill's blend mode (a darkening multiplies).
+            // Opaque whatever the last fill's blend mode.
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
             SDL_Rect all{0, 0, width, height};
@@ -156,17 +186,25 @@ struct Output {
     // The batch as SDL's vertices on its texture; false when its picture could not be uploaded.
     bool prepare(const DrawTriangles& batch, SdlTriangles& out) {
         out.texture = nullptr;
+        out.textureId = 0;
         out.vertices.clear();
         if (prepareDarkening(batch, out)) return true;
         float uScale = 0, vScale = 0;
+        bool opaque = false;
         if (batch.texture.source || batch.texture.builtin != BuiltinTexture::Solid) {
             const SdlTexture& tex = textures->get(batch.texture);
             if (!tex.texture) return false;
             out.texture = tex.texture;
+            out.textureId = tex.id;
             uScale = 1 / tex.width;
             vScale = 1 / tex.height;
+            opaque = tex.opaque;
         }
         out.blend = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        // An opaque picture drawn at full alpha covers what is under it: a copy, at a fraction
+        // of a blend's cost on the software renderer.
+        if (opaque && batch.blend == BlendMode::Alpha && isFullAlpha(batch.vertices))
+            out.blend = SDL_BLENDMODE_NONE;
         out.vertices.reserve(batch.vertices.size());
         for (const DrawVertex& v : batch.vertices)
             out.vertices.push_back(
@@ -174,34 +212,76 @@ struct Output {
         return true;
     }
 
-    // Black blended at alpha a leaves (1 - a) of the colour under it: a multiply by that grey.
     bool prepareDarkening(const DrawTriangles& batch, SdlTriangles& out) {
         const bool solid = !batch.texture.source && batch.texture.builtin == BuiltinTexture::Solid;
-        if (!solid || batch.blend != BlendMode::Alpha ||
+        if (!black || !solid || batch.blend != BlendMode::Alpha ||
             !asUprightRects(batch.vertices, out.darkenedRects) || !isOneBlack(batch.vertices)) {
             out.darkenedRects.clear();
             return false;
         }
-        out.blend = SDL_BLENDMODE_MOD;
-        out.colourKept = static_cast<Uint8>(255 - toSdl(batch.vertices.front().color).a);
+        out.darkeningAlpha = toSdl(batch.vertices.front().color).a;
         return true;
     }
 
     void submit(const SdlTriangles& batch) {
         if (!batch.darkenedRects.empty()) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_MOD);
-            SDL_SetRenderDrawColor(renderer, batch.colourKept, batch.colourKept, batch.colourKept,
-                                   255);
-            SDL_RenderFillRectsF(renderer, batch.darkenedRects.data(),
-                                 static_cast<int>(batch.darkenedRects.size()));
+            SDL_SetTextureAlphaMod(black, batch.darkeningAlpha);
+            for (const SDL_FRect& r : batch.darkenedRects) {
+                // Whole pixels, edges rounded alike, so neighbouring rectangles neither overlap
+                // nor part; the picture is copied unscaled.
+                const int x0 = static_cast<int>(std::lround(r.x));
+                const int y0 = static_cast<int>(std::lround(r.y));
+                const int x1 = static_cast<int>(std::lround(r.x + r.w));
+                const int y1 = static_cast<int>(std::lround(r.y + r.h));
+                const SDL_Rect from{0, 0, std::clamp(x1 - x0, 0, width),
+                                    std::clamp(y1 - y0, 0, height)};
+                const SDL_Rect to{x0, y0, from.w, from.h};
+                if (from.w > 0 && from.h > 0) SDL_RenderCopy(renderer, black, &from, &to);
+            }
             return;
         }
         if (batch.texture)
             SDL_SetTextureBlendMode(batch.texture, batch.blend);
         else
             SDL_SetRenderDrawBlendMode(renderer, batch.blend);
-        SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(),
-                           static_cast<int>(batch.vertices.size()), nullptr, 0);
+        if (batch.texture && keepsQuads() && batch.vertices.size() % 6 == 0) {
+            submitKeepingQuads(batch);
+            return;
+        }
+        drawTriangles(batch, 0, batch.vertices.size());
+    }
+
+    // The kept pictures are drawn unscaled: not while a window scales the view.
+    bool keepsQuads() const {
+        float x = 1, y = 1;
+        if (quads) SDL_RenderGetScale(renderer, &x, &y);
+        return quads && x == 1 && y == 1;
+    }
+
+    void drawTriangles(const SdlTriangles& batch, size_t first, size_t end) {
+        if (end > first)
+            SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data() + first,
+                               static_cast<int>(end - first), nullptr, 0);
+    }
+
+    // Quads with a kept picture are drawn from it, the runs between them as triangles.
+    void submitKeepingQuads(const SdlTriangles& batch) {
+        size_t run = 0;
+        for (size_t i = 0; i < batch.vertices.size(); i += 6) {
+            const auto placed =
+                quads->pictureOf(batch.texture, batch.textureId, &batch.vertices[i]);
+            if (!placed) continue;
+            drawTriangles(batch, run, i);
+            quads->draw(*placed, batch.blend);
+            run = i + 6;
+        }
+        drawTriangles(batch, run, batch.vertices.size());
+    }
+
+    // After each frame and each replay.
+    void endFrame() {
+        textures->sweep();
+        if (quads) quads->endFrame();
     }
 
     void draw() {
@@ -225,7 +305,7 @@ struct Output {
         }
         setClip(std::nullopt);
         text->endFrame();
-        textures->sweep();
+        endFrame();
     }
 
     // The composed list as the SDL calls that draw it.
@@ -257,6 +337,7 @@ struct Output {
                 text->copy(*call.line);
         }
         setClip(std::nullopt);
+        endFrame();
     }
 
     // The replayed drawing lands on the surface, or is shown in the window.
@@ -461,6 +542,10 @@ const char* Frontend::rendererName() {
 
 size_t Frontend::cachedTextureCount() {
     return output() ? output()->textures->size() : 0;
+}
+
+size_t Frontend::keptQuadPictureCount() {
+    return output() && output()->quads ? output()->quads->pictureCount() : 0;
 }
 
 bool saveScreenshot(const std::string& pngPath) {

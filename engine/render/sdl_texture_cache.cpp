@@ -31,6 +31,12 @@ const void* SdlTextureCache::pixelsFor(const Bitmap& image, std::vector<uint8_t>
     return converted.data();
 }
 
+bool SdlTextureCache::isOpaque(const Bitmap& image) {
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        if (image.rgba[i] != 255) return false;
+    return !image.rgba.empty();
+}
+
 SdlTexture SdlTextureCache::upload(const Bitmap& image, const std::string& what) {
     SdlTexture out{nullptr, static_cast<float>(image.width), static_cast<float>(image.height)};
     out.texture =
@@ -45,6 +51,9 @@ SdlTexture SdlTextureCache::upload(const Bitmap& image, const std::string& what)
         return out;
     }
     SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    out.opaque = isOpaque(image);
+    static uint64_t lastId = 0;
+    out.id = ++lastId;
     return out;
 }
 

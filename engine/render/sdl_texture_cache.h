@@ -5,6 +5,7 @@
 // source has gone is dropped by sweep(), and a texture goes with the last entry that uses it.
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ namespace engine {
 struct SdlTexture {
     SDL_Texture* texture = nullptr;  // null when the picture could not be uploaded
     float width = 0, height = 0;     // pixels, for normalising uv
+    bool opaque = false;             // every pixel of the picture is: drawn without blending
+    uint64_t id = 0;                 // never given twice in a process, unlike the address
 };
 
 class SdlTextureCache {
@@ -47,6 +50,7 @@ private:
         std::shared_ptr<PictureTexture> picture;
     };
     const void* pixelsFor(const Bitmap& image, std::vector<uint8_t>& converted) const;
+    static bool isOpaque(const Bitmap& image);
     SdlTexture upload(const Bitmap& image, const std::string& what);
     std::shared_ptr<PictureTexture> textureOf(const std::shared_ptr<const Bitmap>& image,
                                               const std::string& what);

@@ -13,12 +13,7 @@
 namespace engine {
 
 void LoadContext::defineId(const std::string& id, Object* target) {
-    for (const auto& [known, _] : ids_)
-        if (known == id) {
-            fail("duplicate id '" + id + "' (" + where + ")");
-            return;
-        }
-    ids_.emplace_back(id, target);
+    if (!ids_.try_emplace(id, target).second) fail("duplicate id '" + id + "' (" + where + ")");
 }
 
 void LoadContext::resolveLater(std::string ref, std::function<bool(Object*)> assign,
@@ -32,9 +27,8 @@ void LoadContext::resolveAll() {
         if (p.ref[0] == '@') {
             target = detail::resolveHandleText(p.ref);
         } else {
-            std::string id = p.ref.substr(1);
-            for (const auto& [known, object] : ids_)
-                if (known == id) target = object;
+            auto known = ids_.find(p.ref.substr(1));
+            if (known != ids_.end()) target = known->second;
             if (!target) {
                 fail(p.where + ": unknown reference '" + p.ref + "'");
                 continue;
@@ -58,9 +52,29 @@ std::string SaveContext::refFor(const Object* target) const {
 }
 
 const Json* Fields::loadedValue(const char* name) {
-    consumed_.emplace_back(name);
-    auto it = in_->find(name);
-    return it == in_->end() ? nullptr : &*it;
+    const auto* members = in_->get_ptr<const Json::object_t*>();
+    if (!members) return nullptr;
+    const std::string_view wanted(name);
+    for (auto it = members->begin(); it != members->end(); ++it)
+        if (it->first == wanted) {
+            markRead(static_cast<size_t>(it - members->begin()));
+            return &it->second;
+        }
+    return nullptr;
+}
+
+void Fields::markRead(size_t member) {
+    if (member < 64) {
+        readMask_ |= uint64_t{1} << member;
+        return;
+    }
+    if (readPast64_.size() <= member - 64) readPast64_.resize(member - 63);
+    readPast64_[member - 64] = true;
+}
+
+bool Fields::wasRead(size_t member) const {
+    if (member < 64) return (readMask_ >> member) & 1;
+    return member - 64 < readPast64_.size() && readPast64_[member - 64];
 }
 
 Json& Fields::savedValue(const char* name) {
@@ -262,11 +276,12 @@ bool requireObject(const Json& in, LoadContext& ctx, const char* name) {
     return false;
 }
 
-void rejectUndeclaredKeys(const Json& in, const std::vector<std::string>& declared,
-                          LoadContext& ctx, const char* name) {
-    for (const auto& [key, _] : in.items())
-        if (std::find(declared.begin(), declared.end(), key) == declared.end())
-            fieldError(ctx, name, "has no member '" + key + "'");
+void rejectUnreadKeys(const Json& in, const Fields& fields, LoadContext& ctx, const char* name) {
+    const auto* members = in.get_ptr<const Json::object_t*>();
+    if (!members) return;
+    for (auto it = members->begin(); it != members->end(); ++it)
+        if (!fields.wasRead(static_cast<size_t>(it - members->begin())))
+            fieldError(ctx, name, "has no member '" + it->first + "'");
 }
 
 void makeObject(Json& out) {

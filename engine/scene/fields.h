@@ -4,11 +4,13 @@
 // clone, and finds a method by name for delayed calls and button bindings.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,7 +48,7 @@ private:
         std::string where;
     };
     std::string file_;
-    std::vector<std::pair<std::string, Object*>> ids_;
+    std::unordered_map<std::string, Object*> ids_;
     std::vector<Pending> pending_;
     std::string error_;
 };
@@ -118,12 +120,14 @@ public:
         return *this;
     }
 
-    const std::vector<std::string>& consumed() const { return consumed_; }
+    // Load: whether a field read the member at this place in the loaded object.
+    bool wasRead(size_t member) const;
     Method takeMethod() { return std::move(found_); }
 
 private:
-    // Load: the value stored under name (recorded as consumed), or nullptr when absent.
+    // Load: the value stored under name (its key marked as read), or nullptr when absent.
     const Json* loadedValue(const char* name);
+    void markRead(size_t member);
     // Save: the slot of name in the output object.
     Json& savedValue(const char* name);
     // A method argument as the method's parameter type; a null argument leaves the default.
@@ -141,7 +145,10 @@ private:
     std::string_view methodName_;
     Component* self_ = nullptr;
     Method found_;
-    std::vector<std::string> consumed_;
+    // Which members of the loaded object a field read, by their place in it: a mask for the
+    // first 64 (all a component has in practice), then one flag each.
+    uint64_t readMask_ = 0;
+    std::vector<bool> readPast64_;
 };
 
 namespace detail {
@@ -169,9 +176,8 @@ void makeList(Json& out);
 Json& appendListItem(Json& list);
 
 bool requireObject(const Json& in, LoadContext& ctx, const char* name);
-// Fails the load for each key of `in` that is not among the declared fields.
-void rejectUndeclaredKeys(const Json& in, const std::vector<std::string>& declared,
-                          LoadContext& ctx, const char* name);
+// Fails the load for each key of `in` that none of the fields loaded from it read.
+void rejectUnreadKeys(const Json& in, const Fields& fields, LoadContext& ctx, const char* name);
 void makeObject(Json& out);
 
 // A reference field's text ("#id" or "@index:generation"); nullptr for null (no error) and for
@@ -186,7 +192,7 @@ void readRecord(const Json& in, T& value, LoadContext& ctx, const char* name) {
     if (!detail::requireObject(in, ctx, name)) return;
     Fields f(in, ctx);
     value.reflect(f);
-    detail::rejectUndeclaredKeys(in, f.consumed(), ctx, name);
+    detail::rejectUnreadKeys(in, f, ctx, name);
 }
 
 // Numbers and booleans, read and written in fields.cpp.

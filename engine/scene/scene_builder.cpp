@@ -18,10 +18,17 @@ bool isOneOf(const std::string& key, const char* const (&list)[N]) {
     return false;
 }
 
+// The value of `key` in an object, or null; one pass over its members.
+const Json* valueOfKey(const Json& object, std::string_view key) {
+    for (const auto& [name, value] : *object.get_ptr<const Json::object_t*>())
+        if (name == key) return &value;
+    return nullptr;
+}
+
 // "id" of an object or component: a text unique in the file.
 void readId(const Json& j, Object* target, LoadContext& ctx) {
-    auto id = j.find("id");
-    if (id == j.end()) return;
+    const Json* id = valueOfKey(j, "id");
+    if (!id) return;
     if (!id->is_string())
         detail::typeError(ctx, "id", "a text");
     else
@@ -34,11 +41,12 @@ std::string placePrefix(const LoadContext& ctx) {
 }
 
 void readComponent(const Json& j, GameObject& go, LoadContext& ctx) {
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+    const Json* typeName = j.is_object() ? valueOfKey(j, "type") : nullptr;
+    if (!typeName || !typeName->is_string()) {
         ctx.fail(placePrefix(ctx) + "a component without a text \"type\"");
         return;
     }
-    const std::string type = j["type"].get<std::string>();
+    const std::string& type = typeName->get_ref<const std::string&>();
     Component* c = ComponentRegistry::create(type, go);
     if (!c) {
         ctx.fail(placePrefix(ctx) + "unknown component type '" + type + "'");
@@ -47,16 +55,15 @@ void readComponent(const Json& j, GameObject& go, LoadContext& ctx) {
     std::string objectWhere = ctx.where;
     ctx.where += ", component '" + type + "'";
     readId(j, c, ctx);
-    if (j.contains("enabled"))
-        FieldCodec<bool>::read(j["enabled"], c->enabledFlagForLoad(), ctx, "enabled");
+    if (const Json* enabled = valueOfKey(j, "enabled"))
+        FieldCodec<bool>::read(*enabled, c->enabledFlagForLoad(), ctx, "enabled");
     Fields f(j, ctx);
     c->reflect(f);
-    for (const auto& [key, _] : j.items()) {
-        if (isOneOf(key, kComponentKeys)) continue;
-        bool known = false;
-        for (const auto& name : f.consumed()) known = known || name == key;
-        if (!known) ctx.fail(ctx.where + ": unknown field '" + key + "'");
-    }
+    const auto& members = *j.get_ptr<const Json::object_t*>();
+    for (auto it = members.begin(); it != members.end(); ++it)
+        if (!f.wasRead(static_cast<size_t>(it - members.begin())) &&
+            !isOneOf(it->first, kComponentKeys))
+            ctx.fail(ctx.where + ": unknown field '" + it->first + "'");
     ctx.where = objectWhere;
 }
 
@@ -73,9 +80,11 @@ void readTransform(const Json& j, GameObject& go, LoadContext& ctx) {
     Vec3 position = go.localPosition();
     float rotation = go.localRotation();
     Vec2 scale = go.localScale();
-    if (j.contains("position")) FieldCodec<Vec3>::read(j["position"], position, ctx, "position");
-    if (j.contains("rotation")) FieldCodec<float>::read(j["rotation"], rotation, ctx, "rotation");
-    if (j.contains("scale")) FieldCodec<Vec2>::read(j["scale"], scale, ctx, "scale");
+    if (const Json* in = valueOfKey(j, "position"))
+        FieldCodec<Vec3>::read(*in, position, ctx, "position");
+    if (const Json* in = valueOfKey(j, "rotation"))
+        FieldCodec<float>::read(*in, rotation, ctx, "rotation");
+    if (const Json* in = valueOfKey(j, "scale")) FieldCodec<Vec2>::read(*in, scale, ctx, "scale");
     go.setLocalPosition(position);
     go.setLocalRotation(rotation);
     go.setLocalScale(scale);
@@ -85,11 +94,12 @@ void readTransform(const Json& j, GameObject& go, LoadContext& ctx) {
 // file cannot recurse this reader (or the runtime's walks over the tree) off the stack.
 std::unique_ptr<GameObject> readObject(const Json& j, LoadContext& ctx,
                                        const std::shared_ptr<AssetSource>& assets, int depth) {
-    if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
+    const Json* name = j.is_object() ? valueOfKey(j, "name") : nullptr;
+    if (!name || !name->is_string()) {
         ctx.fail(placePrefix(ctx) + "an object without a text \"name\"");
         return nullptr;
     }
-    auto go = std::make_unique<GameObject>(j["name"].get<std::string>());
+    auto go = std::make_unique<GameObject>(name->get<std::string>());
     go->setAssets(assets);
     std::string parentWhere = ctx.where;
     ctx.where = "object '" + go->name() + "'";
@@ -97,25 +107,27 @@ std::unique_ptr<GameObject> readObject(const Json& j, LoadContext& ctx,
         if (!isOneOf(key, kObjectKeys)) ctx.fail(ctx.where + ": unknown key '" + key + "'");
     readId(j, go.get(), ctx);
     bool active = true;
-    if (j.contains("active")) FieldCodec<bool>::read(j["active"], active, ctx, "active");
+    if (const Json* in = valueOfKey(j, "active"))
+        FieldCodec<bool>::read(*in, active, ctx, "active");
     go->setActiveForLoad(active);
-    if (j.contains("tag")) FieldCodec<std::string>::read(j["tag"], go->tag, ctx, "tag");
-    if (j.contains("layer")) readLayer(j["layer"], go->layer, ctx);
+    if (const Json* in = valueOfKey(j, "tag"))
+        FieldCodec<std::string>::read(*in, go->tag, ctx, "tag");
+    if (const Json* in = valueOfKey(j, "layer")) readLayer(*in, go->layer, ctx);
     readTransform(j, *go, ctx);
-    if (j.contains("components")) {
-        if (!j["components"].is_array())
+    if (const Json* components = valueOfKey(j, "components")) {
+        if (!components->is_array())
             ctx.fail(ctx.where + ": \"components\" must be a list");
         else
-            for (const auto& cj : j["components"]) readComponent(cj, *go, ctx);
+            for (const auto& cj : *components) readComponent(cj, *go, ctx);
     }
-    if (j.contains("children")) {
-        if (!j["children"].is_array())
+    if (const Json* children = valueOfKey(j, "children")) {
+        if (!children->is_array())
             ctx.fail(ctx.where + ": \"children\" must be a list");
-        else if (!j["children"].empty() && depth >= kMaxObjectDepth)
+        else if (!children->empty() && depth >= kMaxObjectDepth)
             ctx.fail(ctx.where + ": children nest deeper than " + std::to_string(kMaxObjectDepth) +
                      " levels");
         else
-            for (const auto& child : j["children"])
+            for (const auto& child : *children)
                 if (auto c = readObject(child, ctx, assets, depth + 1))
                     go->adoptChild(std::move(c));
     }

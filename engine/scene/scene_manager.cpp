@@ -1,14 +1,14 @@
-#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/scene/runtime_internal.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_json.h"
 
 namespace engine {
 namespace {
 
 std::optional<Json> parse(const std::string& text, const std::string& label, std::string* error) {
     std::string reason;
-    auto parsed = parseJsonText<Json>(text, kMaxSceneJsonDepth, &reason);
+    auto parsed = parseSceneJson(text, kMaxSceneJsonDepth, &reason);
     if (!parsed && error) *error = label + ": " + reason;
     return parsed;
 }

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/context.h"
 #include "engine/core/json_text.h"
@@ -28,9 +30,28 @@ std::int64_t hostWallClockMs() {
 // An acknowledgement is a small object; anything deeper is not one.
 constexpr int kMaxAnswerDepth = 4;
 
-// A JSON string of text whose bytes may not be UTF-8.
+// True when `text` goes into JSON as it is: printable ASCII, no quote or backslash. Ids, names
+// and most values are such text, and skip building a JSON value to write them.
+bool plainJsonText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
+}
+
+// Appends a JSON string of text whose bytes may not be UTF-8.
+void appendJsonString(std::string& out, std::string_view text) {
+    if (plainJsonText(text)) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string jsonString(std::string_view text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out;
+    appendJsonString(out, text);
+    return out;
 }
 
 }  // namespace
@@ -120,39 +141,55 @@ std::shared_ptr<AnalyticsClient::Batch> AnalyticsClient::nextBatch() {
     }
     properties += "}}";
     std::string& body = batch->body;
-    body = "{\"device\":" + jsonString(options_.deviceId) + ",\"events\":[";
+    // About the size it will have, so the body is not copied as it grows.
+    size_t expected = properties.size() + 64;
+    for (const AnalyticsOutbox::Event& event : events) expected += event.paramsJson.size() + 160;
+    body.reserve(std::min(expected, kMaxBodyBytes));
+    body = "{\"device\":";
+    appendJsonString(body, options_.deviceId);
+    body += ",\"events\":[";
     for (const AnalyticsOutbox::Event& event : events) {
-        const std::string text = eventText(event);
+        const size_t before = body.size();
+        if (batch->events > 0) body += ',';
+        appendEventText(body, event);
         // Escaped text can be several times its stored size, so the cut is made on the body.
-        if (batch->events > 0 && body.size() + 1 + text.size() + properties.size() > kMaxBodyBytes)
+        if (batch->events > 0 && body.size() + properties.size() > kMaxBodyBytes) {
+            body.resize(before);
             break;
-        if (batch->events++ > 0) body += ',';
-        body += text;
+        }
+        ++batch->events;
         batch->lastSeq = event.seq;
     }
     body += properties;
     return batch;
 }
 
-std::string AnalyticsClient::eventText(const AnalyticsOutbox::Event& event) {
+void AnalyticsClient::appendEventText(std::string& body, const AnalyticsOutbox::Event& event) {
     // Rows this client appended in this run are known to parse; an older row that no longer
     // parses (the file was changed outside the game) goes with no parameters rather than jam
     // the outbox.
     const bool readable = outbox_.appendedHere(event) || paramsReadable(event);
-    std::string text = "{\"id\":" + jsonString(event.id) + ",\"seq\":" + std::to_string(event.seq) +
-                       ",\"name\":" + jsonString(event.name);
+    body += "{\"id\":";
+    appendJsonString(body, event.id);
+    body += ",\"seq\":" + std::to_string(event.seq) + ",\"name\":";
+    appendJsonString(body, event.name);
     // Rows kept from before events carried them have neither.
-    if (event.stamp.loggedAtMs > 0) text += ",\"time\":" + std::to_string(event.stamp.loggedAtMs);
-    if (!event.stamp.session.empty()) text += ",\"session\":" + jsonString(event.stamp.session);
-    return text + ",\"params\":" + (readable ? event.paramsJson : "[]") + "}";
+    if (event.stamp.loggedAtMs > 0) body += ",\"time\":" + std::to_string(event.stamp.loggedAtMs);
+    if (!event.stamp.session.empty()) {
+        body += ",\"session\":";
+        appendJsonString(body, event.stamp.session);
+    }
+    body += ",\"params\":";
+    body += readable ? std::string_view(event.paramsJson) : std::string_view("[]");
+    body += '}';
 }
 
-HttpRequest AnalyticsClient::requestFor(const Batch& batch, double timeoutSeconds) const {
+HttpRequest AnalyticsClient::requestFor(Batch& batch, double timeoutSeconds) const {
     HttpRequest request;
     request.method = HttpMethod::Post;
     request.url = options_.url;
     request.headers = {{"Content-Type", "application/json"}};
-    request.body = batch.body;
+    request.body = std::move(batch.body);
     request.timeoutSeconds = timeoutSeconds;
     return request;
 }

@@ -85,10 +85,11 @@ public:
 private:
     struct Batch;
     std::shared_ptr<Batch> nextBatch();
-    // One event of the outbox as the body's JSON.
-    std::string eventText(const AnalyticsOutbox::Event& event);
+    // One event of the outbox as the body's JSON, at the end of `body`.
+    void appendEventText(std::string& body, const AnalyticsOutbox::Event& event);
     bool paramsReadable(const AnalyticsOutbox::Event& event);
-    HttpRequest requestFor(const Batch& batch, double timeoutSeconds) const;
+    // The request takes the batch's body, which is sent once.
+    HttpRequest requestFor(Batch& batch, double timeoutSeconds) const;
     // Whether the answer acknowledges the batch; the outbox is updated when it does.
     bool settle(const Batch& batch, const HttpResponse& response);
     void noteFailure(const std::string& why);

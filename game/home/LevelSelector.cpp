@@ -65,6 +65,7 @@ void LevelSelector::reflect(engine::Fields& f) {
         .field("ReplayButton", ReplayButton)
         .field("downloadOverlay", downloadOverlay)
         .field("offlineNote", offlineNote)
+        .field("title", title)
         .field("LevelNo", LevelNo)
         .method("updateLevelsBox", &LevelSelector::updateLevelsBox)
         .method("setProgressBar", &LevelSelector::setProgressBar);
@@ -165,6 +166,11 @@ void LevelSelector::updateLevelsBox() {
     setShown(LevelActive, false);
     setShown(downloadOverlay, false);
     setShown(LevelLocked, true);
+    showTitleUnlessLocked();
+}
+
+void LevelSelector::showTitleUnlessLocked() {
+    setShown(title, !(LevelLocked && LevelLocked->activeSelf()));
 }
 
 void LevelSelector::setProgressBar() {

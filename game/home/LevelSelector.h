@@ -27,6 +27,8 @@ public:
     engine::Ref<engine::Button> ReplayButton;
     engine::Ref<engine::GameObject> downloadOverlay;
     engine::Ref<engine::GameObject> offlineNote;
+    // The tile's name, hidden while the lock cover shows (the cover names the level itself).
+    engine::Ref<engine::GameObject> title;
     int LevelNo = 1;
 
     void reflect(engine::Fields& f) override;
@@ -42,6 +44,7 @@ private:
     void showComplete(int offered);
     void labelPlayButton();
     void showOfflineState();
+    void showTitleUnlessLocked();
     // The level the CURRENT mark belongs to: the last one opened or, once that is completed, the
     // first offered level after it that is not.
     static int currentMark(int offered);

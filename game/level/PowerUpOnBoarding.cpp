@@ -36,7 +36,7 @@ void PowerUpOnBoarding::start() {
 // hidden one is left alone: the press that shows it comes before this frame's update.
 void PowerUpOnBoarding::update() {
     if (!PowerUpOnBoard3 || !PowerUpOnBoard3->activeSelf() || !popupMagnet) return;
-    const engine::Vec3 above = popupMagnet->position() + engine::Vec3{0, kMagnetHeightAbove, 0};
+    const engine::Vec3 above = popupMagnet->position() + engine::Vec3{0, kMagnetCardBottomAbove, 0};
     auto* rect = PowerUpOnBoard3->getComponent<engine::RectTransform>();
     if (!rect || !placeOverWorldPoint(*rect, above.xy())) PowerUpOnBoard3->setPosition(above);
 }

@@ -10,8 +10,10 @@ namespace game {
 
 class PowerUpOnBoarding : public engine::SceneSingleton<PowerUpOnBoarding> {
 public:
-    static constexpr float kShownSeconds = 5;       // the magnet's and the compass's overlays
-    static constexpr float kMagnetHeightAbove = 5;  // world units over popupMagnet
+    static constexpr float kShownSeconds = 5;  // the magnet's and the compass's overlays
+    // World units over popupMagnet where the magnet's card has its lower edge: just clear of
+    // the magnet's top at every zoom, so a card grown for large text grows away from it.
+    static constexpr float kMagnetCardBottomAbove = 2.85f;
 
     engine::Ref<engine::GameObject> PowerUpOnBoard1;  // magnifier
     engine::Ref<engine::GameObject> PowerUpOnBoard2;  // compass

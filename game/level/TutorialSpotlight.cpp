@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/scene/runtime.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/Accessibility.h"
@@ -35,6 +36,7 @@ void TutorialSpotlight::reflect(engine::Fields& f) {
         .field("above", above)
         .field("left", left)
         .field("right", right)
+        .field("hole", hole)
         .field("ring", ring)
         .field("ringPicture", ringPicture)
         .field("ringSprite", ringSprite)
@@ -71,10 +73,18 @@ void TutorialSpotlight::layOut(engine::Vec2 centre, float radius) {
     auto* own = cover ? cover->getComponent<engine::RectTransform>() : nullptr;
     if (!own) return;
     const engine::Vec2 size = own->size();
-    placeBand(below.get(), 0, 0, size.x, centre.y - radius);
-    placeBand(above.get(), 0, centre.y + radius, size.x, size.y);
-    placeBand(left.get(), 0, centre.y - radius, centre.x - radius, centre.y + radius);
-    placeBand(right.get(), centre.x + radius, centre.y - radius, size.x, centre.y + radius);
+    // The hole's edges on whole screen pixels, so that the bands and the hole's picture meet
+    // without a seam however a renderer rounds them.
+    const engine::Canvas* canvas = engine::Canvas::of(own->gameObject());
+    const float pixels = canvas ? canvas->scaleFactor() : 1;
+    const auto onPixel = [&](float v) { return std::round(v * pixels) / pixels; };
+    const float x0 = onPixel(centre.x - radius), x1 = onPixel(centre.x + radius);
+    const float y0 = onPixel(centre.y - radius), y1 = onPixel(centre.y + radius);
+    placeBand(below.get(), 0, 0, size.x, y0);
+    placeBand(above.get(), 0, y1, size.x, size.y);
+    placeBand(left.get(), 0, y0, x0, y1);
+    placeBand(right.get(), x1, y0, size.x, y1);
+    placeBand(hole.get(), x0, y0, x1, y1);
     ring->pivot = {0.5f, 0.5f};
     ring->sizeDelta = {2 * radius, 2 * radius};
     const std::string& wanted = accessibility::highContrast() ? contrastRingSprite : ringSprite;

@@ -1,8 +1,10 @@
 #pragma once
 // The tutorials' spotlight: while the first-level tutorial waits for its first find, and while
 // the animated-object tutorial's overlay shows, the scene is dimmed around its object and a ring
-// pulses on it, following the camera's flight. The dim is four bands around a clear square, and
-// nothing in it takes a press, so the tap still reaches the object. The ring is a picture centred
+// pulses on it, following the camera's flight. The dim is four bands around a square and, over
+// the square, a picture in the dim's colour that is clear in the ring's circle: the light is
+// round, and the one blended picture covers the square's pixels only. Nothing in it takes a
+// press, so the tap still reaches the object. The ring is a picture centred
 // on the object; high contrast swaps it for a thicker double ring. On a HUD object laid over the
 // whole canvas, under the tray and the buttons.
 #include "engine/scene/component.h"
@@ -24,6 +26,7 @@ public:
 
     engine::Ref<engine::GameObject> cover;  // the bands and the ring, shown while a target is
     engine::Ref<engine::RectTransform> below, above, left, right;
+    engine::Ref<engine::RectTransform> hole;  // the square between the bands
     engine::Ref<engine::RectTransform> ring;
     engine::Ref<engine::Image> ringPicture;      // stretched over the ring's square
     std::string ringSprite, contrastRingSprite;  // its picture, without and with high contrast

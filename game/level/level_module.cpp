@@ -3,6 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "game/core/HighContrastPicture.h"
 #include "game/core/Toast.h"
+#include "game/level/CardFitsWords.h"
 #include "game/level/CelebrationPop.h"
 #include "game/level/CloudTransition.h"
 #include "game/level/Compass.h"
@@ -64,6 +65,7 @@ void addLevelTypes() {
     ComponentRegistry::add<NoObjectFoundMagnet>("NoObjectFoundMagnet");
     ComponentRegistry::add<ZoomEffectScript>("ZoomEffectScript");
     ComponentRegistry::add<HintArrowFollow>("HintArrowFollow");
+    ComponentRegistry::add<CardFitsWords>("CardFitsWords");
     ComponentRegistry::add<CompassUI>("CompassUI");
     ComponentRegistry::add<Compass>("Compass");
     ComponentRegistry::add<SoundTrigger>("SoundTrigger");

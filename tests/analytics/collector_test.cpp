@@ -62,6 +62,59 @@ TEST(CollectBatchParser, RefusesWhatBreaksTheFormOrTheLimits) {
     }
 }
 
+// The checks keep one order (the body, device, the events in turn, each event's fields, the
+// properties by name) whatever the order of the keys in the body.
+TEST(CollectBatchParser, RefusesForTheSameFirstFaultWhateverTheOrderOfTheKeys) {
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* reason;
+    };
+    std::string manyEvents = R"({"events":[{"id":""})";
+    for (size_t i = 0; i < backend::CollectLimits::kEvents; ++i) manyEvents += ",1";
+    manyEvents += "]}";
+    const Case cases[] = {
+        {"properties before a bad event",
+         R"({"userProperties":{"P":1},"events":[{"id":"i","seq":1,"name":"A-B","params":[]}]})",
+         "event i needs a valid name"},
+        {"a bad device after a bad event", R"({"events":[1],"device":""})", "device must be"},
+        {"the fields of an event backwards",
+         R"({"events":[{"session":5,"time":-1,"params":5,"name":"A-B","seq":1.5}]})",
+         "an event needs an id"},
+        {"a bad time and session", R"({"events":[{"session":5,"time":-1,"id":"i","seq":1,
+            "name":"A","params":[]}]})",
+         "event i: time must be"},
+        {"too many events, the first bad", manyEvents, "events must be a list of at most 1000"},
+        {"too many parameters, the first bad",
+         batchOf(json::array({event("i", 1, "A", json(std::vector<json>(26, {"P-", 1})))})),
+         "at most 25"},
+        {"the properties by name", R"({"events":[],"userProperties":{"B-":"x","A-":"y"}})",
+         "user property A- breaks"},
+        {"deep nesting after a syntax error", R"({"events": x [[[[[[[[]]]]]]]]})", "nest deeper"},
+        {"deep nesting after a NUL byte", std::string("\"x\"\0[[[[[[[[", 12), "nest deeper"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(backend::parseCollectBatch(c.body, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// As a parsed tree keeps it: a repeated key counts by its last value.
+TEST(CollectBatchParser, ARepeatedKeyCountsByItsLastValue) {
+    std::string error;
+    const auto batch = backend::parseCollectBatch(
+        R"({"events":[1],"events":[{"id":"a","id":"b","seq":1,"name":"A","params":5,
+            "params": [ ["N", 1] ]}],"userProperties":{"P":"1","P":"2"}})",
+        &error);
+    ASSERT_TRUE(batch) << error;
+    ASSERT_EQ(batch->events.size(), 1u);
+    EXPECT_EQ(batch->events[0].id, "b");
+    EXPECT_EQ(batch->events[0].paramsJson, R"([ ["N", 1] ])");
+    EXPECT_EQ(batch->userProperties,
+              (std::vector<std::pair<std::string, std::string>>{{"P", "2"}}));
+}
+
 TEST(CollectBatchParser, ReadsEventsAndPropertiesInOrder) {
     std::string error;
     const auto batch = backend::parseCollectBatch(
@@ -72,7 +125,8 @@ TEST(CollectBatchParser, ReadsEventsAndPropertiesInOrder) {
     ASSERT_TRUE(batch) << error;
     ASSERT_EQ(batch->events.size(), 2u);
     EXPECT_EQ(batch->events[0].id, "b");
-    EXPECT_EQ(batch->events[0].params, json::parse(R"([["T","x"],["N",null]])"));
+    EXPECT_EQ(batch->events[0].params,
+              (std::vector<backend::CollectedParam>{{"T", "x"}, {"N", nullptr}}));
     EXPECT_EQ(batch->events[1].seq, 1);
     EXPECT_EQ(batch->userProperties,
               (std::vector<std::pair<std::string, std::string>>{{"DEVICE_ID", "d"}}));
@@ -106,8 +160,8 @@ TEST(Collector, StoresTheParametersAsTheyWereSent) {
     const auto file = collector.folder() / "collector.sqlite";
     EXPECT_EQ(firstSqlValue(file, "SELECT params_json FROM events WHERE id = 'a'"),
               R"([ ["T", "caf\u00e9"], ["N", 2.50] ])");
-    EXPECT_EQ(firstSqlValue(file, "SELECT params_json FROM events WHERE id = 'b'"), R"([["N",1]])")
-        << "a body the scan cannot place has its parameters written out";
+    EXPECT_EQ(firstSqlValue(file, "SELECT params_json FROM events WHERE id = 'b'"), R"([["N", 1]])")
+        << "a key written with an escape is the same key";
     const json events = collector.events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0]["params"], json::parse(R"([["T","caf\u00e9"],["N",2.5]])"));

@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_scale.h"
 #include "game/core/Keys.h"
 #include "game/level/CrossPosition.h"
 #include "game/level/HiddenObjects.h"
@@ -20,6 +21,7 @@
 #include "game/level/PowerUpOnBoarding.h"
 #include "game/level/UIManager.h"
 #include "game/level/ZoomAndPan.h"
+#include "game/level/hud/HudBoosters.h"
 #include "tests/support/built_level_harness.h"
 
 namespace hogtest {
@@ -46,6 +48,11 @@ Rect onScreen(const Rect& world) {
     const Vec2 high = camera.worldToScreenPoint(Vec2{world.x + world.w, world.y + world.h});
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
+
+// Large text is process-wide: a test that turns it on puts it back for the next.
+struct TextScaleReset {
+    ~TextScaleReset() { engine::setTextScale(1); }
+};
 
 class BoosterTutorialTest : public BuiltLevelHarness {
 protected:
@@ -162,32 +169,40 @@ TEST_F(BoosterTutorialTest, TheCompassOverlayShowsForFiveOfItsFifteenSecondsAtTh
     EXPECT_EQ(overlays(), Names{});
 }
 
+// With normal and large text (which grows the card, away from the magnet).
 TEST_F(BoosterTutorialTest, TheMagnetOverlayStandsAboveTheMagnetAndItsEndClearsTheCompassOverlays) {
-    openLevel();
-    press("magnetBtn");
-    const float used = engine::Time::time();
-    EXPECT_EQ(overlays(), Names{"PowerUpOnBoard3"});
-    EXPECT_EQ(Prefs::getInt(keys::MagnetOnBoard, 0), 1);
-    ASSERT_TRUE(game::UIManager::instance->magnetScript);
-    auto* magnet = game::UIManager::instance->magnetScript->gameObject()
-                       .getComponent<engine::SpriteRenderer>();
-    engine::Camera& camera = *engine::Camera::main();
-    // Its top edge over the point 5 units above the anchor, between the top bar and the magnet,
-    // at the farthest zoom and at the closest.
-    for (const float size : {7.2f, 5.0f}) {
-        SCOPED_TRACE(size);
-        camera.orthographicSize = size;
-        step();
-        const Rect card = rectOf("PowerUpOnBoard3");
-        const Vec2 point =
-            camera.worldToScreenPoint(find("MagnetTutorialAnchor")->position().xy() +
-                                      Vec2{0, PowerUpOnBoarding::kMagnetHeightAbove});
-        EXPECT_NEAR(card.x + card.w / 2, point.x, 0.5f);
-        EXPECT_NEAR(card.y + card.h, point.y, 0.5f);
-        EXPECT_LE(card.y + card.h, kTopBarBottom);
-        const Rect magnetOnScreen = onScreen(magnet->bounds());
-        EXPECT_GE(card.y, magnetOnScreen.y + magnetOnScreen.h);
-        expectReadableAndClearOfTheButtons("PowerUpOnBoard3");
+    TextScaleReset reset;
+    float used = 0;
+    for (const bool large : {true, false}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        startAfterFirstLevelTutorial();
+        Prefs::setInt(keys::LargeText, large ? 1 : 0);
+        openLevel();
+        press("magnetBtn");
+        used = engine::Time::time();
+        EXPECT_EQ(overlays(), Names{"PowerUpOnBoard3"});
+        EXPECT_EQ(Prefs::getInt(keys::MagnetOnBoard, 0), 1);
+        ASSERT_TRUE(game::UIManager::instance->magnetScript);
+        auto* magnet = game::UIManager::instance->magnetScript->gameObject()
+                           .getComponent<engine::SpriteRenderer>();
+        engine::Camera& camera = *engine::Camera::main();
+        // Its lower edge over the point just above the magnet, between the magnet and the top
+        // bar, at the farthest zoom and at the closest.
+        for (const float size : {7.2f, 5.0f}) {
+            SCOPED_TRACE(size);
+            camera.orthographicSize = size;
+            step(2);
+            const Rect card = rectOf("PowerUpOnBoard3");
+            const Vec2 point =
+                camera.worldToScreenPoint(find("MagnetTutorialAnchor")->position().xy() +
+                                          Vec2{0, PowerUpOnBoarding::kMagnetCardBottomAbove});
+            EXPECT_NEAR(card.x + card.w / 2, point.x, 0.5f);
+            EXPECT_NEAR(card.y, point.y, 0.5f);
+            EXPECT_LE(card.y + card.h, kTopBarBottom);
+            const Rect magnetOnScreen = onScreen(magnet->bounds());
+            EXPECT_GE(card.y, magnetOnScreen.y + magnetOnScreen.h);
+            expectReadableAndClearOfTheButtons("PowerUpOnBoard3");
+        }
     }
 
     while (game::UIManager::instance->isMagnetActive && engine::Time::time() - used < 4.5f) step();
@@ -233,6 +248,113 @@ TEST_F(BoosterTutorialTest, TheMagnifierOverlayStaysUntilTheNextFindUnderTheLens
 
         tapWorld(empty);
         EXPECT_TRUE(crossShown()) << "the same miss marks once the overlay is gone";
+    }
+}
+
+// The magnifier's first use and the free hint each show a card with the arrow. Wherever the lens
+// lies on screen, near the edges and under the tray too, with normal and large text: the arrow
+// stands between the card and the lens, points at the lens, and neither crosses the card nor sits
+// on the ring; the card stays on screen under the top bar's buttons, its words inside it.
+TEST_F(BoosterTutorialTest, TheHintArrowPointsAtTheLensFromBesideItsCard) {
+    TextScaleReset reset;
+    struct Callout {
+        const char* card;
+        int hintAfterSeconds;  // the free hint's idle timer
+        const char* press;     // nothing: the player waits for the free hint
+    };
+    const Callout callouts[] = {{"PowerUpOnBoard1", 60, "magnifierBtn"},
+                                {"FindObjTimer", 1, nullptr}};
+    const Vec2 lensPlaces[] = {{640, 360},  {640, 600}, {640, 80},   {40, 360},
+                               {1240, 360}, {90, 610},  {1200, 100}, {1180, 620}};
+    for (const Callout& callout : callouts)
+        for (const bool large : {false, true}) {
+            SCOPED_TRACE(testing::Message() << callout.card << (large ? ", large text" : ""));
+            startAfterFirstLevelTutorial();
+            Prefs::setInt(keys::LargeText, large ? 1 : 0);
+            Prefs::setInt(keys::AutoHintFirstTimer, callout.hintAfterSeconds);
+            openLevel();
+            if (callout.press) press(callout.press);
+            stepSeconds(2);
+            game::ZoomAndPan& zoom = *game::ZoomAndPan::instance;
+            ASSERT_TRUE(zoom.PS);
+            engine::GameObject& needle = *find("Hint Needle");
+            const engine::Camera& camera = *engine::Camera::main();
+            for (const Vec2 place : lensPlaces) {
+                SCOPED_TRACE(testing::Message() << "lens at " << place.x << ", " << place.y);
+                zoom.PS->setPosition({camera.screenToWorldPoint(place), 0});
+                step(2);
+                ASSERT_TRUE(find(callout.card)->activeInHierarchy());
+                ASSERT_TRUE(needle.activeInHierarchy());
+                const Rect card = rectOf(callout.card);
+                const Rect lens =
+                    onScreen(zoom.PS->getComponent<engine::SpriteRenderer>()->bounds());
+                const Rect arrow =
+                    onScreen(needle.getComponent<engine::SpriteRenderer>()->bounds());
+                EXPECT_FALSE(overlap(arrow, card));
+                EXPECT_FALSE(overlap(lens, card));
+                EXPECT_FALSE(overlap(arrow, lens));
+                // The needle is drawn pointing down: turned, it points along the way to the lens.
+                const float turn = needle.rotation() * engine::kDegToRad;
+                const Vec2 pointing{std::sin(turn), -std::cos(turn)};
+                const Vec2 toLens = lens.center() - arrow.center();
+                EXPECT_GT((pointing.x * toLens.x + pointing.y * toLens.y) / toLens.length(),
+                          0.999f);
+                // Between the two: nothing of the card lies on the way from the arrow to the
+                // lens, and the arrow is nearer the lens than any of the card is.
+                for (float t = 0; t <= 1; t += 0.05f)
+                    EXPECT_FALSE(card.contains(arrow.center() + toLens * t)) << t;
+                const Vec2 cardNearest{std::clamp(lens.center().x, card.x, card.x + card.w),
+                                       std::clamp(lens.center().y, card.y, card.y + card.h)};
+                EXPECT_LT(toLens.length(), (lens.center() - cardNearest).length());
+                EXPECT_TRUE(card.x >= 0 && card.x + card.w <= 1280 && card.y >= 0);
+                expectReadableAndClearOfTheButtons(callout.card);
+            }
+        }
+}
+
+// A lens kept after its overlay went (another object was found) still has its arrow, which
+// keeps clear of the magnet's and the compass's cards and of the compass wherever the lens lies
+// clear of them.
+TEST_F(BoosterTutorialTest, TheLensArrowKeepsClearOfTheOtherBoostersCards) {
+    openLevel();
+    press("magnifierBtn");
+    stepSeconds(2);
+    game::ZoomAndPan& zoom = *game::ZoomAndPan::instance;
+    engine::GameObject* other = visibleObjectOtherThan(zoom.target.get());
+    ASSERT_TRUE(other);
+    tapWorld(other->position().xy());
+    stepSeconds(3);  // the magnifier's run ends, so another booster can start
+    ASSERT_TRUE(zoom.PS) << "the lens stays on its object";
+    engine::GameObject& needle = *find("Hint Needle");
+    const engine::Camera& camera = *engine::Camera::main();
+    const Vec2 lensPlaces[] = {{640, 360}, {640, 330},  {640, 200},
+                               {250, 560}, {1030, 560}, {300, 400}};
+    for (const auto& [button, cards] :
+         {std::pair{"compassBtn", Names{"PowerUpOnBoard2", "CompassUI"}},
+          std::pair{"magnetBtn", Names{"PowerUpOnBoard3"}}}) {
+        SCOPED_TRACE(button);
+        while (game::HudBoosters::current()->anyActive()) step();
+        // The magnet pulls in what lies round the view's centre: the lens's object lies away.
+        engine::GameObject& view = engine::Camera::main()->gameObject();
+        view.setPosition(view.position() + engine::Vec3{4, 0, 0});
+        step();
+        press(button);
+        for (const std::string& card : cards)
+            ASSERT_TRUE(find(card) && find(card)->activeInHierarchy()) << card << " shows";
+        for (const Vec2 place : lensPlaces) {
+            SCOPED_TRACE(testing::Message() << "lens at " << place.x << ", " << place.y);
+            ASSERT_TRUE(zoom.PS);
+            zoom.PS->setPosition({camera.screenToWorldPoint(place), 0});
+            step(2);
+            ASSERT_TRUE(needle.activeInHierarchy());
+            const Rect arrow = onScreen(needle.getComponent<engine::SpriteRenderer>()->bounds());
+            const Rect lens = onScreen(zoom.PS->getComponent<engine::SpriteRenderer>()->bounds());
+            for (const std::string& card : cards) {
+                if (overlap(lens, rectOf(card))) continue;  // under it: no clear way there
+                EXPECT_FALSE(overlap(arrow, rectOf(card))) << card;
+            }
+            EXPECT_FALSE(overlap(arrow, lens));
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "app/scene_sources.h"
 #include "engine/archive/archive_loader.h"
@@ -51,6 +53,25 @@ protected:
         tapScreen(rect->screenRect().center());
     }
     StandardModeOnBoarding& tutorial() { return *StandardModeOnBoarding::instance; }
+    // The frame as drawn now, without running a frame.
+    std::optional<engine::Bitmap> shot() {
+        const auto path = (tempDir() / "shot.png").string();
+        if (!engine::saveScreenshot(path)) return std::nullopt;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        return engine::decodePng(bytes);
+    }
+    // The tutorial's object on screen (bottom-left origin) and the hole's radius in pixels,
+    // once the camera's flight to it is over.
+    std::pair<engine::Vec2, int> spotlightOnItsObject() {
+        wait(2);
+        EXPECT_TRUE(ZoomAndPan::instance && ZoomAndPan::instance->OnBoardObj);
+        if (!ZoomAndPan::instance || !ZoomAndPan::instance->OnBoardObj) return {};
+        const engine::Camera& camera = *engine::Camera::main();
+        return {
+            camera.worldToScreenPoint(ZoomAndPan::instance->OnBoardObj->position().xy()),
+            static_cast<int>(game::TutorialSpotlight::kHoleRadius * camera.pixelsPerWorldUnit())};
+    }
     bool shown(const engine::Ref<engine::GameObject>& overlay) {
         return overlay && overlay->activeInHierarchy();
     }
@@ -123,18 +144,10 @@ TEST_F(TutorialTest, TheSpotlightsRingIsDrawnCentredOnItsObject) {
         engine::Prefs::deleteAll();
         engine::Prefs::setInt(keys::HighContrast, c.highContrast ? 1 : 0);
         openLevel();
-        wait(2);  // the camera's flight to the object is over
-        ASSERT_TRUE(ZoomAndPan::instance && ZoomAndPan::instance->OnBoardObj);
-        const engine::Camera& camera = *engine::Camera::main();
-        const engine::Vec2 at =
-            camera.worldToScreenPoint(ZoomAndPan::instance->OnBoardObj->position().xy());
-        const int reach =
-            static_cast<int>(game::TutorialSpotlight::kHoleRadius * camera.pixelsPerWorldUnit());
-        const auto path = (tempDir() / "spotlight.png").string();
-        ASSERT_TRUE(engine::saveScreenshot(path));
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        const auto shot = engine::decodePng(bytes);
+        const auto spot = spotlightOnItsObject();
+        const engine::Vec2 at = spot.first;
+        const int reach = spot.second;
+        const auto shot = this->shot();
         ASSERT_TRUE(shot);
         const auto isRing = [&](int x, int y) {
             const uint8_t* px = shot->pixel(x, y);
@@ -167,6 +180,50 @@ TEST_F(TutorialTest, TheSpotlightsRingIsDrawnCentredOnItsObject) {
         EXPECT_EQ(spotlight.ringPicture->sprite,
                   c.highContrast ? spotlight.contrastRingSprite : spotlight.ringSprite);
     }
+    engine::Frontend::close();
+}
+
+// The light round the object is the ring's circle: the hole's square is dimmed in its corners
+// as much as the bands beside it, and not inside the ring. Each patch is compared with the same
+// frame drawn without the spotlight.
+TEST_F(TutorialTest, TheSpotlightsLightIsRoundAndTheRestOfTheSceneDimmed) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(1280, 720));
+    openLevel();
+    const auto spot = spotlightOnItsObject();
+    const engine::Vec2 at = spot.first;
+    const int reach = spot.second;
+    const auto lit = shot();
+    auto& spotlight = *rt->findObjectOfType<game::TutorialSpotlight>();
+    spotlight.cover->setActive(false);
+    const auto plain = shot();
+    ASSERT_TRUE(lit && plain);
+    // The share of the plain frame's light left in a 5x5 patch at (dx, dy) hole radii from the
+    // object; rows count from the top.
+    const auto lightLeft = [&](float dx, float dy) {
+        const int cx = static_cast<int>(at.x + dx * static_cast<float>(reach));
+        const int cy = lit->height - 1 - static_cast<int>(at.y + dy * static_cast<float>(reach));
+        int litSum = 0, plainSum = 0;
+        for (int y = cy - 2; y <= cy + 2; ++y)
+            for (int x = cx - 2; x <= cx + 2; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    litSum += lit->pixel(x, y)[k];
+                    plainSum += plain->pixel(x, y)[k];
+                }
+        return static_cast<float>(litSum) / static_cast<float>(std::max(plainSum, 1));
+    };
+    struct Patch {
+        float dx, dy;
+        bool dimmed;
+    };
+    for (const Patch p : {Patch{0.93f, 0.93f, true},
+                          {-0.93f, 0.93f, true},
+                          {0.93f, -0.93f, true},
+                          {-0.93f, -0.93f, true},
+                          {1.5f, 0, true},
+                          {0, -1.5f, true},
+                          {0.35f, 0.35f, false},
+                          {-0.35f, -0.35f, false}})
+        EXPECT_NEAR(lightLeft(p.dx, p.dy), p.dimmed ? 0.45f : 1.0f, 0.05f) << p.dx << "," << p.dy;
     engine::Frontend::close();
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/core/screen.h"
 #include "engine/render/frontend.h"
+#include "engine/render/sprite_renderer.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -23,6 +25,11 @@ protected:
         auto image = engine::decodePng(bytes);
         EXPECT_TRUE(image.has_value());
         return image.value_or(engine::Bitmap{});
+    }
+    // A 160x90 view, and a 40x40 picture of one colour for its scene.
+    void openViewWithPicture(const std::string& name, const uint8_t (&rgba)[4]) {
+        ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+        writePicture(name, 40, 40, rgba);
     }
     static bool near(const uint8_t* px, int r, int g, int b) {
         return std::abs(px[0] - r) < 8 && std::abs(px[1] - g) < 8 && std::abs(px[2] - b) < 8;
@@ -97,9 +104,7 @@ struct CanvasModeCase {
 // A yellow sprite over the lower-left corner, where a green panel of a canvas lies: a camera
 // canvas sorts among the sprites by its layer, an overlay canvas covers every sprite.
 TEST_F(ScreenshotTest, CameraCanvasSortsAmongSpritesAndOverlayCoversThem) {
-    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
-    const uint8_t yellow[4] = {255, 255, 0, 255};
-    writePicture("yellow.png", 40, 40, yellow);
+    openViewWithPicture("yellow.png", {255, 255, 0, 255});
     const CanvasModeCase cases[] = {
         {"camera canvas above a lower layer", R"("renderMode": "camera", "sortingLayer": "UI")",
          "Front", false},
@@ -203,9 +208,7 @@ TEST_F(ScreenshotTest, ASlicedPicturesOverhangFromAFileIsKeptInBounds) {
 // the label) and draws only on the front end whose textures it holds: after a reopen, its
 // textures are gone and replaying it draws nothing.
 TEST_F(ScreenshotTest, AFloorFrameReplaysItsCallsOnlyOnTheFrontEndItWasMadeOn) {
-    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
-    const uint8_t red[4] = {255, 0, 0, 255};
-    writePicture("red.png", 40, 40, red);
+    openViewWithPicture("red.png", {255, 0, 0, 255});
     loadSceneWithAssets(hogtest::sceneWith(R"([
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 0.45}]},
@@ -222,6 +225,117 @@ TEST_F(ScreenshotTest, AFloorFrameReplaysItsCallsOnlyOnTheFrontEndItWasMadeOn) {
 
     ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
     EXPECT_FALSE(floor.replay());
+}
+
+// A dim of black rectangles at one alpha (the tutorial spotlight's bands) darkens each pixel
+// under it once, by that alpha: two rectangles meeting at a fractional edge leave no undimmed
+// or doubly dimmed column between them, and nothing beyond them is touched.
+TEST_F(ScreenshotTest, ADimOfBlackRectanglesDarkensEachPixelUnderItOnce) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    loadSceneWithAssets(hogtest::sceneWith(R"([
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 0.45, "backgroundColor": "#c86428"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [160, 90]}],
+         "children": [
+           {"name": "Left", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+             "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [10.6, 0],
+             "sizeDelta": [20.6, 90]}, {"type": "Image", "color": [0, 0, 0, 0.55]}]},
+           {"name": "Right", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+             "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [31.2, 0],
+             "sizeDelta": [40.4, 90]}, {"type": "Image", "color": [0, 0, 0, 0.55]}]}]}])"));
+    engine::Bitmap shot = shoot();
+    // 0.45 of (200, 100, 40) is left under the dim.
+    const auto dimmed = [&](int x) { return near(shot.pixel(x, 45), 90, 45, 18); };
+    const auto clear = [&](int x) { return near(shot.pixel(x, 45), 200, 100, 40); };
+    EXPECT_TRUE(clear(5));
+    for (int x = 12; x <= 70; ++x) EXPECT_TRUE(dimmed(x)) << "column " << x;
+    EXPECT_TRUE(clear(74));
+}
+
+// Opaque pictures are drawn without blending: the shortcut must not reach a faded one or a
+// picture with see-through pixels. Over a blue clear colour: an opaque red picture at full and
+// at half alpha, and a red picture whose right half is see-through.
+TEST_F(ScreenshotTest, OnlyAnOpaquePictureAtFullAlphaCoversWhatIsUnderIt) {
+    ASSERT_TRUE(engine::Frontend::openHeadless(160, 90));
+    const uint8_t red[4] = {255, 0, 0, 255};
+    writePicture("red.png", 20, 20, red);
+    engine::Bitmap half(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* px = half.pixel(x, y);
+            px[0] = 255;
+            px[3] = x < 10 ? 255 : 0;
+        }
+    ASSERT_TRUE(engine::writePngFile(half, (tempDir() / "pictures" / "half.png").string()));
+    const auto image = [](int x, const char* sprite, float alpha) {
+        return R"({"name": "I", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+            "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [)" +
+               std::to_string(x) + R"(, 20], "sizeDelta": [40, 40]},
+            {"type": "Image", "sprite": ")" +
+               sprite + R"(", "color": [1, 1, 1, )" + std::to_string(alpha) + "]}]}";
+    };
+    loadSceneWithAssets(hogtest::sceneWith(R"([
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 0.45, "backgroundColor": "#0000ff"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [160, 90]}],
+         "children": [)" + image(0, "red.png", 1) +
+                                           "," + image(50, "red.png", 0.5f) + "," +
+                                           image(100, "half.png", 1) + "]}]"));
+    engine::Bitmap shot = shoot();
+    struct Probe {
+        int x;
+        int r, g, b;
+    };
+    for (const Probe p :
+         {Probe{20, 255, 0, 0}, {70, 128, 0, 127}, {110, 255, 0, 0}, {130, 0, 0, 255}})
+        EXPECT_TRUE(near(shot.pixel(p.x, 50), p.r, p.g, p.b)) << "column " << p.x;
+}
+
+// The software renderer keeps a picture of a quad drawn alike two frames running and draws it
+// from that, looking as drawn directly; a quad that moved or changed colour since is drawn as it
+// is now, not from the picture it had. A white square turned 30 degrees, 40 px wide, at the
+// centre of a blue view.
+TEST_F(ScreenshotTest, AQuadDrawnFromItsKeptPictureLooksAsItIsNow) {
+    openViewWithPicture("white.png", {255, 255, 255, 255});
+    loadSceneWithAssets(hogtest::sceneWith(R"([
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 0.45, "backgroundColor": "#0000ff"}]},
+        {"name": "Square", "rotation": 30,
+         "components": [{"type": "SpriteRenderer", "sprite": "white.png"}]}])"));
+    const engine::Bitmap direct = shoot();
+    EXPECT_EQ(engine::Frontend::keptQuadPictureCount(), 0u) << "drawn once so far";
+    const engine::Bitmap kept = shoot();
+    EXPECT_EQ(engine::Frontend::keptQuadPictureCount(), 1u);
+    int differing = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 160; ++x)
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(direct.pixel(x, y)[k] - kept.pixel(x, y)[k]) > 3) ++differing;
+    EXPECT_EQ(differing, 0);
+
+    struct Change {
+        const char* what;
+        std::function<void(engine::GameObject&)> apply;
+        int x, r, g, b;  // a pixel of row 45 as it must be now
+    };
+    const std::vector<Change> changes = {
+        {"moved right by 20.37 px",
+         [](engine::GameObject& o) {
+             o.setPosition(engine::Vec2{0.2037f, 0});
+         },
+         60, 0, 0, 255},
+        {"moved right by 20.37 px", [](engine::GameObject&) {}, 100, 255, 255, 255},
+        {"turned green",
+         [](engine::GameObject& o) {
+             o.getComponent<engine::SpriteRenderer>()->color = {0, 1, 0, 1};
+         },
+         100, 0, 255, 0}};
+    for (const Change& c : changes) {
+        c.apply(*find("Square"));
+        for (int frame = 0; frame < 3; ++frame)  // drawn directly, then from its new picture
+            EXPECT_TRUE(near(shoot().pixel(c.x, 45), c.r, c.g, c.b))
+                << c.what << ", frame " << frame;
+    }
 }
 
 TEST_F(ScreenshotTest, NoFrontEndMeansNoShotAndAnError) {

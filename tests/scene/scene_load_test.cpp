@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"json", R"([{"name": )", "parse error"},
         BadCase{"nameNotText", R"([{"name": "P", "children": [{"name": 7}]}])",
                 "object 'P': an object without a text \"name\""},
+        BadCase{"idTwice", R"([{"name": "X", "id": "a"}, {"name": "Y", "id": "a"}])",
+                "duplicate id 'a' (object 'Y')"},
         BadCase{"objectIdNumber", R"([{"name": "X", "id": 5}])",
                 "object 'X': field 'id' must be a text"},
         BadCase{"componentIdFalse",

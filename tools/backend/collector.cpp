@@ -8,107 +8,16 @@
 #include "engine/core/json_text.h"
 #include "engine/prefs/sqlite_statement.h"
 #include "engine/prefs/wal_checkpointer.h"
-#include "engine/services/analytics_event.h"
 #include "tools/backend/dashboard_facts.h"
-#include "tools/backend/json_spans.h"
 #include "tools/backend/sqlite_session.h"
 
 namespace backend {
 namespace {
 
-using engine::AnalyticsLimits;
 using engine::SqliteStatement;
 
-// A batch is an object of lists of small lists: four levels; a little room beyond.
-constexpr int kMaxDepth = 6;
-
-size_t utf8Chars(std::string_view text) {
-    size_t chars = 0;
-    for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return chars;
-}
-
-// True when it is a name the client could have sent: letters, digits and '_', from a letter.
-bool validName(const nlohmann::json& value, size_t maxChars) {
-    return value.is_string() && engine::isFitName(value.get_ref<const std::string&>(), maxChars);
-}
-
-// The text of a string value, moved out of a tree that is dropped once the batch is read: a
-// body of 500 events holds a few thousand such strings.
-std::string takeText(nlohmann::json& value) {
-    return std::move(value.get_ref<std::string&>());
-}
-
-bool validText(const nlohmann::json& value, size_t maxChars) {
-    return value.is_string() && utf8Chars(value.get_ref<const std::string&>()) <= maxChars;
-}
-
-std::optional<std::string> checkParams(const nlohmann::json& params) {
-    if (!params.is_array() || params.size() > AnalyticsLimits::kParams)
-        return "params must be a list of at most " + std::to_string(AnalyticsLimits::kParams);
-    for (const nlohmann::json& param : params) {
-        if (!param.is_array() || param.size() != 2 ||
-            !validName(param[0], AnalyticsLimits::kEventNameChars))
-            return "a parameter must be [name, value] with a valid name";
-        const nlohmann::json& value = param[1];
-        const bool fits =
-            value.is_number() || value.is_null() || validText(value, AnalyticsLimits::kTextChars);
-        if (!fits) return "parameter " + param[0].get<std::string>() + " has no valid value";
-    }
-    return std::nullopt;
-}
-
-// Takes the event's params out of `item`, which the batch's tree no longer needs.
-// The event's time and session, which batches of the older form do not carry.
-std::optional<std::string> readStamp(nlohmann::json& item, CollectedEvent* event) {
-    if (const auto time = item.find("time"); time != item.end()) {
-        if (!time->is_number_integer() || time->get<std::int64_t>() < 0)
-            return "event " + event->id + ": time must be milliseconds since 1970";
-        event->timeMs = time->get<std::int64_t>();
-    }
-    if (const auto session = item.find("session"); session != item.end()) {
-        if (!session->is_string() ||
-            session->get_ref<const std::string&>().size() > CollectLimits::kIdBytes)
-            return "event " + event->id + ": session must be a text of at most " +
-                   std::to_string(CollectLimits::kIdBytes) + " bytes";
-        event->session = takeText(*session);
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> readEvent(nlohmann::json& item, CollectedEvent* event) {
-    if (!item.is_object()) return "an event must be an object";
-    const auto id = item.find("id");
-    const auto seq = item.find("seq");
-    const auto name = item.find("name");
-    const auto params = item.find("params");
-    if (id == item.end() || !id->is_string() || id->get_ref<const std::string&>().empty() ||
-        id->get_ref<const std::string&>().size() > CollectLimits::kIdBytes)
-        return "an event needs an id of 1 to " + std::to_string(CollectLimits::kIdBytes) + " bytes";
-    if (seq == item.end() || !seq->is_number_integer())
-        return "event " + id->get<std::string>() + " needs an integer seq";
-    if (name == item.end() || !validName(*name, AnalyticsLimits::kEventNameChars))
-        return "event " + id->get<std::string>() + " needs a valid name";
-    if (params == item.end()) return "event " + id->get<std::string>() + " needs params";
-    if (auto problem = checkParams(*params))
-        return "event " + id->get<std::string>() + ": " + *problem;
-    *event = {
-        takeText(*id), seq->get<std::int64_t>(), takeText(*name), std::move(*params), {}, 0, {}};
-    return readStamp(item, event);
-}
-
-std::optional<std::string> readProperties(nlohmann::json& properties, CollectBatch* batch) {
-    if (!properties.is_object() || properties.size() > CollectLimits::kProperties)
-        return "userProperties must be an object of at most " +
-               std::to_string(CollectLimits::kProperties) + " entries";
-    for (auto& [name, value] : properties.items()) {
-        if (!engine::isFitName(name, AnalyticsLimits::kPropertyNameChars) ||
-            !validText(value, AnalyticsLimits::kPropertyValueChars))
-            return "user property " + name + " breaks the limits";
-        batch->userProperties.emplace_back(name, takeText(value));
-    }
-    return std::nullopt;
-}
+// Stored parameters are a list of small lists; a little room beyond.
+constexpr int kStoredParamsMaxDepth = 6;
 
 // The query parameter `name` as a whole number of 0 to `max` into *value, which keeps its value
 // when the parameter is absent; false when it is not such a number.
@@ -148,66 +57,7 @@ std::string utcNow() {
     return text;
 }
 
-// The parameters are stored as the body held them, already checked, rather than written out
-// again; a body the scan cannot place (a key with an escape, say) has them written out.
-void keepParamsAsSent(std::string_view body, CollectBatch& batch) {
-    const auto texts = eventParamsTexts(body);
-    const bool placed = texts && texts->size() == batch.events.size();
-    for (size_t i = 0; i < batch.events.size(); ++i) {
-        CollectedEvent& event = batch.events[i];
-        event.paramsJson = placed ? std::string((*texts)[i]) : event.params.dump();
-    }
-}
-
 }  // namespace
-
-std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string* error) {
-    if (body.size() > CollectLimits::kBodyBytes) {
-        *error = "the body is larger than " + std::to_string(CollectLimits::kBodyBytes) + " bytes";
-        return std::nullopt;
-    }
-    std::string reason;
-    auto parsed = engine::parseJsonText<nlohmann::json>(body, kMaxDepth, &reason);
-    if (!parsed) {
-        *error = "the body is not JSON: " + reason;
-        return std::nullopt;
-    }
-    if (!parsed->is_object()) {
-        *error = "the body must be an object";
-        return std::nullopt;
-    }
-    CollectBatch batch;
-    if (const auto device = parsed->find("device"); device != parsed->end()) {
-        if (!device->is_string() || device->get_ref<const std::string&>().empty() ||
-            device->get_ref<const std::string&>().size() > CollectLimits::kIdBytes) {
-            *error = "device must be an id of 1 to " + std::to_string(CollectLimits::kIdBytes) +
-                     " bytes";
-            return std::nullopt;
-        }
-        batch.device = takeText(*device);
-    }
-    const auto events = parsed->find("events");
-    if (events == parsed->end() || !events->is_array() || events->size() > CollectLimits::kEvents) {
-        *error = "events must be a list of at most " + std::to_string(CollectLimits::kEvents);
-        return std::nullopt;
-    }
-    for (nlohmann::json& item : *events) {
-        CollectedEvent event;
-        if (auto problem = readEvent(item, &event)) {
-            *error = *problem;
-            return std::nullopt;
-        }
-        batch.events.push_back(std::move(event));
-    }
-    keepParamsAsSent(body, batch);
-    if (const auto properties = parsed->find("userProperties"); properties != parsed->end()) {
-        if (auto problem = readProperties(*properties, &batch)) {
-            *error = *problem;
-            return std::nullopt;
-        }
-    }
-    return batch;
-}
 
 std::string Collector::failure(const char* what) const {
     return std::string(what) + ": " + db_.errorMessage();
@@ -400,7 +250,8 @@ EventPage Collector::events(std::int64_t after, size_t limit) {
         const std::string paramsText = rows.columnText(4);
         paramBytes += paramsText.size();
         std::string reason;
-        auto params = engine::parseJsonText<nlohmann::json>(paramsText, kMaxDepth, &reason);
+        auto params =
+            engine::parseJsonText<nlohmann::json>(paramsText, kStoredParamsMaxDepth, &reason);
         page.events.push_back({{"id", rows.columnText(1)},
                                {"seq", rows.columnInt64(2)},
                                {"name", rows.columnText(3)},
@@ -427,7 +278,7 @@ bool Collector::read(const std::function<bool(SqlSession&, std::string*)>& read,
 
 namespace {
 
-// The routes' state: the store and the bound on batch trees in memory at once.
+// The routes' state: the store and the bound on parsed batches in memory at once.
 struct CollectRoutes {
     explicit CollectRoutes(EventStore& s) : store(s) {}
 
@@ -437,7 +288,7 @@ struct CollectRoutes {
         std::optional<size_t> acknowledged;
         std::optional<size_t> stored;
         {
-            // The slot bounds how many batch trees are in memory at once; the tree goes within it.
+            // The slot bounds how many parsed batches are in memory at once; each goes within it.
             ParseSlot slot(parsing);
             const auto batch = parseCollectBatch(body, &error);
             if (batch) {

@@ -39,12 +39,19 @@ namespace backend {
 
 class SqliteSession;
 
+// One of an event's parameters, as the body held it.
+struct CollectedParam {
+    std::string name;
+    nlohmann::json value;  // text, integer, double or null
+    bool operator==(const CollectedParam&) const = default;
+};
+
 struct CollectedEvent {
     std::string id;
     std::int64_t seq = 0;
     std::string name;
-    nlohmann::json params;    // [[name, text | integer | double | null], ...]
-    std::string paramsJson;   // what is stored: the params' text as the body held it
+    std::vector<CollectedParam> params;  // in the body's order
+    std::string paramsJson;              // what is stored: the params' text as the body held it
     std::int64_t timeMs = 0;  // the device's clock at logging, ms since 1970 UTC; 0: not sent
     std::string session;      // the run of the game that logged it; empty: not sent
 };
@@ -63,8 +70,8 @@ struct CollectLimits {
     static constexpr size_t kPageEvents = 10'000;
     // A page also ends once its parameters' text passes this.
     static constexpr size_t kPageParamBytes = size_t{8} << 20;
-    // Batches parsed at once: each parse holds the batch's whole tree; storing is one at a time
-    // anyway.
+    // Batches parsed at once: each parse holds the batch's events until they are stored, which
+    // is one at a time anyway.
     static constexpr std::ptrdiff_t kParsedAtOnce = 2;
 };
 
@@ -73,7 +80,7 @@ struct EventPage {
     std::optional<std::int64_t> nextCursor;  // nothing on the last page
 };
 
-// The batch in a request body, or nothing with *error set.
+// The batch in a request body, or nothing with *error set (collect_batch_parser.cpp).
 std::optional<CollectBatch> parseCollectBatch(std::string_view body, std::string* error);
 
 // The embedded store: one SQLite file; made by mountCollector() or openEventStore().

@@ -40,10 +40,8 @@ constexpr const char* kFactTables[] = {
 };
 
 const nlohmann::json* param(const CollectedEvent& event, std::string_view name) {
-    for (const nlohmann::json& pair : event.params)
-        if (pair.size() == 2 && pair[0].is_string() &&
-            pair[0].get_ref<const std::string&>() == name)
-            return &pair[1];
+    for (const CollectedParam& param : event.params)
+        if (param.name == name) return &param.value;
     return nullptr;
 }
 

@@ -137,7 +137,7 @@ std::optional<size_t> PgEventStore::storeOnce(const CollectBatch& batch, std::in
         ok = db.run(
                  "INSERT INTO events(day, id, seq, name, params_json, received_at, device, "
                  "time_ms, session) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-                 {time / kDayMs, event.id, event.seq, event.name, event.params.dump(), received,
+                 {time / kDayMs, event.id, event.seq, event.name, event.paramsJson, received,
                   batch.device, time, event.session},
                  error) &&
              facts.add(event, error);

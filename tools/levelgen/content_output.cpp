@@ -20,8 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// Without indentation: a level's scene is read and parsed each time the level opens, and
+// indenting more than doubled its text (428 KB against 186 KB for level 2).
 std::vector<uint8_t> bytesOf(const json& value) {
-    const std::string text = value.dump(1);
+    const std::string text = value.dump();
     return {text.begin(), text.end()};
 }
 
@@ -65,6 +67,7 @@ void writeBuiltinScenes(const std::string& folder, const BuiltLevel& level1) {
     const SceneLayout shown = withDecorationsAtStart(level1.layout, level1.decorations);
     writeFile(root / "pictures" / kKeyArtPicture,
               engine::encodePng(paintKeyArt(level1.art, shown)));
+    writeFile(root / "pictures" / kPadlockPicture, engine::encodePng(paintPadlock()));
 }
 
 void writeLevelArchive(const std::string& path, const BuiltLevel& level) {
@@ -108,8 +111,12 @@ void writeScrollArchive(const std::string& path, const std::vector<LevelThumbnai
     const json manifest = {{"name", "prefab1"},
                            {"scenes", json::array()},
                            {"templates", {{{"name", templateName}, {"file", member}}}}};
-    std::vector<ArchiveMember> members{{"manifest.json", bytesOf(manifest)},
-                                       {member, bytesOf(tmpl)}};
+    // The tiles and their buttons are the rounded panel picture, and the locks the padlock.
+    std::vector<ArchiveMember> members{
+        {"manifest.json", bytesOf(manifest)},
+        {member, bytesOf(tmpl)},
+        {std::string("pictures/") + kPanelPicture, engine::encodePng(paintPanel())},
+        {std::string("pictures/") + kPadlockPicture, engine::encodePng(paintPadlock())}};
     for (const auto& t : thumbnails)
         members.push_back({"pictures/" + thumbnailPicture(t.levelNumber), t.png});
     writeZip(path, members);

@@ -48,7 +48,7 @@ json modeTab(const std::string& name, const std::string& id, float x, const std:
     if (locked) {
         tab["components"].push_back({{"type", "ButtonScaler"}});
         tab["children"].push_back(
-            object("Soon", {rect({1, 1}, {1, 1}, {6, 10}, {82, 26}), panel("#b8412e")},
+            object("Soon", {rect({1, 1}, {1, 1}, {6, 10}, {82, 26}), roundedPanel("#b8412e")},
                    {object("Caption", {fill(), label("LOCKED", 15)})}));
     }
     return tab;
@@ -77,7 +77,7 @@ json mainMenu() {
 json loadingBar() {
     json bar = object("LoadingBar",
                       {rect(kCentre, kCentre, {0, -150}, {720, 34}),
-                       panel("#0d2333"),
+                       roundedPanel("#0d2333"),
                        {{"type", "Slider"},
                         {"id", "loadingSlider"},
                         {"interactable", false},
@@ -93,7 +93,7 @@ json loadingBar() {
                                                 {"pivot", {0, 0.5}},
                                                 {"anchoredPosition", {0, 0}},
                                                 {"sizeDelta", {0, 0}}},
-                                               panel("#f0a92e")})})});
+                                               roundedPanel("#f0a92e")})})});
     return bar;
 }
 

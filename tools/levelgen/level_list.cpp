@@ -4,6 +4,7 @@
 
 #include "tools/levelgen/level_thumbnail.h"
 #include "tools/levelgen/ui_json.h"
+#include "tools/levelgen/ui_kit_art.h"
 
 namespace levelgen {
 
@@ -29,13 +30,14 @@ json progressBar(int n) {
     fillImage["id"] = id("fill", n);
     fillImage["fillAmount"] = 0;
     fillImage["fillMethod"] = "horizontal";
-    return object("ProgressBar", {rect({0.5, 1}, {0.5, 1}, {0, -158}, {184, 16}), panel("#0d2333")},
+    return object("ProgressBar",
+                  {rect({0.5, 1}, {0.5, 1}, {0, -158}, {184, 16}), roundedPanel("#0d2333")},
                   {object("Fill", {fill(2), fillImage})});
 }
 
 json badge(const std::string& name, const std::string& objectId, json placement,
            const std::string& colour, const std::string& caption) {
-    json out = object(name, {std::move(placement), panel(colour)},
+    json out = object(name, {std::move(placement), roundedPanel(colour)},
                       {object("Caption", {fill(), label(caption, 17)})});
     out["id"] = objectId;
     return out;
@@ -50,28 +52,31 @@ json levelButton(const char* name, int n, float width, const std::string& colour
     return out;
 }
 
+json lockPicture() {
+    json out = picture(kPadlockPicture);
+    out["color"] = "#c9d3dc";
+    return out;
+}
+
 json lockCover(int n) {
-    json out = object(
-        "LevelLocked",
-        // Opaque: the tile's own title lies under "LOCKED" and would show through.
-        {fill(), panel("#0a1622", true), button("#levelManager", "LockedLevel", n)},
-        {object("Padlock", {rect({0.5, 0.5}, {0.5, 0.5}, {0, 22}, {46, 40}), panel("#c9d3dc")},
-                {object("Keyhole",
-                        {rect({0.5, 0.5}, {0.5, 0.5}, {0, 0}, {10, 16}), panel("#0a1622")})}),
-         object("Shackle", {rect({0.5, 0.5}, {0.5, 0.5}, {0, 50}, {30, 22}), panel("#c9d3dc")},
-                {object("Hole", {rect({0.5, 0}, {0.5, 0}, {0, 0}, {18, 14}), panel("#0a1622")})}),
-         object("Caption", {rect({0.5, 0.5}, {0.5, 0.5}, {0, -30}, {200, 34}),
-                            label("LOCKED", 26, "#e8eef3")}),
-         object("Level", {rect({0.5, 0.5}, {0.5, 0.5}, {0, -66}, {200, 30}),
-                          label("Level " + std::to_string(n), 22, "#8fa6b8")})});
+    json out =
+        object("LevelLocked",
+               // Opaque, the tile's shape: its picture and bar lie under it.
+               {fill(), roundedPanel("#0a1622", true), button("#levelManager", "LockedLevel", n)},
+               {object("Padlock", {rect({0.5, 0.5}, {0.5, 0.5}, {0, 32}, {48, 64}), lockPicture()}),
+                object("Caption", {rect({0.5, 0.5}, {0.5, 0.5}, {0, -30}, {200, 34}),
+                                   label("LOCKED", 26, "#e8eef3")}),
+                object("Level", {rect({0.5, 0.5}, {0.5, 0.5}, {0, -66}, {200, 30}),
+                                 titleLabel("Level " + std::to_string(n), 21, "#8fa6b8")})});
     out["id"] = id("locked", n);
     return out;
 }
 
 json downloadOverlay(int n) {
-    json out = object("DownloadOverlay",
-                      {fill(), panel("#123a5a", true), button("#levelManager", "RetryDownload", n)},
-                      {object("Label", {fill(10), label("Downloading...", 18)})});
+    json out =
+        object("DownloadOverlay",
+               {fill(), roundedPanel("#123a5a", true), button("#levelManager", "RetryDownload", n)},
+               {object("Label", {fill(10), label("Downloading...", 18)})});
     out["id"] = id("overlay", n);
     out["active"] = false;
     return out;
@@ -87,7 +92,8 @@ json selector(int n) {
             {"PlayButton", "#" + id("PlayButton", n)},
             {"ReplayButton", "#" + id("ReplayButton", n)},
             {"downloadOverlay", "#" + id("overlay", n)},
-            {"offlineNote", "#" + id("offline", n)}};
+            {"offlineNote", "#" + id("offline", n)},
+            {"title", "#" + id("title", n)}};
 }
 
 // Over the picture's lower edge: offline, a level whose archive is not here cannot open.
@@ -104,22 +110,23 @@ json entry(int n) {
     const int column = (n - 1) % kColumns, row = (n - 1) / kColumns;
     const json at = {kMargin + column * (kCardWidth + kGap), -(12 + row * (kCardHeight + kRowGap))};
     json complete = badge("LevelComplete", id("complete", n),
-                          rect({1, 1}, {1, 1}, {-8, -97}, {120, 28}), "#2e9e4f", "COMPLETED");
+                          rect({1, 1}, {1, 1}, {-14, -91}, {120, 28}), "#2e9e4f", "COMPLETED");
     complete["active"] = false;
-    json current = badge("LevelActive", id("current", n), rect({0, 1}, {0, 1}, {8, -8}, {96, 28}),
+    json current = badge("LevelActive", id("current", n), rect({0, 1}, {0, 1}, {14, -14}, {96, 28}),
                          "#f0a92e", "CURRENT");
     current["active"] = false;
+    json title = object("Title", {rect({0.5, 1}, {0.5, 1}, {0, -125}, {200, 32}),
+                                  titleLabel("Level " + std::to_string(n), 22, "#22384a")});
+    title["id"] = id("title", n);
     json replay = levelButton("ReplayButton", n, 156, "#e07b2c", "REPLAY", "RelpayLevel");
     replay["active"] = false;
-    return object(
-        "Level" + std::to_string(n),
-        {rect(kTopLeft, kTopLeft, at, {kCardWidth, kCardHeight}), panel("#f4efe4"), selector(n)},
-        {thumbnailFrame(n),
-         object("Title", {rect({0.5, 1}, {0.5, 1}, {0, -125}, {200, 32}),
-                          label("Level " + std::to_string(n), 23, "#22384a")}),
-         progressBar(n), levelButton("PlayButton", n, 200, "#2e9e4f", "PLAY", "LoadLevel"),
-         std::move(replay), offlineNote(n), std::move(complete), std::move(current), lockCover(n),
-         downloadOverlay(n)});
+    return object("Level" + std::to_string(n),
+                  {rect(kTopLeft, kTopLeft, at, {kCardWidth, kCardHeight}), roundedPanel("#f4efe4"),
+                   selector(n)},
+                  {thumbnailFrame(n), std::move(title), progressBar(n),
+                   levelButton("PlayButton", n, 200, "#2e9e4f", "PLAY", "LoadLevel"),
+                   std::move(replay), offlineNote(n), std::move(complete), std::move(current),
+                   lockCover(n), downloadOverlay(n)});
 }
 
 // At the viewport's foot, over the list: a fade into the background and a line saying the

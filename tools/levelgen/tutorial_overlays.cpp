@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tools/levelgen/ui_json.h"
 #include "tools/levelgen/ui_kit_art.h"
 
 namespace levelgen {
@@ -73,8 +74,9 @@ json overlay(const std::string& name, const std::string& id, const std::string& 
             {"children", json::array({card})}};
 }
 
-// A booster overlay: a card whose rectangle is given, the booster's icon at its left and the
-// words beside it. Nothing on it takes a press, so taps on the scene under it still count.
+// A booster overlay: a rounded card whose rectangle is given (grown to its words at the large
+// text size), the booster's icon at its left and the words beside it. Nothing on it takes a press,
+// so taps on the scene under it still count.
 json boosterOverlay(const std::string& name, json cardRect, const std::string& icon,
                     const std::string& text) {
     constexpr int kIconSize = 64, kInset = 14, kFontSize = 26;
@@ -90,8 +92,7 @@ json boosterOverlay(const std::string& name, json cardRect, const std::string& i
             {"id", name},
             {"active", false},
             {"components",
-             {std::move(cardRect),
-              {{"type", "Image"}, {"color", {0.08, 0.07, 0.12, 0.88}}, {"raycastTarget", false}}}},
+             {std::move(cardRect), ui::roundedPanel("#140f1fe0"), {{"type", "CardFitsWords"}}}},
             {"children", {picture, words}}};
 }
 
@@ -122,13 +123,17 @@ json firstLevelTutorial() {
 }
 
 json tutorialSpotlight() {
-    const auto band = [](const std::string& name) {
+    const json dim = {0, 0, 0, 0.55};
+    const auto band = [&](const std::string& name) {
         return json{{"name", name},
                     {"id", "spotlight" + name},
                     {"components",
                      {rect({0, 0}, {0, 0}, {0, 0}, {0, 0}),
-                      {{"type", "Image"}, {"color", {0, 0, 0, 0.55}}, {"raycastTarget", false}}}}};
+                      {{"type", "Image"}, {"color", dim}, {"raycastTarget", false}}}}};
     };
+    // After the bands, so the four stay one batch of rectangles.
+    json hole = band("Hole");
+    hole["components"][1]["sprite"] = kSpotlightHolePicture;
     json picture = {
         {"name", "RingPicture"},
         {"id", "spotlightRingPicture"},
@@ -139,11 +144,12 @@ json tutorialSpotlight() {
                  {"id", "spotlightRing"},
                  {"components", {rect({0, 0}, {0.5, 0.5}, {0, 0}, {100, 100})}},
                  {"children", {picture}}};
-    json cover = {{"name", "Cover"},
-                  {"id", "spotlightCover"},
-                  {"active", false},
-                  {"components", {stretch()}},
-                  {"children", {band("Below"), band("Above"), band("Left"), band("Right"), ring}}};
+    json cover = {
+        {"name", "Cover"},
+        {"id", "spotlightCover"},
+        {"active", false},
+        {"components", {stretch()}},
+        {"children", {band("Below"), band("Above"), band("Left"), band("Right"), hole, ring}}};
     return {{"name", "TutorialSpotlight"},
             {"components",
              {stretch(),
@@ -153,6 +159,7 @@ json tutorialSpotlight() {
                {"above", "#spotlightAbove"},
                {"left", "#spotlightLeft"},
                {"right", "#spotlightRight"},
+               {"hole", "#spotlightHole"},
                {"ring", "#spotlightRing"},
                {"ringPicture", "#spotlightRingPicture"},
                {"ringSprite", kSpotlightRingPicture},
@@ -176,8 +183,8 @@ json animatedObjectOverlay() {
 
 // At 1280 x 720: the magnifier's card sits under the top bar and the hint needle, clear of the
 // lens at the view's centre and of the buttons; the compass's sits on top of the compass panel.
-// The magnet's is moved every frame with its top edge on the world point five units above its
-// anchor, which keeps it between the top bar and the magnet at every zoom.
+// The magnet's is moved every frame with its lower edge on a world point just above the magnet,
+// which keeps it between the magnet and the top bar at every zoom.
 json boosterTutorials() {
     const json magnifier = boosterOverlay(
         "PowerUpOnBoard1", rect({0.5, 1}, {0.5, 1}, {0, -176}, {740, 84}), "hud/magnifier.png",
@@ -187,7 +194,7 @@ json boosterTutorials() {
         "The needle points to a hidden object<br>near the centre. Drag the scene that way:<br>"
         "the compass lasts 15 seconds.");
     const json magnet = boosterOverlay(
-        "PowerUpOnBoard3", rect({0, 0}, {0.5, 1}, {640, 620}, {580, 112}), "hud/magnet.png",
+        "PowerUpOnBoard3", rect({0, 0}, {0.5, 0}, {640, 500}, {580, 112}), "hud/magnet.png",
         "The magnet pulls in up to three<br>hidden objects around it.<br>Watch them fly to the "
         "tray!");
     return {{"name", "BoosterTutorials"},
@@ -201,8 +208,8 @@ json boosterTutorials() {
             {"children", {magnifier, compass, magnet}}};
 }
 
-// 1.4 units under the view's centre: the overlay's top edge then lies 3.6 units above it, under
-// the top bar at the closest zoom (size 5) and over the magnet at the farthest (size 7.2).
+// 1.4 units under the view's centre: the overlay's lower edge then lies 1.45 units above the
+// centre, over the magnet, and its top under the top bar at the closest zoom (size 5).
 json magnetOverlayAnchor() {
     return {{"name", "MagnetTutorialAnchor"},
             {"id", kMagnetOverlayAnchorId},

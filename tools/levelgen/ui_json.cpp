@@ -77,7 +77,7 @@ json captionButton(const std::string& name, json placement, const std::string& c
     // The caption keeps 8 px from the button's sides, however large the text is drawn.
     json words = fill();
     words["sizeDelta"] = {-16, 0};
-    return object(name, {std::move(placement), panel(colour, true), std::move(press)},
+    return object(name, {std::move(placement), roundedPanel(colour, true), std::move(press)},
                   {object("Caption", {std::move(words), label(caption, fontSize)})});
 }
 

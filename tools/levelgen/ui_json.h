@@ -29,7 +29,7 @@ json object(const std::string& name, json components, json children = json::arra
 json withId(json object, const std::string& id);
 // A Button whose press calls `method` on the object or component `target` ("#id").
 json button(const std::string& target, const std::string& method, json argument = nullptr);
-// A coloured button with a centred caption.
+// A rounded button with a soft shadow in `colour` and a centred caption.
 json captionButton(const std::string& name, json placement, const std::string& colour,
                    const std::string& caption, float fontSize, json press);
 

@@ -1,5 +1,6 @@
 #include "tools/levelgen/ui_kit_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -16,6 +17,7 @@ constexpr Rgb kIcon{255, 250, 240};
 constexpr Rgb kRim{255, 214, 120};
 constexpr Rgb kRingGold{255, 211, 77};
 constexpr Rgb kCloseFace{181, 73, 58};
+constexpr Rgb kLockDark{10, 22, 34};  // the level list's lock cover
 constexpr Rgb kContrastYellow{255, 230, 0};
 constexpr Rgb kContrastEdge{0, 0, 0};
 constexpr int kRingPictureSize = 256;
@@ -90,6 +92,20 @@ engine::Bitmap paintPanel() {
     return image;
 }
 
+// A rounded body under a shackle whose legs go into it, and a keyhole.
+engine::Bitmap paintPadlock() {
+    engine::Bitmap image(96, 128);
+    constexpr float cx = 48, shackleFoot = 60;
+    const Shape shackle =
+        unite(above(ring(cx, 44, 26, 7), 44), unite(capsule(cx - 26, 44, cx - 26, shackleFoot, 7),
+                                                    capsule(cx + 26, 44, cx + 26, shackleFoot, 7)));
+    const Shape body = roundedBox(8, 56, 88, 122, 14);
+    paint(image, shackle, kIcon);
+    paint(image, body, kIcon);
+    paint(image, unite(disc(cx, 82, 9), triangle(cx - 7, 104, cx, 84, cx + 7, 104)), kLockDark);
+    return image;
+}
+
 engine::Bitmap paintTrayArrow(bool pointsRight) {
     engine::Bitmap image(60, 144);
     const Shape tab = roundedBox(2, 2, 58, 142, 14);
@@ -119,6 +135,26 @@ engine::Bitmap paintSpotlightContrastRing() {
     return image;
 }
 
+// The fade starts inside the ring's inner edge and ends past its outer one, so the ring covers
+// the edge of the light at every size its pulse takes.
+engine::Bitmap paintSpotlightHole() {
+    constexpr int kSize = 128;
+    constexpr float kCentre = kSize / 2.0f;
+    constexpr float kClearRadius = 0.76f * kCentre, kDimRadius = 0.92f * kCentre;
+    engine::Bitmap image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - kCentre,
+                                       static_cast<float>(y) + 0.5f - kCentre);
+            const float t =
+                std::clamp((d - kClearRadius) / (kDimRadius - kClearRadius), 0.0f, 1.0f);
+            uint8_t* px = image.pixel(x, y);
+            px[0] = px[1] = px[2] = 255;
+            px[3] = static_cast<uint8_t>(std::lround(255 * t * t * (3 - 2 * t)));
+        }
+    return image;
+}
+
 std::vector<NamedPicture> paintUiKit() {
     return {{kHomeButtonPicture, paintHomeButton()},
             {kSettingsButtonPicture, paintSettingsButton()},
@@ -127,7 +163,8 @@ std::vector<NamedPicture> paintUiKit() {
             {kTrayArrowLeftPicture, paintTrayArrow(false)},
             {kTrayArrowRightPicture, paintTrayArrow(true)},
             {kSpotlightRingPicture, paintSpotlightRing()},
-            {kSpotlightContrastRingPicture, paintSpotlightContrastRing()}};
+            {kSpotlightContrastRingPicture, paintSpotlightContrastRing()},
+            {kSpotlightHolePicture, paintSpotlightHole()}};
 }
 
 }  // namespace levelgen
