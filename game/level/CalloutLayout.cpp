@@ -34,25 +34,38 @@ float arrowLine(float at, float across, float low, float high) {
     return spanStart(at, across, low, high) + across / 2;
 }
 
-Layout placeOn(Side side, Vec2 target, const Request& request, const Rect& area) {
+// Where the card and the arrow may each lie, and the target they are laid out from. The arrow
+// stands on the target's line, so it points straight at it, unless `arrowSlides`: then it may
+// be moved along its side to stay inside its room, pointing at the target at a slant.
+struct Room {
+    Rect card, arrow;
+    Vec2 target;
+    bool arrowSlides = false;
+};
+
+Layout placeOn(Side side, const Request& request, const Room& room) {
     const float across = request.arrowSize.x, along = request.arrowSize.y;
     const float toArrow = request.targetRadius + request.gap;
     const float toCard = toArrow + along + request.gap;
-    const Vec2 card = request.cardSize;
+    const Vec2 card = request.cardSize, target = room.target;
     Layout out;
     out.side = side;
     if (side == Side::Above || side == Side::Below) {
-        const float line = arrowLine(target.x, across, area.x, rightOf(area));
+        const float line = room.arrowSlides
+                               ? arrowLine(target.x, across, room.arrow.x, rightOf(room.arrow))
+                               : target.x;
         const bool above = side == Side::Above;
-        out.card = {spanStart(target.x, card.x, area.x, rightOf(area)),
+        out.card = {spanStart(target.x, card.x, room.card.x, rightOf(room.card)),
                     above ? target.y + toCard : target.y - toCard - card.y, card.x, card.y};
         out.arrow = {line - across / 2, above ? target.y + toArrow : target.y - toArrow - along,
                      across, along};
     } else {
-        const float line = arrowLine(target.y, across, area.y, topOf(area));
+        const float line = room.arrowSlides
+                               ? arrowLine(target.y, across, room.arrow.y, topOf(room.arrow))
+                               : target.y;
         const bool right = side == Side::Right;
         out.card = {right ? target.x + toCard : target.x - toCard - card.x,
-                    spanStart(target.y, card.y, area.y, topOf(area)), card.x, card.y};
+                    spanStart(target.y, card.y, room.card.y, topOf(room.card)), card.x, card.y};
         out.arrow = {right ? target.x + toArrow : target.x - toArrow - along, line - across / 2,
                      along, across};
     }
@@ -74,12 +87,17 @@ float crossing(const Rect& a, const Rect& b) {
     return w > 0 && h > 0 ? w + h : 0;
 }
 
-// Zero when the card and the arrow lie inside the area and clear of everything kept clear.
-float misfit(const Layout& layout, const Rect& area, const std::vector<Rect>& keepClear) {
-    float out = overflow(layout.card, area) + overflow(layout.arrow, area);
+// Zero when the card and the arrow lie inside their room and clear of everything kept clear.
+float misfit(const Layout& layout, const Room& room, const std::vector<Rect>& keepClear) {
+    float out = overflow(layout.card, room.card) + overflow(layout.arrow, room.arrow);
     for (const Rect& other : keepClear)
         out += crossing(layout.card, other) + crossing(layout.arrow, other);
     return out;
+}
+
+Vec2 nearestPointOf(const Rect& area, Vec2 p) {
+    return {std::clamp(p.x, area.x, std::max(area.x, rightOf(area))),
+            std::clamp(p.y, area.y, std::max(area.y, topOf(area)))};
 }
 
 Rect pushedInside(Rect r, const Rect& area) {
@@ -92,21 +110,23 @@ Rect pushedInside(Rect r, const Rect& area) {
 
 Layout layOut(const Request& request) {
     const Rect& wider = request.wider;
-    const Vec2 target{std::clamp(request.target.x, wider.x, std::max(wider.x, rightOf(wider))),
-                      std::clamp(request.target.y, wider.y, std::max(wider.y, topOf(wider)))};
+    const Vec2 inWider = nearestPointOf(wider, request.target);
+    const std::array rooms = {
+        Room{request.area, request.area, inWider}, Room{wider, wider, inWider},
+        Room{wider, request.screen, nearestPointOf(request.screen, request.target), true}};
     std::array<Side, kSidesInTurn.size() + 1> order{};
     order[0] = request.preferred;
     std::copy(kSidesInTurn.begin(), kSidesInTurn.end(), order.begin() + 1);
-    for (const Rect* area : {&request.area, &wider})
+    for (const Room& room : rooms)
         for (const Side side : order)
-            if (Layout layout = placeOn(side, target, request, *area);
-                misfit(layout, *area, request.keepClear) <= kCalloutTolerance)
+            if (Layout layout = placeOn(side, request, room);
+                misfit(layout, room, request.keepClear) <= kCalloutTolerance)
                 return layout;
     Layout best;
     float least = std::numeric_limits<float>::max();
     for (const Side side : order) {
-        const Layout layout = placeOn(side, target, request, wider);
-        const float out = misfit(layout, wider, request.keepClear);
+        const Layout layout = placeOn(side, request, rooms.back());
+        const float out = misfit(layout, rooms.back(), request.keepClear);
         if (out < least) {
             least = out;
             best = layout;

@@ -14,6 +14,7 @@ enum class Side { Above, Below, Right, Left };
 struct Request {
     engine::Rect area;    // where the card and the arrow may lie
     engine::Rect wider;   // the same, used when `area` has no room (e.g. over the tray)
+    engine::Rect screen;  // where the arrow alone may go when neither has room (the top bar)
     engine::Vec2 target;  // the centre of what the arrow points at
     float targetRadius = 0;
     engine::Vec2 cardSize;
@@ -30,10 +31,10 @@ struct Layout {
 };
 
 // The preferred side when it fits inside `area` clear of `keepClear`, else the first that does
-// of above, below, right, left; then the same inside `wider`; failing both, the side that
-// overflows `wider` and crosses the others the least, its card pushed back inside. A target beyond
-// `wider` is laid out from the nearest point of it, so the arrow stays on screen, pointing out
-// towards it.
+// of above, below, right, left; then the same inside `wider`; then with the arrow anywhere on
+// `screen` (the card still inside `wider`); failing all, the side that overflows and crosses the
+// others the least there, its card pushed back inside `wider`. A target beyond a room is laid out
+// from the nearest point of it, so the arrow stays on screen, pointing out towards it.
 Layout layOut(const Request& request);
 
 }  // namespace game::callout

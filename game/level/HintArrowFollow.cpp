@@ -50,7 +50,8 @@ void HintArrowFollow::layOutBesideLens() {
     if (!anchor || !canvas || !main || !ring) return;
     const float scale = canvas->scaleFactor();
     callout::Request request;
-    request.wider = canvas->screenRect();
+    request.screen = canvas->screenRect();
+    request.wider = request.screen;
     request.wider.h = std::max(0.0f, request.wider.h - topClearance * scale);
     request.area = request.wider;
     if (const auto* trayRect = tray ? tray->getComponent<engine::RectTransform>() : nullptr) {

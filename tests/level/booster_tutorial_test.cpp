@@ -1,7 +1,10 @@
 // The booster tutorials through the built levels, with the booster buttons pressed where a player
-// presses them: each kind's overlay at its first use, how long it stays, where it stands, and the
-// controller that switches itself off once every kind has been used.
+// presses them: each kind's overlay at its first use, how long it stays, where it stands, the
+// lens's arrow beside its card, and the controller that switches itself off once every kind has
+// been used.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "app/scene_sources.h"
 #include "engine/archive/archive_loader.h"
@@ -68,6 +71,14 @@ protected:
         Prefs::deleteAll();
         Prefs::setInt(keys::StandardModeOnBoarding, 1);
         Prefs::setInt(keys::CURRENT_MAP_ID, 1);
+    }
+    // Level 1 for a player past its tutorial, with normal or large text and, when given, the
+    // free hint's idle timer.
+    void openLevelOne(bool largeText, std::optional<int> hintAfterSeconds = std::nullopt) {
+        startAfterFirstLevelTutorial();
+        Prefs::setInt(keys::LargeText, largeText ? 1 : 0);
+        if (hintAfterSeconds) Prefs::setInt(keys::AutoHintFirstTimer, *hintAfterSeconds);
+        openLevel();
     }
     void openLevelTwo() {
         app::addArchiveSources(rt->scenes());
@@ -175,9 +186,7 @@ TEST_F(BoosterTutorialTest, TheMagnetOverlayStandsAboveTheMagnetAndItsEndClearsT
     float used = 0;
     for (const bool large : {true, false}) {
         SCOPED_TRACE(large ? "large text" : "normal text");
-        startAfterFirstLevelTutorial();
-        Prefs::setInt(keys::LargeText, large ? 1 : 0);
-        openLevel();
+        openLevelOne(large);
         press("magnetBtn");
         used = engine::Time::time();
         EXPECT_EQ(overlays(), Names{"PowerUpOnBoard3"});
@@ -269,10 +278,7 @@ TEST_F(BoosterTutorialTest, TheHintArrowPointsAtTheLensFromBesideItsCard) {
     for (const Callout& callout : callouts)
         for (const bool large : {false, true}) {
             SCOPED_TRACE(testing::Message() << callout.card << (large ? ", large text" : ""));
-            startAfterFirstLevelTutorial();
-            Prefs::setInt(keys::LargeText, large ? 1 : 0);
-            Prefs::setInt(keys::AutoHintFirstTimer, callout.hintAfterSeconds);
-            openLevel();
+            openLevelOne(large, callout.hintAfterSeconds);
             if (callout.press) press(callout.press);
             stepSeconds(2);
             game::ZoomAndPan& zoom = *game::ZoomAndPan::instance;
@@ -314,46 +320,55 @@ TEST_F(BoosterTutorialTest, TheHintArrowPointsAtTheLensFromBesideItsCard) {
 
 // A lens kept after its overlay went (another object was found) still has its arrow, which
 // keeps clear of the magnet's and the compass's cards and of the compass wherever the lens lies
-// clear of them.
+// clear of them, under the top bar too (the arrow goes over the bar there), with normal and large
+// text.
 TEST_F(BoosterTutorialTest, TheLensArrowKeepsClearOfTheOtherBoostersCards) {
-    openLevel();
-    press("magnifierBtn");
-    stepSeconds(2);
-    game::ZoomAndPan& zoom = *game::ZoomAndPan::instance;
-    engine::GameObject* other = visibleObjectOtherThan(zoom.target.get());
-    ASSERT_TRUE(other);
-    tapWorld(other->position().xy());
-    stepSeconds(3);  // the magnifier's run ends, so another booster can start
-    ASSERT_TRUE(zoom.PS) << "the lens stays on its object";
-    engine::GameObject& needle = *find("Hint Needle");
-    const engine::Camera& camera = *engine::Camera::main();
-    const Vec2 lensPlaces[] = {{640, 360}, {640, 330},  {640, 200},
-                               {250, 560}, {1030, 560}, {300, 400}};
-    for (const auto& [button, cards] :
-         {std::pair{"compassBtn", Names{"PowerUpOnBoard2", "CompassUI"}},
-          std::pair{"magnetBtn", Names{"PowerUpOnBoard3"}}}) {
-        SCOPED_TRACE(button);
-        while (game::HudBoosters::current()->anyActive()) step();
-        // The magnet pulls in what lies round the view's centre: the lens's object lies away.
-        engine::GameObject& view = engine::Camera::main()->gameObject();
-        view.setPosition(view.position() + engine::Vec3{4, 0, 0});
-        step();
-        press(button);
-        for (const std::string& card : cards)
-            ASSERT_TRUE(find(card) && find(card)->activeInHierarchy()) << card << " shows";
-        for (const Vec2 place : lensPlaces) {
-            SCOPED_TRACE(testing::Message() << "lens at " << place.x << ", " << place.y);
-            ASSERT_TRUE(zoom.PS);
-            zoom.PS->setPosition({camera.screenToWorldPoint(place), 0});
-            step(2);
-            ASSERT_TRUE(needle.activeInHierarchy());
-            const Rect arrow = onScreen(needle.getComponent<engine::SpriteRenderer>()->bounds());
-            const Rect lens = onScreen(zoom.PS->getComponent<engine::SpriteRenderer>()->bounds());
-            for (const std::string& card : cards) {
-                if (overlap(lens, rectOf(card))) continue;  // under it: no clear way there
-                EXPECT_FALSE(overlap(arrow, rectOf(card))) << card;
+    TextScaleReset reset;
+    const Vec2 lensPlaces[] = {{640, 360},  {640, 330}, {640, 200}, {250, 560},
+                               {1030, 560}, {300, 400}, {640, 700}};
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        openLevelOne(large);
+        press("magnifierBtn");
+        stepSeconds(2);
+        game::ZoomAndPan& zoom = *game::ZoomAndPan::instance;
+        engine::GameObject* other = visibleObjectOtherThan(zoom.target.get());
+        ASSERT_TRUE(other);
+        tapWorld(other->position().xy());
+        stepSeconds(3);  // the magnifier's run ends, so another booster can start
+        ASSERT_TRUE(zoom.PS) << "the lens stays on its object";
+        engine::GameObject& needle = *find("Hint Needle");
+        const engine::Camera& camera = *engine::Camera::main();
+        for (const auto& [button, cards] :
+             {std::pair{"compassBtn", Names{"PowerUpOnBoard2", "CompassUI"}},
+              std::pair{"magnetBtn", Names{"PowerUpOnBoard3"}}}) {
+            SCOPED_TRACE(button);
+            while (game::HudBoosters::current()->anyActive()) step();
+            // The magnet pulls in what lies round the view's centre: the lens's object lies away.
+            engine::GameObject& view = engine::Camera::main()->gameObject();
+            view.setPosition(view.position() + engine::Vec3{4, 0, 0});
+            step();
+            press(button);
+            for (const std::string& card : cards)
+                ASSERT_TRUE(find(card) && find(card)->activeInHierarchy()) << card << " shows";
+            for (const Vec2 place : lensPlaces) {
+                SCOPED_TRACE(testing::Message() << "lens at " << place.x << ", " << place.y);
+                ASSERT_TRUE(zoom.PS);
+                zoom.PS->setPosition({camera.screenToWorldPoint(place), 0});
+                step(2);
+                ASSERT_TRUE(needle.activeInHierarchy());
+                const Rect arrow =
+                    onScreen(needle.getComponent<engine::SpriteRenderer>()->bounds());
+                const Rect lens =
+                    onScreen(zoom.PS->getComponent<engine::SpriteRenderer>()->bounds());
+                for (const std::string& card : cards) {
+                    if (overlap(lens, rectOf(card))) continue;  // under it: no clear way there
+                    EXPECT_FALSE(overlap(arrow, rectOf(card))) << card;
+                }
+                EXPECT_FALSE(overlap(arrow, lens));
+                // On screen, but for the corners of a needle turned a little.
+                EXPECT_TRUE(arrow.y >= -2 && arrow.y + arrow.h <= kScreenHeight + 2) << "on screen";
             }
-            EXPECT_FALSE(overlap(arrow, lens));
         }
     }
 }

@@ -49,14 +49,17 @@ TEST_F(PrefsCheckpoint, WorkerLetsTheLogStartOverBetweenFrames) {
     PrefsStore store(dir.path);
     saveManyFrames(store, 300);
     const auto afterFirstBurst = walBytes();
-    // Frames, the first with a save, until the worker has copied the log, however long a
-    // loaded machine takes to schedule it; the bound, in real time, only ends a run that would
-    // otherwise hang.
+    // Frames with a save each until the worker has copied the log, however long a loaded
+    // machine takes to schedule it. The log is looked at a frame's pause after a save, never
+    // straight after one (that save's own frame would not be copied yet); the bound, in real
+    // time, only ends a run that would otherwise hang.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    do {
+    saveManyFrames(store, 1);
+    for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (logFullyCopied() || std::chrono::steady_clock::now() >= deadline) break;
         saveManyFrames(store, 1);
-    } while (!logFullyCopied() && std::chrono::steady_clock::now() < deadline);
+    }
     ASSERT_TRUE(logFullyCopied()) << "the worker never copied the log between frames";
     saveManyFrames(store, 300);
     EXPECT_LT(walBytes(), afterFirstBurst + 100 * kFrameBytes)

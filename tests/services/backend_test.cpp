@@ -304,8 +304,9 @@ TEST_P(PushTest, PostedMessagesReachTheHandlers) {
     std::optional<engine::HttpResponse> posted;
     engine::Http::post(server->url() + "/messages", R"({"from": "team", "body": "new levels"})",
                        "application/json", [&](const engine::HttpResponse& r) { posted = r; });
-    ASSERT_TRUE(pump([&] { return received.size() == 1; }));
-    EXPECT_TRUE(posted && posted->ok());
+    // The post's answer and the poll that brings the message come back on their own.
+    ASSERT_TRUE(pump([&] { return received.size() == 1 && posted; }));
+    EXPECT_TRUE(posted->ok());
     EXPECT_EQ(received[0].from, "team");
     EXPECT_EQ(received[0].body, "new levels");
 

@@ -48,7 +48,7 @@ json button(const std::string& name, const std::string& text, const std::string&
     return {{"name", name},
             {"components",
              {rect({0.5, 0.5}, {0.5, 0.5}, position, {220, 60}),
-              {{"type", "Image"}, {"color", {0.95, 0.62, 0.16, 1}}},
+              ui::roundedPanel({0.95, 0.62, 0.16, 1}, true),
               {{"type", "Button"},
                {"onClick",
                 {{{"target", std::string("#") + kTutorialControllerId},
@@ -63,7 +63,7 @@ json overlay(const std::string& name, const std::string& id, const std::string& 
     json card = {{"name", "Card"},
                  {"components",
                   {rect({0.5, 1}, {0.5, 1}, {0, -96}, {760, 150}),
-                   {{"type", "Image"}, {"color", {0.08, 0.07, 0.12, 0.86}}}}},
+                   ui::roundedPanel({0.08, 0.07, 0.12, 0.86}, true)}},
                  {"children", json::array({label(text, 30)})}};
     for (auto& child : children) card["children"].push_back(child);
     return {{"name", name},

@@ -27,12 +27,12 @@ json picture(const std::string& sprite) {
     return {{"type", "Image"}, {"sprite", sprite}, {"color", "#ffffff"}, {"raycastTarget", false}};
 }
 
-json roundedPanel(const std::string& colour, bool takesPresses) {
+json roundedPanel(json colour, bool takesPresses) {
     return {{"type", "Image"},
             {"sprite", kPanelPicture},
             {"sliceBorder", kPanelSliceBorder},
             {"overhang", kPanelOverhang},
-            {"color", colour},
+            {"color", std::move(colour)},
             {"raycastTarget", takesPresses}};
 }
 

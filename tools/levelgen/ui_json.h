@@ -15,7 +15,7 @@ json fill(float inset = 0);
 json panel(const std::string& colour, bool takesPresses = false);
 json picture(const std::string& sprite);
 // A rounded panel with a soft shadow (the UI kit's sliced panel picture) in `colour`.
-json roundedPanel(const std::string& colour, bool takesPresses = false);
+json roundedPanel(json colour, bool takesPresses = false);
 json label(const std::string& text, float fontSize, const std::string& colour = "#ffffff",
            const std::string& alignment = "center");
 // A label in the display face, for titles and headers.
