@@ -68,12 +68,6 @@ std::vector<std::string> paramNames(const json& event) {
     return names;
 }
 
-json param(const json& event, const std::string& name) {
-    for (const json& pair : event["params"])
-        if (pair[0] == name) return pair[1];
-    return nullptr;
-}
-
 class EventLogSession : public HogProcessTest {
 protected:
     void SetUp() override {
@@ -159,7 +153,7 @@ protected:
         sqlite3_close(db);
         int finds = 0;
         for (const json& event : events)
-            finds += event["name"] == "OBJECT_FOUND" && param(event, "MAP_ID") == mapId;
+            finds += event["name"] == "OBJECT_FOUND" && eventParam(event, "MAP_ID") == mapId;
         return finds;
     }
 
@@ -251,7 +245,7 @@ void expectTheSessionsEvents(const json& events, int levelTwoFinds, int unlogged
         expectCatalogueShape(event);
         if (name == "OBJECT_FOUND") {
             const auto object =
-                param(event, "MAP_ID").dump() + "/" + param(event, "OBJECT_ID").dump();
+                eventParam(event, "MAP_ID").dump() + "/" + eventParam(event, "OBJECT_ID").dump();
             EXPECT_TRUE(foundObjects.insert(object).second) << "found twice: " << event.dump();
         }
     }
@@ -278,13 +272,13 @@ void expectTheSessionsEvents(const json& events, int levelTwoFinds, int unlogged
                                                   {"FORTYFIVE_OBJECTS_COLLECTED", 45}}) {
         const json& next = events[at(milestone) + 1];
         EXPECT_EQ(next["name"], "OBJECT_FOUND") << milestone;
-        EXPECT_EQ(param(next, "TOTAL_OBJECTS"), total) << milestone;
+        EXPECT_EQ(eventParam(next, "TOTAL_OBJECTS"), total) << milestone;
     }
     const json& booster = events[at("BOOSTER_USED")];
-    EXPECT_EQ(param(events[at("LOCKED_MAP")], "MAP_ID"), 5);
-    EXPECT_EQ(param(booster, "MAP_ID"), "2");
-    EXPECT_EQ(param(booster, "AD_WATCHED"), "False");
-    EXPECT_EQ(param(booster, "BOOSTER_OBJECTS"), levelTwoFinds - kLevelTwoTaps);
+    EXPECT_EQ(eventParam(events[at("LOCKED_MAP")], "MAP_ID"), 5);
+    EXPECT_EQ(eventParam(booster, "MAP_ID"), "2");
+    EXPECT_EQ(eventParam(booster, "AD_WATCHED"), "False");
+    EXPECT_EQ(eventParam(booster, "BOOSTER_OBJECTS"), levelTwoFinds - kLevelTwoTaps);
 }
 
 // The session without loading-time events, which each start sends.
@@ -313,8 +307,8 @@ TEST_F(EventLogSession, AFirstSessionLeavesEachOfItsEventsOnceInTheCollector) {
         "MAP_STARTED",     "ONBOARDING_STEP", "OBJECT_FOUND",       "ONBOARDING_STEP",
         "ONBOARDING_STEP", "ONBOARDING_STEP", "ONBOARDING_COMPLETE"};
     for (size_t i = 0; i < start.size(); ++i) EXPECT_EQ(events[i]["name"], start[i]) << i;
-    EXPECT_EQ(param(events[0], "MAP_ID"), "1");
-    EXPECT_EQ(param(events[2], "BOOSTER_ID"), 0);
+    EXPECT_EQ(eventParam(events[0], "MAP_ID"), "1");
+    EXPECT_EQ(eventParam(events[2], "BOOSTER_ID"), 0);
     // The dashboard shows what the stored rows of this real session say.
     expectDashboardMatchesStoredRows(backend->url(), (dir() / "collector.db").string());
     const json funnel = dashboardApi(backend->url(), "funnel?from=2023-12-31&to=2024-01-02");

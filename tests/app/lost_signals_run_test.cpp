@@ -13,17 +13,12 @@
 #include <vector>
 
 #include "tests/cloud/cloud_fixture.h"
+#include "tests/support/stored_rows.h"
 
 namespace hogtest {
 namespace {
 
 using nlohmann::json;
-
-json param(const json& event, const std::string& name) {
-    for (const json& pair : event["params"])
-        if (pair[0] == name) return pair[1];
-    return nullptr;
-}
 
 size_t occurrences(const std::string& text, const std::string& part) {
     size_t count = 0;
@@ -84,7 +79,7 @@ TEST_F(LostSignalsRun, ARunWithTheBackendDownReachesTheCollectorOnceInTheNextRun
         names.push_back(event["name"]);
         EXPECT_TRUE(ids.insert(event["id"].get<std::string>()).second) << event.dump();
         if (event["name"] == "OBJECT_FOUND") {
-            EXPECT_TRUE(finds.insert(param(event, "OBJECT_ID").dump()).second) << event.dump();
+            EXPECT_TRUE(finds.insert(eventParam(event, "OBJECT_ID").dump()).second) << event.dump();
         }
     }
     // The first run: its referrer and loading time, level 1 and its five bells; then the second.
@@ -94,9 +89,9 @@ TEST_F(LostSignalsRun, ARunWithTheBackendDownReachesTheCollectorOnceInTheNextRun
         "OBJECT_FOUND",         "APP_INSTALL_REFERRER", "LOADING_TIME"};
     EXPECT_EQ(names, expected);
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(param(events[0], "REFERRER"), "utm_source=house");
-    EXPECT_EQ(param(events[0], "INSTALL_VERSION"), "1.0");
-    EXPECT_EQ(param(events[0], "CLICK_TIMESTAMP"), "NULL");
+    EXPECT_EQ(eventParam(events[0], "REFERRER"), "utm_source=house");
+    EXPECT_EQ(eventParam(events[0], "INSTALL_VERSION"), "1.0");
+    EXPECT_EQ(eventParam(events[0], "CLICK_TIMESTAMP"), "NULL");
 }
 
 // The first three health checks fail: the check is asked again after 1, 2 and 4 s of game time,

@@ -55,6 +55,12 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
+nlohmann::json eventParam(const nlohmann::json& event, const std::string& name) {
+    for (const nlohmann::json& pair : event["params"])
+        if (pair[0] == name) return pair[1];
+    return nullptr;
+}
+
 std::vector<StoredEvent> readStoredEvents(const std::string& database) {
     std::string error;
     auto store = backend::openEventStore(database, &error);

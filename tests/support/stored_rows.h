@@ -18,6 +18,10 @@ struct StoredEvent {
     nlohmann::json params;
 };
 
+// The value of the parameter `name` of an event as the game sends it ({"params": [[name, value],
+// ...]}); null when the event has none of that name.
+nlohmann::json eventParam(const nlohmann::json& event, const std::string& name);
+
 // Every stored row of the store a --db names.
 std::vector<StoredEvent> readStoredEvents(const std::string& database);
 

@@ -14,11 +14,6 @@ using namespace ui;
 
 const json kTop = {0.5, 1}, kBottom = {0.5, 0}, kCentre = {0.5, 0.5};
 
-json withId(json object, const std::string& id) {
-    object["id"] = id;
-    return object;
-}
-
 json inactive(json object) {
     object["active"] = false;
     return object;

@@ -11,6 +11,7 @@ namespace levelgen {
 namespace {
 
 using nlohmann::json;
+using ui::withId;
 
 constexpr int kUiLayer = 5;  // the tap handler ignores it: presses on the panels stay there
 // The panels' slide: a sheet anchored at the bottom of a holder this far below the screen, so
@@ -56,11 +57,6 @@ json object(const std::string& name, json components, json children = json::arra
     return {{"name", name},
             {"components", ui::listOf(std::move(components))},
             {"children", ui::listOf(std::move(children))}};
-}
-
-json withId(json o, const std::string& id) {
-    o["id"] = id;
-    return o;
 }
 
 json hidden(json o) {

@@ -62,6 +62,11 @@ json object(const std::string& name, json components, json children) {
     return out;
 }
 
+json withId(json object, const std::string& id) {
+    object["id"] = id;
+    return object;
+}
+
 json button(const std::string& target, const std::string& method, json argument) {
     return {{"type", "Button"},
             {"onClick", {{{"target", target}, {"method", method}, {"argument", argument}}}}};

@@ -25,6 +25,8 @@ json titleLabel(const std::string& text, float fontSize, const std::string& colo
 json listOf(json items);
 // An object with a name, its components and its children.
 json object(const std::string& name, json components, json children = json::array());
+// The object with the scene-file id `id`, by which calls and references ("#id") find it.
+json withId(json object, const std::string& id);
 // A Button whose press calls `method` on the object or component `target` ("#id").
 json button(const std::string& target, const std::string& method, json argument = nullptr);
 // A rounded button with a soft shadow in `colour` and a centred caption.
