@@ -3,8 +3,7 @@
 # (scripts/build.sh hog content). build/ builds one source at a time, for incremental builds.
 # The test command's own trees compile each target's sources 16 at a time (unity builds) and
 # link with lld:
-#   --unity      build-unity/: the normal flags (the tests' own code -O0), every target but the
-#                benchmarks, which the test command does not run (build/ builds them)
+#   --unity      build-unity/: the normal flags (the tests' own code -O0), every target
 #   --sanitize   build-sanitize/: clang with ASan and UBSan (-O1, the tests' own code -O0, line
 #                tables), the tests and the fuzz targets; without benchmarks
 # --content-from DIR (after --unity or --sanitize) copies the content that the build in DIR
@@ -19,8 +18,7 @@ unity_batch=(-DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 case "${1:-}" in
   --unity)
     dir=build-unity
-    flags+=(-DCMAKE_UNITY_BUILD=ON "${unity_batch[@]}" -DHOG_LLD=ON -DHOG_TEST_CODE_O0=ON
-      -DHOG_BENCH=OFF)
+    flags+=(-DCMAKE_UNITY_BUILD=ON "${unity_batch[@]}" -DHOG_LLD=ON -DHOG_TEST_CODE_O0=ON)
     shift
     ;;
   --sanitize)
