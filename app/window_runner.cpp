@@ -17,8 +17,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A frame that changed only where nothing answers the player (decorations, a clock's digits)
-// waits until this long after the last present; input and tweens show in their own frame.
+// Where nothing answers the player (decorations, a clock's digits) the frame is composed, and
+// shown if it changed, at most this often; input and tweens show in their own frame.
 constexpr std::chrono::duration<double> kCalmPresentInterval{1.0 / 30};
 
 class WindowLoop {
@@ -37,12 +37,8 @@ public:
         // The runtime caps a long stall at its maximum delta time.
         rt_.frame(std::chrono::duration<float>(now - last_).count());
         last_ = now;
-        if (engine::Frontend::composeFrame() && (answersPlayer() || calmPresentDue(now))) {
-            engine::Frontend::presentComposed();
-            lastPresent_ = now;
-            // The cold-start bench waits for this line.
-            if (presented_++ == 0) engine::Log::info("First frame presented");
-        }
+        // A calm frame is looked at no more often than it may be shown.
+        if (answersPlayer() || calmLookDue(now)) presentIfChanged(now);
         engine::Frontend::pace(rt_.clock().targetFrameRate);
         return true;
     }
@@ -61,14 +57,22 @@ private:
         return engine::Input::eventsThisFrame() || (tweens && tweens->movedLastFrame());
     }
 
-    bool calmPresentDue(Clock::time_point now) const {
-        return !lastPresent_ || now - *lastPresent_ >= kCalmPresentInterval;
+    bool calmLookDue(Clock::time_point now) const {
+        return !lastLook_ || now - *lastLook_ >= kCalmPresentInterval;
+    }
+
+    void presentIfChanged(Clock::time_point now) {
+        lastLook_ = now;
+        if (!engine::Frontend::composeFrame()) return;
+        engine::Frontend::presentComposed();
+        // The cold-start bench waits for this line.
+        if (presented_++ == 0) engine::Log::info("First frame presented");
     }
 
     engine::Runtime& rt_;
     const Clock::time_point started_ = Clock::now();
     Clock::time_point last_ = started_;
-    std::optional<Clock::time_point> lastPresent_;
+    std::optional<Clock::time_point> lastLook_;  // the last frame composed
     long presented_ = 0;
 };
 
