@@ -6,7 +6,6 @@
 
 #include <optional>
 
-#include "app/scene_sources.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
@@ -79,14 +78,6 @@ protected:
         Prefs::setInt(keys::LargeText, largeText ? 1 : 0);
         if (hintAfterSeconds) Prefs::setInt(keys::AutoHintFirstTimer, *hintAfterSeconds);
         openLevel();
-    }
-    void openLevelTwo() {
-        app::addArchiveSources(rt->scenes());
-        const auto loaded = engine::ArchiveLoader::load(std::string(HOG_BUILD_DIR) +
-                                                        "/store/Levels/Android/level2");
-        ASSERT_TRUE(loaded.archive);
-        ASSERT_TRUE(rt->scenes().loadSceneNow(loaded.archive->scenePaths().front()));
-        step(2);
     }
     // A press and release at a screen point (bottom-left origin), as a mouse click.
     void tapScreen(Vec2 point) {
@@ -385,7 +376,7 @@ TEST_F(BoosterTutorialTest, OnceEveryKindWasUsedTheControllerIsOffAndLevelTwoHas
 
     Prefs::deleteKey(keys::MagnetOnBoard);
     Prefs::setInt(keys::CURRENT_MAP_ID, 2);
-    openLevelTwo();
+    openStoredLevelTwo();
     ASSERT_TRUE(PowerUpOnBoarding::instance);
     EXPECT_TRUE(tutorial().gameObject().activeSelf());
     press("magnetBtn");

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/scene_sources.h"
 #include "engine/archive/archive_loader.h"
 #include "engine/core/screen.h"
 #include "engine/physics/collider_2d.h"
@@ -32,12 +31,7 @@ protected:
     static constexpr int kFramesForACollection = 600;
     void openLevelTwo() {
         engine::Prefs::setInt(keys::CURRENT_MAP_ID, 2);
-        app::addArchiveSources(rt->scenes());
-        const auto loaded = engine::ArchiveLoader::load(std::string(HOG_BUILD_DIR) +
-                                                        "/store/Levels/Android/level2");
-        ASSERT_TRUE(loaded.archive);
-        ASSERT_TRUE(rt->scenes().loadSceneNow(loaded.archive->scenePaths().front()));
-        step(2);
+        openStoredLevelTwo();
         listObjects();
     }
     void TearDown() override {

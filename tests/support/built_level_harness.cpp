@@ -1,7 +1,9 @@
 #include "tests/support/built_level_harness.h"
 
 #include "app/builtin_scenes.h"
+#include "app/scene_sources.h"
 #include "app/script_context.h"
+#include "engine/archive/archive_loader.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 
@@ -18,6 +20,15 @@ void BuiltLevelHarness::SetUp() {
 
 void BuiltLevelHarness::openLevel(int buildIndex) {
     ASSERT_TRUE(rt->scenes().loadSceneNow(buildIndex));
+    step(2);
+}
+
+void BuiltLevelHarness::openStoredLevelTwo() {
+    app::addArchiveSources(rt->scenes());
+    const auto loaded =
+        engine::ArchiveLoader::load(std::string(HOG_BUILD_DIR) + "/store/Levels/Android/level2");
+    ASSERT_TRUE(loaded.archive);
+    ASSERT_TRUE(rt->scenes().loadSceneNow(loaded.archive->scenePaths().front()));
     step(2);
 }
 

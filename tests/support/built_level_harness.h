@@ -15,6 +15,9 @@ protected:
     void SetUp() override;
     // Loads the built-in scene and runs the two frames that give objects their indexes.
     void openLevel(int buildIndex = kLevelOneBuildIndex);
+    // Loads level 2 from the archive the build puts in its store, as a download would, and
+    // runs the two frames that give objects their indexes.
+    void openStoredLevelTwo();
     // Script commands run over this harness's frames, as the hog binary runs a --script file;
     // text that does not parse is an outcome with its error.
     app::ScriptOutcome runScript(const std::string& text);
